@@ -1,0 +1,142 @@
+// The seams between the engine and the machine it runs on: renderer, audio, HTTP, fonts and
+// the host. Each has a real backend (platform/backend, platform/net) and a null or recording
+// one for tests and headless runs. No SDL here.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry.h"
+#include "ref.h"
+#include "sprite.h"
+#include "texture.h"
+#include "trace.h"
+
+namespace engine {
+
+// ---- Renderer ------------------------------------------------------------------------------
+struct Vertex {
+    float x, y;            // window units (or target units while drawing into a target)
+    float u, v;            // 0..1 of the texture, v downwards
+    Color4 color;          // multiplies the texel; straight alpha
+};
+
+// How the 480 by 320 window lies on the frame: pixel = window * scale + offset (y up).
+struct Viewport {
+    int frameWidth = 480, frameHeight = 320;
+    float scale = 1, offsetX = 0, offsetY = 0;
+    float designWidth = 480, designHeight = 320;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual const char* name() const = 0;                // "opengl", "software", "null"
+    virtual void beginFrame(const Viewport& viewport, Color4 clear) = 0;
+    // Triangles (count a multiple of 3); texture null draws the vertex colours only.
+    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendMode blend) = 0;
+    virtual void endFrame() = 0;                          // present
+    // Off-screen targets of width by height window units, usable as a texture afterwards.
+    virtual Ref<Texture> createTarget(int width, int height) = 0;
+    virtual void beginTarget(Texture* target, Color4 clear) = 0;
+    virtual void endTarget() = 0;
+    // The last finished frame as pixels (frame size), for screenshots; false if not possible.
+    virtual bool readFrame(Image& out) = 0;
+    // Drop the backend copy of a texture (it is remade on next use).
+    virtual void releaseTexture(Texture* texture) = 0;
+    virtual void releaseAllTextures() = 0;                // graphics context recreated
+    virtual int drawCallsLastFrame() const { return 0; }
+};
+
+// ---- Audio ---------------------------------------------------------------------------------
+class Audio {
+public:
+    virtual ~Audio() = default;
+    virtual void playMusic(const std::string& file, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual bool isMusicPlaying() const = 0;
+    virtual void setMusicVolume(float volume) = 0;       // 0..1
+    virtual float musicVolume() const = 0;
+    virtual unsigned playEffect(const std::string& file, bool loop = false) = 0;
+    virtual void stopEffect(unsigned id) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
+    virtual void setEffectsVolume(float volume) = 0;     // 0..1
+    virtual float effectsVolume() const = 0;
+};
+
+// ---- HTTP ----------------------------------------------------------------------------------
+class HttpResponse;
+
+class HttpRequest : public RefCounted {
+public:
+    enum class Method { Get, Post };
+    using Completion = std::function<void(HttpResponse& response)>;
+    Method method = Method::Get;
+    std::string url;
+    std::string tag;
+    std::string body;                                     // for POST
+    Completion completion;
+    Ref<RefCounted> target;                               // kept alive until completion ran
+};
+
+class HttpResponse {
+public:
+    Ref<HttpRequest> request;
+    bool succeeded = false;                               // transfer finished with a status
+    long statusCode = 0;                                  // 0 when there was none
+    std::vector<char> body;
+    std::string errorBuffer;                              // the client's error text
+};
+
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    // Returns at once; the completion runs later on the frame loop, from poll().
+    virtual void send(Ref<HttpRequest> request) = 0;
+    virtual void poll() = 0;                              // called once a frame
+    virtual int inFlight() const = 0;
+    virtual void setTimeouts(int connectSeconds, int totalSeconds) = 0;
+};
+
+// ---- Fonts ---------------------------------------------------------------------------------
+class Fonts {
+public:
+    virtual ~Fonts() = default;
+    // Renders text in white on transparent; false when no font could be found or used.
+    virtual bool render(const std::string& text, const std::string& family, float size, Image& out) = 0;
+};
+
+// ---- Host ----------------------------------------------------------------------------------
+// What the engine asks of the host activity: stored settings, the device language, open-URL.
+class HostServices {
+public:
+    virtual ~HostServices() = default;
+    virtual std::string storedSetting(const std::string& key) const = 0;   // "" when unset
+    virtual std::string deviceLanguage() const = 0;                         // e.g. "en", "ru"
+    virtual void openUrl(const std::string& text) = 0;
+};
+
+struct Services {
+    std::shared_ptr<Renderer> renderer;
+    std::shared_ptr<Audio> audio;
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<Fonts> fonts;
+    std::shared_ptr<HostServices> host;
+    std::shared_ptr<Recorder> recorder;       // may be null
+    std::string assetDir;
+};
+
+// Null and recording implementations every test and headless run can use.
+std::shared_ptr<Renderer> makeNullRenderer();
+std::shared_ptr<Audio> makeSilentAudio();                                   // keeps state, no sound
+std::shared_ptr<Audio> makeRecordingAudio(std::shared_ptr<Audio> inner, std::shared_ptr<Recorder> rec);
+std::shared_ptr<Fonts> makeApproximateFonts();                              // boxes of plausible size
+std::shared_ptr<HttpClient> makeRecordingHttp(std::shared_ptr<HttpClient> inner, std::shared_ptr<Recorder> rec);
+
+}  // namespace engine

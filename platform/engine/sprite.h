@@ -1,0 +1,100 @@
+// Sprites (a textured quad of the node's content size), layers, colour layers and scenes.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "node.h"
+#include "texture.h"
+
+namespace engine {
+
+enum class BlendMode {
+    Normal,      // source alpha, one minus source alpha
+    Additive,    // source alpha, one
+    Erase,       // zero, one minus source alpha: clears what lies under opaque pixels
+};
+
+class Sprite : public Node {
+public:
+    static Ref<Sprite> create(const std::string& fileName);   // through the texture cache
+    static Ref<Sprite> createWithTexture(Ref<Texture> texture);
+    static Ref<Sprite> createWithFrame(Ref<SpriteFrame> frame);   // null when frame is null
+
+    // Replacing the texture keeps the texture rectangle (and so the content size).
+    void setTexture(Ref<Texture> texture);
+    Texture* texture() const { return texture_.get(); }
+    void setTextureRect(Rect rect);                       // also sets the content size
+    Rect textureRect() const { return rect_; }
+    void setFrame(Ref<SpriteFrame> frame);                // texture and rectangle of the frame
+    bool flipX() const { return flipX_; }
+    bool flipY() const { return flipY_; }
+    void setFlipX(bool f) { flipX_ = f; }
+    void setFlipY(bool f) { flipY_ = f; }
+    BlendMode blendMode() const { return blend_; }
+    void setBlendMode(BlendMode b) { blend_ = b; }
+
+    void draw(DrawContext& ctx, const Affine& nodeToWorld, uint8_t opacity) override;
+    const char* typeName() const override { return "Sprite"; }
+
+protected:
+    Sprite();
+    Ref<Texture> texture_;
+    Rect rect_;
+    bool flipX_ = false, flipY_ = false;
+    BlendMode blend_ = BlendMode::Normal;
+};
+
+// Touch-aware container. Content size is the window size; the position is its origin.
+class Layer : public Node {
+public:
+    static Ref<Layer> create();
+    Layer();
+    ~Layer() override;
+
+    // Standard multi-touch: every touch of the event as one set. Switching it off (also from
+    // inside a handler) stops delivery until it is switched on again.
+    void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return touchEnabled_; }
+    void setBackKeyEnabled(bool enabled);
+    bool isBackKeyEnabled() const { return backKeyEnabled_; }
+
+    virtual void onTouchesBegan(const std::vector<class Touch*>& touches) {}
+    virtual void onTouchesMoved(const std::vector<class Touch*>& touches) {}
+    virtual void onTouchesEnded(const std::vector<class Touch*>& touches) {}
+    virtual void onTouchesCancelled(const std::vector<class Touch*>& touches) {}
+    virtual void onBackKey() {}
+
+    // Where the layer registers its handling; menus and strips override it to register
+    // targeted handlers instead.
+    virtual void registerTouchHandling();
+    virtual void unregisterTouchHandling();
+
+    void onEnter() override;
+    void onExit() override;
+    const char* typeName() const override { return "Layer"; }
+
+protected:
+    bool touchEnabled_ = false;
+    bool backKeyEnabled_ = false;
+    bool registered_ = false;
+};
+
+class ColorLayer : public Layer {
+public:
+    static Ref<ColorLayer> create(Color4 color);
+    static Ref<ColorLayer> create(Color4 color, float width, float height);
+    void setColor(Color3 c) override { color_ = c; }
+    void draw(DrawContext& ctx, const Affine& nodeToWorld, uint8_t opacity) override;
+    const char* typeName() const override { return "ColorLayer"; }
+    void initColor(Color4 color, float width, float height);   // for subclasses
+};
+
+// The root of what the director shows. Content size is the window size.
+class Scene : public Node {
+public:
+    static Ref<Scene> create();
+    Scene();
+    const char* typeName() const override { return "Scene"; }
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// The scenario rig: boots the whole game through the native entry points with recording audio,
+// host, HTTP and log and a null renderer, steps simulated time in 1/60 s frames and injects
+// touches in reference coordinates (1024 by 768, origin bottom-left) through the real view
+// conversion and dispatch.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/trace.h"
+
+namespace rig {
+
+struct Options {
+    int frameWidth = 960, frameHeight = 640;            // the frame the window is fitted to
+    std::map<std::string, std::string> settings;        // the host's stored settings
+    std::string deviceLanguage = "en";
+    std::string analyticsEndpoint;                      // empty: nothing is sent
+    bool realHttp = false;                              // libcurl instead of the recording fake
+    std::string assetDir;                               // empty: the built asset set
+    unsigned randomSeed = 1;
+};
+
+class Game {
+public:
+    explicit Game(Options options = {});
+    ~Game();
+
+    // ---- Time ----------------------------------------------------------------------------
+    void advance(double seconds);                       // whole 1/60 s frames
+    void frames(int count = 1);
+    double now() const;
+
+    // ---- Input (reference coordinates) ---------------------------------------------------
+    void tap(float x, float y);
+    void down(float x, float y, int finger = 0);
+    void move(float x, float y, int finger = 0);
+    void up(float x, float y, int finger = 0);
+    void cancel(float x, float y, int finger = 0);
+    // down, `steps` moves along the line over `seconds`, up
+    void drag(float x1, float y1, float x2, float y2, double seconds, int steps = 10);
+    void back();
+    void background();
+    void foreground();
+    void recreateContext();                             // renderer-ready again (second branch)
+    void resizeFrame(int width, int height);
+
+    // ---- What is showing -----------------------------------------------------------------
+    engine::Director& director();
+    engine::Scene* scene() const;                       // the presented scene
+    engine::Node* screen() const;                       // the scene's layer (first child)
+    std::string screenName() const;                     // its class name, "" if none
+    template <class T> T* screenAs() const { return dynamic_cast<T*>(screen()); }
+
+    // ---- What happened -------------------------------------------------------------------
+    const std::vector<engine::TraceEvent>& events() const;
+    std::vector<engine::TraceEvent> eventsNamed(const std::string& ev) const;
+    std::vector<std::string> effects() const;           // files of effect.play, in order
+    std::vector<std::string> hostCalls() const;         // methods of host.call, in order
+    std::vector<std::string> logs() const;
+    bool logged(const std::string& text) const;         // some log line contains the text
+    void clearEvents();
+
+    struct Impl;
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Reference point to view coordinates of the current frame (for tests of conversion).
+engine::Vec2 referenceToView(engine::Director& director, float x, float y);
+
+}  // namespace rig
