@@ -187,7 +187,7 @@ def sparkle(cr, cx, cy, r, colour=style.WHITE, alpha=1.0):
 # --------------------------------------------------------------------------------------------
 # [SECTION] text
 
-LATIN_FONT = "DejaVu Sans"
+LATIN_FONT = "Comfortaa"      # rounded, with Cyrillic (fonts-comfortaa)
 CJK_FONT = "IPAGothic"
 
 
