@@ -755,3 +755,116 @@ def cheek(cr, cx, cy, r, colour=style.CHEEK, alpha=0.6):
         ellipse(cr, cx + dx * r, cy - 0.1 * r, r * 0.07, r * 0.07)
         cr.fill()
     cr.restore()
+
+
+# --------------------------------------------------------------------------------------------
+# [SECTION] buttons and icons (added after the first release of the kit)
+
+
+def round_button(cr, cx, cy, r, colour=style.ACCENT_BLUE, ring=style.WHITE):
+    """A round pastel button face: white ring, flat disc, soft outline, shine on top.
+
+    Draw the icon on top afterwards, within about 0.6 r of the centre.
+    """
+    cr.save()
+    fill_ellipse(cr, cx, cy + r * 0.06, r, r, darker(colour, 0.25), False)     # thickness below
+    fill_ellipse(cr, cx, cy, r * 0.97, r * 0.97, ring, True, style.OUTLINE_WIDTH * 0.8,)
+    cr.restore()
+    cr.save()
+    ellipse(cr, cx, cy, r * 0.82, r * 0.82)
+    _paint(cr, colour, True, style.THIN_OUTLINE)
+    cr.new_path()
+    cr.arc(cx, cy, r * 0.66, math.radians(200), math.radians(290))
+    cr.set_source_rgba(1, 1, 1, 0.6)
+    cr.set_line_width(max(2.0, r * 0.1))
+    cr.stroke()
+    cr.restore()
+
+
+def speaker(cr, cx, cy, size, colour=style.WHITE, on=True, line=style.INK):
+    """A loudspeaker icon about `size` wide: with sound waves when on, crossed out when off."""
+    s = size / 2.0
+    cr.save()
+    cr.new_path()
+    cr.move_to(cx - s * 0.9, cy - s * 0.3)
+    cr.line_to(cx - s * 0.45, cy - s * 0.3)
+    cr.line_to(cx + s * 0.05, cy - s * 0.75)
+    cr.line_to(cx + s * 0.05, cy + s * 0.75)
+    cr.line_to(cx - s * 0.45, cy + s * 0.3)
+    cr.line_to(cx - s * 0.9, cy + s * 0.3)
+    cr.close_path()
+    _paint(cr, colour, True, max(2.0, size * 0.05), line=line)
+    cr.set_line_width(max(2.5, size * 0.08))
+    if on:
+        cr.set_source_rgb(*colour)
+        for k in (0.35, 0.65):
+            cr.new_path()
+            cr.arc(cx + s * 0.1, cy, s * k + s * 0.15, math.radians(-45), math.radians(45))
+            cr.stroke()
+    else:
+        cr.set_source_rgb(*line)
+        cr.new_path()
+        cr.move_to(cx + s * 0.3, cy - s * 0.35)
+        cr.line_to(cx + s * 0.9, cy + s * 0.35)
+        cr.move_to(cx + s * 0.9, cy - s * 0.35)
+        cr.line_to(cx + s * 0.3, cy + s * 0.35)
+        cr.stroke()
+    cr.restore()
+
+
+def gear(cr, cx, cy, r, colour=style.WHITE, teeth=8, line=style.INK):
+    """A rounded cog wheel of radius r with a hole (the settings icon)."""
+    cr.save()
+    cr.new_path()
+    n = teeth * 2
+    for i in range(n * 4):
+        a = 2 * math.pi * i / (n * 4)
+        tooth = (i // 4) % 2 == 0
+        rad = r if tooth else r * 0.78
+        x, y = cx + rad * math.cos(a), cy + rad * math.sin(a)
+        cr.line_to(x, y)
+    cr.close_path()
+    ellipse(cr, cx, cy, r * 0.33, r * 0.33)
+    cr.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    _paint(cr, colour, True, max(2.0, r * 0.08), line=line)
+    cr.restore()
+
+
+def house(cr, cx, cy, size, colour=style.WHITE, door=style.ACCENT_PINK, line=style.INK):
+    """A little house icon about `size` wide (the way back to the room choice)."""
+    s = size / 2.0
+    cr.save()
+    cr.new_path()
+    cr.move_to(cx, cy - s)
+    cr.line_to(cx + s, cy - s * 0.05)
+    cr.line_to(cx + s * 0.72, cy - s * 0.05)
+    cr.line_to(cx + s * 0.72, cy + s * 0.8)
+    cr.line_to(cx - s * 0.72, cy + s * 0.8)
+    cr.line_to(cx - s * 0.72, cy - s * 0.05)
+    cr.line_to(cx - s, cy - s * 0.05)
+    cr.close_path()
+    _paint(cr, colour, True, max(2.0, size * 0.05), line=line)
+    cr.new_path()
+    rounded_box(cr, cx - s * 0.22, cy + s * 0.2, s * 0.44, s * 0.6, s * 0.15)
+    _paint(cr, door, True, max(1.5, size * 0.035), line=line)
+    cr.restore()
+
+
+def arrow_shape(cr, cx, cy, w, h, direction=0.0):
+    """Add a fat rounded arrow to the path, w wide, h long, pointing down (+direction deg)."""
+    cr.save()
+    cr.translate(cx, cy)
+    cr.rotate(math.radians(direction))
+    hw, hh = w / 2.0, h / 2.0
+    shaft = hw * 0.48
+    neck = hh - h * 0.5
+    cr.new_path()
+    cr.move_to(-shaft, -hh + shaft)
+    cr.curve_to(-shaft, -hh, shaft, -hh, shaft, -hh + shaft)
+    cr.line_to(shaft, neck)
+    cr.line_to(hw, neck)
+    cr.line_to(0, hh)
+    cr.line_to(-hw, neck)
+    cr.line_to(-shaft, neck)
+    cr.close_path()
+    cr.restore()
