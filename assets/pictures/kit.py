@@ -237,8 +237,9 @@ def label(cr, text, cx, cy, size, colour=style.WHITE, outline=None, outline_widt
 class FacePoints:
     """Where the features of a head of radius r at (cx, cy) go (canvas pixels)."""
 
-    def __init__(self, cx, cy, r):
+    def __init__(self, cx, cy, r, turn=0.0):
         self.r = r
+        mx = cx + turn * 0.15 * r      # a turned head shifts its muzzle
         self.left_eye = (cx - 0.40 * r, cy - 0.05 * r)    # the pony's right eye, seen on the left
         self.right_eye = (cx + 0.40 * r, cy - 0.05 * r)
         self.eye_rx = 0.25 * r
@@ -247,8 +248,8 @@ class FacePoints:
         self.left_brow = (cx - 0.42 * r, cy - 0.48 * r)
         self.right_brow = (cx + 0.42 * r, cy - 0.48 * r)
         self.brow_w = 0.34 * r
-        self.muzzle = (cx, cy + 0.52 * r)
-        self.mouth = (cx, cy + 0.66 * r)
+        self.muzzle = (mx, cy + 0.52 * r)
+        self.mouth = (mx, cy + 0.66 * r)
         self.mouth_w = 0.42 * r
         self.left_cheek = (cx - 0.66 * r, cy + 0.32 * r)
         self.right_cheek = (cx + 0.66 * r, cy + 0.32 * r)
@@ -256,9 +257,9 @@ class FacePoints:
         self.crown = (cx, cy - r)
 
 
-def face_points(cx, cy, r):
-    """FacePoints of a head drawn by head(cr, cx, cy, r, ...)."""
-    return FacePoints(cx, cy, r)
+def face_points(cx, cy, r, turn=0.0):
+    """FacePoints of a head drawn by head(cr, cx, cy, r, ..., turn=turn)."""
+    return FacePoints(cx, cy, r, turn)
 
 
 def _ear(cr, x, y, size, tilt, coat, width):
@@ -282,37 +283,40 @@ def _ear(cr, x, y, size, tilt, coat, width):
 
 
 def head(cr, cx, cy, r, coat=style.BABY_COAT, muzzle=None, ears=True, nostrils=True,
-         width=style.OUTLINE_WIDTH):
+         width=style.OUTLINE_WIDTH, turn=0.0):
     """A front-facing pony head of radius r: ears, round skull, wide muzzle with nostrils.
 
     The head is a little wider than tall (about 2.1r by 2r, the muzzle reaching to cy + 0.95r).
     Eyes, mouth, brows and mane are drawn separately at face_points(cx, cy, r).
-    Returns those FacePoints.
+    turn (-1 .. 1) gives a three-quarter look: the muzzle shifts by turn * 0.15 r and the ears
+    follow a little. Returns those FacePoints.
     """
     muzzle = muzzle or lighter(coat, 0.45)
+    mx = cx + turn * 0.15 * r
+    ex = turn * 0.06 * r
     cr.save()
     if ears:
-        _ear(cr, cx - 0.55 * r, cy - 0.62 * r, 0.62 * r, -22, coat, width)
-        _ear(cr, cx + 0.55 * r, cy - 0.62 * r, 0.62 * r, 22, coat, width)
+        _ear(cr, cx - 0.55 * r + ex, cy - 0.62 * r, 0.62 * r, -22, coat, width)
+        _ear(cr, cx + 0.55 * r + ex, cy - 0.62 * r, 0.62 * r, 22, coat, width)
     # skull and muzzle drawn as one outline so no seam shows
     cr.new_path()
     ellipse(cr, cx, cy - 0.05 * r, 1.0 * r, 0.9 * r)
-    ellipse(cr, cx, cy + 0.5 * r, 0.72 * r, 0.45 * r)
+    ellipse(cr, mx, cy + 0.5 * r, 0.72 * r, 0.45 * r)
     cr.set_fill_rule(cairo.FILL_RULE_WINDING)
     cr.set_source_rgb(*darker(coat))
     cr.set_line_width(width * 2)
     cr.stroke_preserve()
     cr.set_source_rgb(*coat)
     cr.fill()
-    ellipse(cr, cx, cy + 0.52 * r, 0.64 * r, 0.38 * r)
+    ellipse(cr, mx, cy + 0.52 * r, 0.64 * r, 0.38 * r)
     _paint(cr, muzzle, True, width * 0.6, line=darker(coat, 0.15))
     if nostrils:
         for sx in (-1, 1):
-            ellipse(cr, cx + sx * 0.24 * r, cy + 0.44 * r, 0.055 * r, 0.04 * r)
+            ellipse(cr, mx + sx * 0.24 * r, cy + 0.44 * r, 0.055 * r, 0.04 * r)
             cr.set_source_rgb(*darker(coat, 0.3))
             cr.fill()
     cr.restore()
-    return FacePoints(cx, cy, r)
+    return FacePoints(cx, cy, r, turn)
 
 
 def mane(cr, cx, cy, r, colour=style.BABY_MANE, style_no=0, width=style.OUTLINE_WIDTH,
