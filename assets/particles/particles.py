@@ -186,7 +186,7 @@ SYSTEMS = {
         capacity=90, duration=-1.0, rate=110.0, mode="gravity",
         life=0.55, lifeVar=0.15, angle=270.0, angleVar=10.0, speed=140.0, speedVar=30.0,
         gravityX=0.0, gravityY=-150.0,
-        spreadX=18.0, spreadY=14.0,
+        spreadX=18.0, spreadY=24.0,
         sizeStart=7.0, sizeStartVar=3.0, sizeEnd=4.0, sizeEndVar=1.0,
         colorStart=colour(0.75, 0.9, 1, 0.9), colorStartVar=colour(0.1, 0.05, 0, 0.1),
         colorEnd=colour(0.6, 0.85, 1, 0.15), colorEndVar=colour(0, 0, 0, 0),
