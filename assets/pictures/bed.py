@@ -77,7 +77,9 @@ RIGHT_EYE = FACE.right_eye         # (573, -550)
 COAT = style.BABY_COAT
 MANE = style.BABY_MANE
 BODY_CANVAS = (340, 560)           # every baby layer placed at (512, 480)
-# brows a little lower than the kit puts them, so the fringe does not hide them
+# brows a little lower and the mane a little higher than the kit puts them, so the fringe
+# does not hide the brows
+MANE_LIFT = 12
 BROWS = ((FACE.left_brow[0], -612), (FACE.right_brow[0], -612))
 PUPIL_R = 33                       # shown at 0.7 (bed) and 0.75 (care) of this
 NAPPY_AT = (512, 319)              # where the care room wears "pampers%d.png"
@@ -104,11 +106,12 @@ def _(cr):
 @picture("leg.png", *BODY_CANVAS)
 @_baby_canvas
 def _(cr):
-    # hind legs folded out to the sides, hooves pointing down and out
+    # hind legs folded out to the sides, hooves pointing down and out; all above y 280, where
+    # the rooms' shelf begins
     for sx in (-1, 1):
-        x = 512 + sx * 96
-        kit.fill_ellipse(cr, x, -300, 50, 42, darker(COAT, 0.04))
-        limb(cr, [(x + sx * 10, -286), (x + sx * 40, -264)], 34, darker(COAT, 0.04),
+        x = 512 + sx * 94
+        kit.fill_ellipse(cr, x, -322, 46, 40, darker(COAT, 0.04))
+        limb(cr, [(x + sx * 10, -310), (x + sx * 40, -292)], 32, darker(COAT, 0.04),
              style.HOOF, -sx * 35)
 
 
@@ -188,13 +191,13 @@ def _(cr):
 @picture("hair-down.png", 380, 420)
 def _(cr):
     placed(cr, 380, 420, 516, 495)
-    kit.mane(cr, HEAD_X, -HEAD_Y, HEAD_R, MANE, forelock=False, sides=True)
+    kit.mane(cr, HEAD_X, -HEAD_Y - MANE_LIFT, HEAD_R, MANE, forelock=False, sides=True)
 
 
 @picture("hair-up.png", 300, 500)
 def _(cr):
     placed(cr, 300, 500, 512, 480)
-    kit.mane(cr, HEAD_X, -HEAD_Y, HEAD_R, MANE, style_no=0, sides=False)
+    kit.mane(cr, HEAD_X, -HEAD_Y - MANE_LIFT, HEAD_R, MANE, style_no=0, sides=False)
 
 
 @picture("Babby_Face.png", 320, 560)
@@ -289,25 +292,17 @@ def _(cr):
     # little stars painted on the wall
     for x, y in ((120, 90), (900, 70), (80, 300), (960, 250), (150, 470), (870, 430)):
         kit.star(cr, x, y, 16, lighter(style.ACCENT_YELLOW, 0.3), width=style.THIN_OUTLINE)
-    # round window with the night sky, up on the left
-    kit.fill_ellipse(cr, 130, 200, 82, 82, style.WOOD, True, style.OUTLINE_WIDTH)
-    kit.fill_ellipse(cr, 130, 200, 64, 64, rgb_night := style.rgb("#7f8fd6"), True,
-                     style.THIN_OUTLINE)
+    # a crescent night-light on the wall left of the bed
     cr.save()
-    kit.ellipse(cr, 130, 200, 64, 64)
-    cr.clip()
-    kit.fill_ellipse(cr, 108, 180, 22, 22, style.SUN, False)
-    kit.fill_ellipse(cr, 119, 173, 20, 20, rgb_night, False)
-    for x, y in ((150, 170), (165, 215), (115, 235), (145, 240)):
-        kit.sparkle(cr, x, y, 7, style.ACCENT_YELLOW)
+    cr.new_path()
+    cr.arc(140, 400, 40, math.radians(70), math.radians(290))
+    cr.arc_negative(160, 392, 32, math.radians(250), math.radians(110))
+    cr.close_path()
+    kit._paint(cr, style.SUN)
     cr.restore()
-    cr.set_source_rgb(*style.WOOD)
-    cr.set_line_width(7)
-    cr.move_to(66, 200)
-    cr.line_to(194, 200)
-    cr.move_to(130, 136)
-    cr.line_to(130, 264)
-    cr.stroke()
+    kit.fill_ellipse(cr, 122, 398, 4, 4, darker(style.SUN, 0.3), False)
+    for x, y in ((172, 350), (180, 440), (110, 330)):
+        kit.sparkle(cr, x, y, 9, style.WHITE)
     # skirting and floor
     kit.box(cr, -10, 552, 1044, 24, 6, style.WOOD, shine=False)
     cr.set_source_rgb(*lighter(style.WOOD, 0.25))
@@ -377,11 +372,10 @@ def _(cr):
     # leaves: a big crown over the top-left corner, small clusters along the branch
     for x, y, r in ((40, 120, 95), (150, 40, 95), (290, 10, 75), (10, 260, 60)):
         _leaves(cr, x, y, r)
-    for x, y, r in ((420, 14, 30), (520, 18, 26), (640, 16, 32), (760, 4, 34), (880, 2, 36),
-                    (1000, 4, 40)):
+    for x, y, r in ((400, 12, 28), (720, 8, 30), (860, 2, 36), (1000, 4, 40)):
         _leaves(cr, x, y, r, lighter(style.ACCENT_GREEN, 0.1))
     # blossoms
-    for x, y in ((70, 80), (180, 20), (250, 60), (20, 210), (120, 150), (650, 22), (900, 18)):
+    for x, y in ((70, 80), (180, 20), (250, 60), (20, 210), (120, 150), (720, 12), (880, 18)):
         kit.star(cr, x, y, 11, lighter(style.ACCENT_PINK, 0.2), 5, 0.55,
                  width=style.THIN_OUTLINE)
         kit.fill_ellipse(cr, x, y, 3.5, 3.5, style.ACCENT_YELLOW, False)
@@ -644,3 +638,457 @@ for _b in range(1, 6):
     for _s in range(1, 7):
         picture(f"bed{_b}_thumbtex{_s}.png", *SHEET_THUMB)(
             lambda cr, b=_b, s=_s: _bed_thumb(cr, *SHEET_THUMB, b, s))
+
+
+# --------------------------------------------------------------------------------------------
+# [SECTION] cradle toys
+#
+# A mobile hangs from the top edge over the bed. The room shows it at half size centred at
+# (512, 676), so the 680 by 368 canvas spans reference y 584..768; the mobile is drawn in its top
+# rows: the middle items hang above the baby's head, the outer ones beside it.
+MOBILE_CANVAS = (680, 368)
+
+
+def _drop(cr, x, y, s, colour):
+    cr.new_path()
+    cr.move_to(x, y - s * 0.5)
+    cr.curve_to(x + s * 0.45, y, x + s * 0.4, y + s * 0.5, x, y + s * 0.5)
+    cr.curve_to(x - s * 0.4, y + s * 0.5, x - s * 0.45, y, x, y - s * 0.5)
+    cr.close_path()
+    kit._paint(cr, colour, True, max(1.5, s * 0.07))
+
+
+def _butterfly(cr, x, y, s, colour):
+    lw = max(1.5, s * 0.06)
+    for sx in (-1, 1):
+        kit.fill_ellipse(cr, x + sx * s * 0.25, y - s * 0.12, s * 0.26, s * 0.22, colour, True, lw)
+        kit.fill_ellipse(cr, x + sx * s * 0.2, y + s * 0.2, s * 0.17, s * 0.15,
+                         lighter(colour, 0.3), True, lw)
+    kit.fill_ellipse(cr, x, y, s * 0.07, s * 0.3, style.INK, False)
+
+
+def _bird(cr, x, y, s, colour):
+    lw = max(1.5, s * 0.06)
+    kit.fill_ellipse(cr, x, y, s * 0.42, s * 0.32, colour, True, lw)
+    kit.fill_ellipse(cr, x - s * 0.05, y - s * 0.05, s * 0.2, s * 0.12, lighter(colour, 0.4),
+                     True, lw * 0.7)
+    cr.new_path()
+    cr.move_to(x + s * 0.4, y - s * 0.05)
+    cr.line_to(x + s * 0.58, y + s * 0.02)
+    cr.line_to(x + s * 0.4, y + s * 0.1)
+    cr.close_path()
+    kit._paint(cr, style.ACCENT_ORANGE, True, lw * 0.7)
+    kit.fill_ellipse(cr, x + s * 0.22, y - s * 0.1, s * 0.05, s * 0.05, style.INK, False)
+
+
+def _fish(cr, x, y, s, colour):
+    lw = max(1.5, s * 0.06)
+    cr.new_path()
+    cr.move_to(x - s * 0.3, y)
+    cr.line_to(x - s * 0.55, y - s * 0.22)
+    cr.line_to(x - s * 0.55, y + s * 0.22)
+    cr.close_path()
+    kit._paint(cr, darker(colour, 0.1), True, lw)
+    kit.fill_ellipse(cr, x + s * 0.05, y, s * 0.4, s * 0.27, colour, True, lw)
+    kit.fill_ellipse(cr, x + s * 0.22, y - s * 0.06, s * 0.05, s * 0.05, style.INK, False)
+
+
+def _balloon(cr, x, y, s, colour):
+    lw = max(1.5, s * 0.06)
+    kit.fill_ellipse(cr, x, y - s * 0.05, s * 0.34, s * 0.42, colour, True, lw)
+    kit.fill_ellipse(cr, x - s * 0.12, y - s * 0.22, s * 0.07, s * 0.11, lighter(colour, 0.6),
+                     False)
+    cr.new_path()
+    cr.move_to(x, y + s * 0.37)
+    cr.line_to(x - s * 0.07, y + s * 0.47)
+    cr.line_to(x + s * 0.07, y + s * 0.47)
+    cr.close_path()
+    kit._paint(cr, colour, True, lw * 0.7)
+
+
+def _planet(cr, x, y, s, colour):
+    lw = max(1.5, s * 0.06)
+    ring = darker(colour, 0.25)
+
+    def half_ring(front):
+        cr.save()
+        cr.rectangle(x - s, y if front else y - s, 2 * s, s)
+        cr.clip()
+        cr.new_path()
+        kit.ellipse(cr, x, y, s * 0.55, s * 0.16)
+        cr.set_source_rgb(*ring)
+        cr.set_line_width(s * 0.08)
+        cr.stroke()
+        cr.restore()
+
+    half_ring(False)
+    kit.fill_ellipse(cr, x, y, s * 0.3, s * 0.3, colour, True, lw)
+    half_ring(True)
+
+
+def _flower(cr, x, y, s, colour):
+    lw = max(1.5, s * 0.05)
+    for a in range(6):
+        t = a * math.pi / 3
+        kit.fill_ellipse(cr, x + s * 0.24 * math.cos(t), y + s * 0.24 * math.sin(t), s * 0.17,
+                         s * 0.17, colour, True, lw)
+    kit.fill_ellipse(cr, x, y, s * 0.16, s * 0.16, style.ACCENT_YELLOW, True, lw)
+
+
+def _pony(cr, x, y, s, colour):
+    kit.head(cr, x, y, s * 0.4, colour, width=max(1.2, s * 0.04))
+    kit.mane(cr, x, y, s * 0.4, style.ACCENT_PINK if colour != style.ACCENT_PINK
+             else style.ACCENT_BLUE, width=max(1.2, s * 0.04), sides=False)
+    for sx in (-1, 1):
+        kit.closed_eye(cr, x + sx * s * 0.16, y, s * 0.09, s * 0.11, colour, "happy", sx,
+                       width=max(1.2, s * 0.035))
+
+
+def _star_item(cr, x, y, s, colour):
+    kit.star(cr, x, y, s * 0.45, colour, width=max(1.5, s * 0.06))
+
+
+def _moon(cr, x, y, s, colour):
+    cr.save()
+    cr.new_path()
+    cr.arc(x, y, s * 0.42, math.radians(60), math.radians(300))
+    cr.arc_negative(x + s * 0.22, y, s * 0.36, math.radians(250), math.radians(110))
+    cr.close_path()
+    kit._paint(cr, colour, True, max(1.5, s * 0.06))
+    cr.restore()
+
+
+def _cloud_item(cr, x, y, s, colour):
+    kit.cloud(cr, x, y, s * 0.95, s * 0.6, colour, True, max(1.5, s * 0.05))
+
+
+def _heart_item(cr, x, y, s, colour):
+    kit.heart(cr, x, y, s * 0.8, colour, True, max(1.5, s * 0.06))
+
+
+# (arm colour, items as (drawer, colour) for the four strings) of mobiles 1..10
+MOBILES = [
+    (style.ACCENT_YELLOW, [(_star_item, style.ACCENT_YELLOW), (_moon, style.SUN),
+                           (_star_item, style.ACCENT_ORANGE), (_moon, style.ACCENT_YELLOW)]),
+    (style.ACCENT_BLUE, [(_cloud_item, style.WHITE), (_drop, style.WATER),
+                         (_drop, style.ACCENT_BLUE), (_cloud_item, style.WHITE)]),
+    (style.ACCENT_PINK, [(_heart_item, style.ACCENT_RED), (_heart_item, style.ACCENT_PINK),
+                         (_heart_item, style.ACCENT_PURPLE), (_heart_item, style.ACCENT_RED)]),
+    (style.ACCENT_GREEN, [(_butterfly, style.ACCENT_ORANGE), (_butterfly, style.ACCENT_BLUE),
+                          (_butterfly, style.ACCENT_PINK), (_butterfly, style.ACCENT_PURPLE)]),
+    (style.WOOD, [(_bird, style.ACCENT_BLUE), (_bird, style.ACCENT_RED),
+                  (_bird, style.ACCENT_YELLOW), (_bird, style.ACCENT_GREEN)]),
+    (style.WATER, [(_fish, style.ACCENT_ORANGE), (_fish, style.ACCENT_YELLOW),
+                   (_fish, style.ACCENT_PINK), (_fish, style.ACCENT_BLUE)]),
+    (style.ACCENT_PURPLE, [(_balloon, style.ACCENT_RED), (_balloon, style.ACCENT_YELLOW),
+                           (_balloon, style.ACCENT_GREEN), (_balloon, style.ACCENT_BLUE)]),
+    (style.rgb("#8fa0e8"), [(_planet, style.ACCENT_ORANGE), (_star_item, style.ACCENT_YELLOW),
+                            (_planet, style.ACCENT_PURPLE), (_star_item, style.WHITE)]),
+    (style.ACCENT_GREEN, [(_flower, style.ACCENT_PINK), (_flower, style.ACCENT_YELLOW),
+                          (_flower, style.ACCENT_PURPLE), (_flower, style.ACCENT_RED)]),
+    (style.ACCENT_PINK, [(_pony, style.BABY_COAT), (_pony, style.GIRL_COAT),
+                         (_pony, style.BOY_COAT), (_pony, style.MOTHER_COAT)]),
+]
+
+
+def draw_mobile(cr, kind, cx, top, width, drops, size, lw):
+    """Mobile `kind` hanging from (cx, top): an arched arm `width` wide with four strings of
+    the given drops (below the arm) carrying items `size` across."""
+    arm, items = MOBILES[kind - 1]
+    arm_y = top + size * 0.45
+    cr.save()
+    cr.set_source_rgb(*darker(arm, 0.3))
+    cr.set_line_width(lw * 0.6)
+    cr.move_to(cx, top)
+    cr.line_to(cx, arm_y)
+    cr.stroke()
+    xs = [cx - width * 0.5, cx - width * 0.18, cx + width * 0.18, cx + width * 0.5]
+    sag = size * 0.35
+    for x, d in zip(xs, drops):
+        y0 = arm_y + sag * (1 - (2 * (x - cx) / width) ** 2) * -0.6 + sag * 0.6
+        cr.move_to(x, y0)
+        cr.line_to(x, y0 + d)
+        cr.stroke()
+    # the arm: a soft arch with a bead in the middle
+    cr.new_path()
+    cr.move_to(xs[0], arm_y + sag * 0.6)
+    cr.curve_to(cx - width * 0.25, arm_y - sag * 0.2, cx + width * 0.25, arm_y - sag * 0.2,
+                xs[-1], arm_y + sag * 0.6)
+    cr.set_source_rgb(*darker(arm, 0.3))
+    cr.set_line_width(lw * 2.6)
+    cr.stroke_preserve()
+    cr.set_source_rgb(*arm)
+    cr.set_line_width(lw * 1.4)
+    cr.stroke()
+    kit.fill_ellipse(cr, cx, arm_y + sag * 0.1, lw * 1.8, lw * 1.8, lighter(arm, 0.3), True,
+                     lw * 0.5)
+    for x, d, (drawer, colour) in zip(xs, drops, items):
+        y0 = arm_y + sag * (1 - (2 * (x - cx) / width) ** 2) * -0.6 + sag * 0.6
+        drawer(cr, x, y0 + d + size * 0.4, size, colour)
+    cr.restore()
+
+
+for _m in range(1, 11):
+    picture(f"Cradle toy{_m}.png", *MOBILE_CANVAS)(
+        lambda cr, m=_m: draw_mobile(cr, m, 340, 0, 600, (120, 20, 20, 120), 92, 5))
+
+CRADLE_THUMB = (92, 84)
+for _m in range(1, 11):
+    def _mobile_thumb(cr, m=_m):
+        thumb_tile(cr, *CRADLE_THUMB, style.rgb("#f3f8ff"))
+        draw_mobile(cr, m, 46, 6, 58, (14, 6, 6, 14), 24, 2.2)
+    picture(f"Cradle toy Thumb{_m}.png", *CRADLE_THUMB)(_mobile_thumb)
+
+
+# --------------------------------------------------------------------------------------------
+# [SECTION] toys
+#
+# One picture per toy serves as its thumbnail in the strip and as the toy itself, at the same
+# size, lying in the baby's hooves at (512, 384): 84 units, about the width of its chest.
+TOY_CANVAS = (84, 84)
+
+
+def _eyes_smile(cr, x, y, gap, r, lw):
+    for sx in (-1, 1):
+        kit.fill_ellipse(cr, x + sx * gap, y, r, r * 1.2, style.INK, False)
+    cr.new_path()
+    cr.arc(x, y + gap * 0.7, gap * 0.55, math.radians(20), math.radians(160))
+    cr.set_source_rgb(*style.INK)
+    cr.set_line_width(lw)
+    cr.stroke()
+
+
+def _teddy(cr):
+    fur = style.rgb("#e2b07f")
+    kit.fill_ellipse(cr, 42, 62, 24, 20, fur)
+    for sx in (-1, 1):
+        kit.fill_ellipse(cr, 42 + sx * 22, 70, 9, 9, fur)
+        kit.fill_ellipse(cr, 42 + sx * 19, 18, 10, 10, fur)
+        kit.fill_ellipse(cr, 42 + sx * 19, 18, 5, 5, style.CHEEK, False)
+    kit.fill_ellipse(cr, 42, 34, 23, 21, fur)
+    kit.fill_ellipse(cr, 42, 42, 10, 8, lighter(fur, 0.5), True, style.THIN_OUTLINE)
+    kit.fill_ellipse(cr, 42, 39, 4, 3, style.INK, False)
+    for sx in (-1, 1):
+        kit.fill_ellipse(cr, 42 + sx * 9, 30, 3, 3.5, style.INK, False)
+    kit.box(cr, 30, 50, 24, 8, 4, style.ACCENT_RED, True, style.THIN_OUTLINE, shine=False)
+
+
+def _duck(cr):
+    yellow = style.ACCENT_YELLOW
+    kit.fill_ellipse(cr, 44, 58, 32, 19, yellow)
+    kit.fill_ellipse(cr, 34, 32, 18, 17, yellow)
+    cr.new_path()
+    cr.move_to(18, 32)
+    cr.curve_to(8, 30, 4, 38, 6, 40)
+    cr.curve_to(12, 42, 18, 40, 20, 38)
+    cr.close_path()
+    kit._paint(cr, style.ACCENT_ORANGE, True, style.THIN_OUTLINE)
+    kit.fill_ellipse(cr, 33, 28, 3.5, 4, style.INK, False)
+    kit.fill_ellipse(cr, 50, 56, 15, 9, lighter(yellow, 0.4), True, style.THIN_OUTLINE)
+    kit.fill_ellipse(cr, 29, 38, 4, 3, style.CHEEK, False, alpha=0.8)
+
+
+def _ball(cr):
+    colours = [style.ACCENT_RED, style.WHITE, style.ACCENT_BLUE, style.WHITE,
+               style.ACCENT_YELLOW, style.WHITE]
+    for i, c in enumerate(colours):
+        cr.new_path()
+        cr.move_to(42, 42)
+        cr.arc(42, 42, 36, i * math.pi / 3, (i + 1) * math.pi / 3)
+        cr.close_path()
+        cr.set_source_rgb(*c)
+        cr.fill()
+    cr.new_path()
+    kit.ellipse(cr, 42, 42, 36, 36)
+    cr.set_source_rgb(*darker(style.ACCENT_BLUE, 0.3))
+    cr.set_line_width(style.OUTLINE_WIDTH)
+    cr.stroke()
+    kit.fill_ellipse(cr, 42, 42, 7, 7, style.WHITE, True, style.THIN_OUTLINE)
+    kit.fill_ellipse(cr, 28, 26, 7, 4, style.WHITE, False, alpha=0.7)
+
+
+def _rattle(cr):
+    cr.save()
+    cr.translate(42, 42)
+    cr.rotate(math.radians(-35))
+    kit.box(cr, -6, 4, 12, 38, 6, style.ACCENT_PURPLE, True, style.THIN_OUTLINE, shine=False)
+    kit.fill_ellipse(cr, 0, 40, 10, 6, style.ACCENT_PURPLE)
+    kit.fill_ellipse(cr, 0, -14, 24, 24, style.ACCENT_PINK)
+    for a in range(6):
+        t = a * math.pi / 3
+        kit.fill_ellipse(cr, 14 * math.cos(t), -14 + 14 * math.sin(t), 3.5, 3.5,
+                         style.ACCENT_YELLOW, False)
+    kit.fill_ellipse(cr, 0, 4, 11, 4, style.ACCENT_YELLOW, True, style.THIN_OUTLINE)
+    cr.restore()
+
+
+def _rocking_pony(cr):
+    cr.new_path()
+    cr.arc(42, -6, 80, math.radians(58), math.radians(122))
+    cr.set_source_rgb(*darker(style.WOOD, 0.3))
+    cr.set_line_width(10)
+    cr.stroke_preserve()
+    cr.set_source_rgb(*style.WOOD)
+    cr.set_line_width(5)
+    cr.stroke()
+    kit.body(cr, 42, 50, 20, style.GIRL_COAT, style.HOOF, style.GIRL_MANE, "stand", 1,
+             width=style.THIN_OUTLINE)
+    kit.head(cr, 42, 26, 17, style.GIRL_COAT, width=style.THIN_OUTLINE)
+    kit.mane(cr, 42, 26, 17, style.GIRL_MANE, width=style.THIN_OUTLINE, sides=False)
+    for sx in (-1, 1):
+        kit.fill_ellipse(cr, 42 + sx * 7, 26, 2.5, 3, style.INK, False)
+
+
+def _blocks(cr):
+    for x, y, c, letter in ((6, 42, style.ACCENT_BLUE, "A"), (42, 42, style.ACCENT_GREEN, "B"),
+                            (24, 6, style.ACCENT_ORANGE, "C")):
+        kit.box(cr, x, y, 36, 36, 7, c, True, style.THIN_OUTLINE)
+        kit.label(cr, letter, x + 18, y + 19, 24, style.WHITE, outline=darker(c, 0.4),
+                  outline_width=3)
+
+
+def _star_plush(cr):
+    kit.star(cr, 42, 44, 38, style.ACCENT_YELLOW, 5, 0.55)
+    _eyes_smile(cr, 42, 42, 8, 3, 2.5)
+    kit.cheek(cr, 28, 52, 6)
+    kit.cheek(cr, 56, 52, 6)
+
+
+def _bunny(cr):
+    fur = style.WHITE
+    line = darker(style.ACCENT_PINK, 0.35)
+    for sx in (-1, 1):
+        cr.save()
+        cr.translate(42 + sx * 10, 28)
+        cr.rotate(math.radians(sx * 12))
+        kit.ellipse(cr, 0, -8, 8, 18)
+        kit._paint(cr, fur, True, style.THIN_OUTLINE, line=line)
+        kit.fill_ellipse(cr, 0, -8, 4, 14, style.CHEEK, False)
+        cr.restore()
+    kit.ellipse(cr, 42, 66, 22, 16)
+    kit._paint(cr, fur, True, style.THIN_OUTLINE, line=line)
+    kit.ellipse(cr, 42, 42, 20, 18)
+    kit._paint(cr, fur, True, style.THIN_OUTLINE, line=line)
+    _eyes_smile(cr, 42, 40, 8, 2.8, 2.2)
+    kit.fill_ellipse(cr, 42, 45, 3, 2.2, style.ACCENT_PINK, False)
+    kit.cheek(cr, 29, 48, 5)
+    kit.cheek(cr, 55, 48, 5)
+
+
+def _drum(cr):
+    red = style.ACCENT_RED
+    kit.box(cr, 14, 34, 56, 40, 6, red, True, style.OUTLINE_WIDTH, shine=False)
+    cr.new_path()
+    for i in range(4):
+        x = 14 + i * 14
+        cr.move_to(x, 40)
+        cr.line_to(x + 7, 68)
+        cr.line_to(x + 14, 40)
+    cr.set_source_rgb(*style.ACCENT_YELLOW)
+    cr.set_line_width(3)
+    cr.stroke()
+    kit.fill_ellipse(cr, 42, 34, 28, 9, style.FOAM)
+    for sx in (-1, 1):
+        cr.save()
+        cr.translate(42 + sx * 10, 18)
+        cr.rotate(math.radians(sx * 40))
+        kit.box(cr, -2.5, -16, 5, 30, 2.5, style.WOOD, True, 1.8, shine=False)
+        kit.fill_ellipse(cr, 0, -17, 5, 5, style.WOOD, True, 1.8)
+        cr.restore()
+
+
+def _car(cr):
+    blue = style.ACCENT_BLUE
+    cr.new_path()
+    cr.move_to(10, 60)
+    cr.line_to(10, 44)
+    cr.curve_to(12, 40, 18, 38, 24, 38)
+    cr.line_to(30, 24)
+    cr.curve_to(32, 20, 54, 20, 56, 24)
+    cr.line_to(64, 38)
+    cr.curve_to(72, 38, 76, 42, 76, 48)
+    cr.line_to(76, 60)
+    cr.close_path()
+    kit._paint(cr, blue)
+    for x0, x1 in ((32, 41), (45, 54)):
+        cr.new_path()
+        cr.move_to(x0, 37)
+        cr.line_to(x0 + 2, 27)
+        cr.line_to(x1, 27)
+        cr.line_to(x1 + 3, 37)
+        cr.close_path()
+        kit._paint(cr, style.FOAM, True, style.THIN_OUTLINE)
+    for x in (25, 62):
+        kit.fill_ellipse(cr, x, 62, 10, 10, style.INK, True, style.THIN_OUTLINE,
+                         alpha=1.0)
+        kit.fill_ellipse(cr, x, 62, 4, 4, style.FOAM, False)
+    kit.fill_ellipse(cr, 73, 46, 3, 3, style.ACCENT_YELLOW, False)
+
+
+TOYS = [_teddy, _duck, _ball, _rattle, _rocking_pony, _blocks, _star_plush, _bunny, _drum, _car]
+
+for _t, _draw in enumerate(TOYS, start=1):
+    picture(f"thumb_toy{_t}.png", *TOY_CANVAS)(_draw)
+
+
+# --------------------------------------------------------------------------------------------
+# [SECTION] buttons
+#
+# The category buttons along the shelf are shown at 0.9: 150 by 120 pixels are 135 by 108
+# units, each a tile with a picture of what it opens.
+BUTTON_CANVAS = (150, 120)
+
+
+def _button_tile(cr, colour):
+    kit.box(cr, 5, 5, BUTTON_CANVAS[0] - 10, BUTTON_CANVAS[1] - 10, 28, colour)
+    kit.box(cr, 16, 16, BUTTON_CANVAS[0] - 32, BUTTON_CANVAS[1] - 32, 18, lighter(colour, 0.6),
+            True, style.THIN_OUTLINE, shine=False)
+
+
+@picture("bed_button.png", *BUTTON_CANVAS)
+def _(cr):
+    _button_tile(cr, style.ACCENT_BLUE)
+    scale = 104 / BED_CANVAS[0]
+    cr.save()
+    cr.translate(75 - BED_CANVAS[0] * scale / 2, 60 - BED_CANVAS[1] * scale / 2)
+    cr.scale(scale, scale)
+    draw_bed(cr, 1, 0, lw=2.2 / scale)
+    cr.restore()
+
+
+@picture("Cradle toy_button.png", *BUTTON_CANVAS)
+def _(cr):
+    _button_tile(cr, style.ACCENT_PURPLE)
+    draw_mobile(cr, 1, 75, 20, 80, (22, 8, 8, 22), 30, 2.6)
+
+
+@picture("bed_sheet_button.png", *BUTTON_CANVAS)
+def _(cr):
+    _button_tile(cr, style.ACCENT_PINK)
+    # two folded sheets, one on the other
+    for y, number in ((62, 2), (34, 1)):
+        cr.save()
+        cr.new_path()
+        kit.rounded_box(cr, 34, y, 82, 26, 8)
+        path = cr.copy_path()
+        cr.clip()
+        sheet_print(cr, number, 34, y, 116, y + 26, 0.5)
+        cr.restore()
+        cr.append_path(path)
+        cr.set_source_rgb(*darker(SHEETS[number - 1][0], 0.35))
+        cr.set_line_width(style.THIN_OUTLINE)
+        cr.stroke()
+        cr.move_to(40, y + 18)
+        cr.line_to(110, y + 18)
+        cr.set_source_rgba(1, 1, 1, 0.6)
+        cr.stroke()
+
+
+@picture("toys_button1.png", *BUTTON_CANVAS)
+def _(cr):
+    _button_tile(cr, style.ACCENT_YELLOW)
+    cr.save()
+    cr.translate(75 - 34, 60 - 34)
+    cr.scale(68 / 84, 68 / 84)
+    _teddy(cr)
+    cr.restore()
