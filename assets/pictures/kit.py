@@ -872,3 +872,59 @@ def arrow_shape(cr, cx, cy, w, h, direction=0.0):
     cr.line_to(-shaft, neck)
     cr.close_path()
     cr.restore()
+
+
+# --------------------------------------------------------------------------------------------
+# [SECTION] whole ponies (for thumbnails, previews and scenes that need no separate layers)
+
+
+def face(cr, fp, mood="happy", coat=style.BABY_COAT, eyes="open", brows=True, cheeks=True,
+         look=(0.0, 0.0), iris=style.IRIS, brow_colour=None, width=None):
+    """Eyes, brows, mouth and cheeks of a head at FacePoints fp, in one go.
+
+    eyes "open", "closed" (sleeping lids) or "happy" (^ ^); look (-1..1, -1..1) shifts the
+    pupils towards a side; mood is that of lips() and eyebrow().
+    """
+    r = fp.r
+    w = width or max(1.5, r * 0.035)
+    for (ex, ey), side in ((fp.left_eye, -1), (fp.right_eye, 1)):
+        if eyes == "open":
+            eye_white(cr, ex, ey, fp.eye_rx, fp.eye_ry, w)
+            pupil(cr, ex + look[0] * fp.eye_rx * 0.35, ey + look[1] * fp.eye_ry * 0.3 + r * 0.02,
+                  fp.pupil_r, iris)
+            eyelid(cr, ex, ey, fp.eye_rx, fp.eye_ry, 1, coat, side, width=w * 1.3)
+        elif eyes == "happy":
+            closed_eye(cr, ex, ey, fp.eye_rx, fp.eye_ry, coat, "happy", side, width=w * 1.5)
+        else:
+            closed_eye(cr, ex, ey, fp.eye_rx, fp.eye_ry, coat, "sleep", side, width=w * 1.3)
+    if brows:
+        eyebrows(cr, fp.left_brow, fp.right_brow, fp.brow_w, mood, brow_colour,
+                 max(1.5, r * 0.06))
+    lips(cr, *fp.mouth, fp.mouth_w, mood, width=max(1.5, r * 0.05))
+    if cheeks:
+        cheek(cr, *fp.left_cheek, r * 0.2)
+        cheek(cr, *fp.right_cheek, r * 0.2)
+
+
+def pony(cr, cx, cy, r, coat=style.BABY_COAT, mane_colour=style.BABY_MANE, hoof=style.HOOF,
+         pose="sit", mood="happy", eyes="open", wings_colour=None, horn_colour=None,
+         belly=None, tail_side=1, mane_style=0, look=(0.0, 0.0), iris=style.IRIS, width=None):
+    """A whole pony whose head (radius r) is centred at (cx, cy), body below it.
+
+    The body is centred at (cx, cy + 1.35 r) with size 0.85 r (sit) or 0.95 r (stand), hooves
+    reach about cy + 2.35 r. wings_colour / horn_colour add wings and a horn; belly gives the
+    round belly of an expecting mother. Returns the head's FacePoints.
+    """
+    w = width or max(1.5, r * 0.05)
+    s = 0.85 * r if pose == "sit" else 0.95 * r
+    by = cy + 1.35 * r
+    if wings_colour:
+        for sd in (-1, 1):
+            wings(cr, cx + sd * 0.5 * s, by - 0.1 * s, 1.7 * r, wings_colour, (sd,), w, 1.4)
+    body(cr, cx, by, s, coat, hoof, mane_colour, pose, tail_side, belly, w)
+    fp = head(cr, cx, cy, r, coat, width=w)
+    mane(cr, cx, cy, r, mane_colour, mane_style, w)
+    if horn_colour:
+        horn(cr, fp.horn_base[0], fp.horn_base[1] + 0.1 * r, 0.8 * r, horn_colour, width=w)
+    face(cr, fp, mood, coat, eyes, True, True, look, iris, width=w * 0.7)
+    return fp
