@@ -3,6 +3,8 @@
 // is eased back by half the remaining distance each frame. Velocities are per frame.
 // Touches are targeted at priority 0 and never swallowed, so the menu inside sees them too.
 #pragma once
+#include <vector>
+
 #include "TamNode.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
@@ -71,4 +73,5 @@ protected:
     float lastPos_ = 0;
     float velocity_ = 0;
     int state_ = kFree;
+    std::vector<engine::Node*> stacked_;          // added with addChildWithSize, owned as children
 };

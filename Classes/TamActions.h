@@ -97,6 +97,10 @@ struct TamFadeIn { static TamAction applyFadeIn(float d); };
 struct TamFadeOut { static TamAction applyFadeOut(float d); };
 struct TamFadeTo { static TamAction applyFade(float d, uint8_t opacity); };
 
+// The press wobble of a button's menu: four 0.1 s scale-to steps, to (k*b, b), (b, k*b),
+// (k*b, b), then (b, b), where b is the menu's resting scale (k is 1.1, thumbnails use 1.3).
+struct TamPress { static TamAction wobble(float b, float k = 1.1f); };
+
 // ---- Call-backs ------------------------------------------------------------------------------
 // The selector runs when the action is reached. `target` is the object the selector was made on;
 // it must outlive the action (normally the layer that owns the node running it).

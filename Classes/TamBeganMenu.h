@@ -1,15 +1,14 @@
-// Tool menus that share their touches. Both take one touch at a time through targeted handling
-// at priority 0 without swallowing, so layers and strips underneath see the same touches.
-// TamBeganMenu fires the item under the finger the moment the touch begins.
+// A menu that fires the item under the finger the moment the touch begins; the touch goes on to
+// the other handlers too (targeted, priority 0, not swallowing). Lifting fires nothing more.
 #pragma once
 #include <vector>
 
 #include "TamArray.h"
 #include "TamButton.h"
+#include "TamMenuTouch.h"
 
-class TamBeganMenu : public TamButton {
+class TamBeganMenu : public TamSharedTouchMenu<TamButton> {
 public:
-    // ---- Factories ------------------------------------------------------------------------
     template <class... Items>
     static engine::Ref<TamBeganMenu> create(Items&&... items) {
         return createWithArray(TamArray::setObjects(std::forward<Items>(items)...));
@@ -25,15 +24,9 @@ public:
         return menu;
     }
 
-    // ---- Touches --------------------------------------------------------------------------
-    void registerTouchHandling() override;
-    bool onTouchBegan(engine::Touch* touch) override;
-    void onTouchMoved(engine::Touch* touch) override;
-    void onTouchEnded(engine::Touch* touch) override;
-    void onTouchCancelled(engine::Touch* touch) override;
-
     const char* typeName() const override { return "TamBeganMenu"; }
 
 protected:
     TamBeganMenu() = default;
+    TamFireRule fireRule() const override { return TamFireRule::OnBegin; }
 };

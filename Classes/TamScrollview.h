@@ -4,7 +4,10 @@
 // With dragging on, the row follows the finger along its axis and, released, settles with an
 // eased move on the nearest item stride inside its limits.
 #pragma once
+#include <vector>
+
 #include "TamArray.h"
+#include "TamMenuTouch.h"
 #include "TamNode.h"
 #include "engine/menu.h"
 #include "engine/touch.h"
@@ -12,7 +15,7 @@
 enum SlideDirection1 { SlideDirection1Vertical = 0, SlideDirection1Horizontal = 1 };
 
 // Fires on touch-began, like TamBeganMenu; targeted at priority 0, not swallowing.
-class TamScrollingMenu_MyRequire : public TamNodeOps<engine::Menu> {
+class TamScrollingMenu_MyRequire : public TamSharedTouchMenu<TamNodeOps<engine::Menu>> {
 public:
     template <class... Items>
     static engine::Ref<TamScrollingMenu_MyRequire> create(Items&&... items) {
@@ -21,33 +24,23 @@ public:
     static engine::Ref<TamScrollingMenu_MyRequire> createWithItems(engine::MenuItem* first,
                                                                    std::vector<engine::MenuItem*> rest);
     static engine::Ref<TamScrollingMenu_MyRequire> createWithArray(TamArray* items);
-
-    void registerTouchHandling() override;
-    bool onTouchBegan(engine::Touch* touch) override;
-    void onTouchMoved(engine::Touch* touch) override;
-    void onTouchEnded(engine::Touch* touch) override;
-    void onTouchCancelled(engine::Touch* touch) override;
     const char* typeName() const override { return "TamScrollingMenu_MyRequire"; }
 
 protected:
     TamScrollingMenu_MyRequire() = default;
+    TamFireRule fireRule() const override { return TamFireRule::OnBegin; }
 };
 
 // The plain variant: fires on lift, and only when the finger hardly moved, so a drag of the
 // row chooses nothing. Targeted at priority 0, not swallowing.
-class TamScrollingMenu : public TamNodeOps<engine::Menu> {
+class TamScrollingMenu : public TamSharedTouchMenu<TamNodeOps<engine::Menu>> {
 public:
     static engine::Ref<TamScrollingMenu> createWithArray(TamArray* items);
-    void registerTouchHandling() override;
-    bool onTouchBegan(engine::Touch* touch) override;
-    void onTouchMoved(engine::Touch* touch) override;
-    void onTouchEnded(engine::Touch* touch) override;
-    void onTouchCancelled(engine::Touch* touch) override;
     const char* typeName() const override { return "TamScrollingMenu"; }
 
 protected:
     TamScrollingMenu() = default;
-    engine::Vec2 start_;
+    TamFireRule fireRule() const override { return TamFireRule::OnTap; }
 };
 
 class TamScroll : public TamNodeOps<engine::Layer>, public engine::TargetedTouchHandler {
