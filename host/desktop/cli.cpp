@@ -1,0 +1,78 @@
+// Flags through CLI11. Every problem comes back as one message naming the flag or the value.
+#include "cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <sstream>
+
+#include "settings.h"
+
+#ifndef LH_VERSION
+#define LH_VERSION "0"
+#endif
+
+namespace desktop {
+
+CliResult parseCommandLine(const std::vector<std::string>& args) {
+    CliResult r;
+    Options& o = r.options;
+    CLI::App app{"Little Hooves: look after a baby pony and its family.", "little-hooves"};
+    app.set_version_flag("--version", std::string("little-hooves ") + LH_VERSION);
+
+    auto* full = app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
+    bool windowed = false;
+    auto* win = app.add_flag("--windowed", windowed, "Start in a window (the default)");
+    full->excludes(win);
+    std::string size;
+    app.add_option("--size", size, "Window or headless frame size in pixels, e.g. 1024x768")
+        ->check([](const std::string& v) -> std::string {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            std::istringstream in(v);
+            if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || (in >> rest) || w < 16 || h < 16 || w > 16384 ||
+                h > 16384)
+                return "--size needs WIDTHxHEIGHT in pixels (16 to 16384), got \"" + v + "\"";
+            return "";
+        });
+    app.add_flag("--mute", o.mute, "No sound at all");
+    app.add_flag("--headless", o.headless, "No window: fixed 1/60 s steps as fast as possible, software renderer");
+    app.add_option("--seconds", o.seconds, "Stop after this many simulated seconds")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--replay", o.replay, "Play a replay script")->check(CLI::ExistingFile);
+    app.add_option("--trace", o.trace, "Write what the game does as JSON Lines to this file");
+    app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
+    app.add_option("--language", o.language, "Device language code (en, ru, ja, ...); default from LANG")
+        ->check([](const std::string& v) -> std::string {
+            return languageCode(v).empty() ? "--language needs a language code such as en or ru, got \"" + v + "\"" : "";
+        });
+    std::string endpoint;
+    auto* ep = app.add_option("--analytics-endpoint", endpoint, "Send the screen-view hits to this URL");
+    app.add_option("--assets", o.assets, "Asset folder (default: the built assets)")->check(CLI::ExistingDirectory);
+
+    std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    std::reverse(rest.begin(), rest.end());   // CLI11 takes them last first
+    try {
+        app.parse(rest);
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out, err;
+        r.exitCode = app.exit(e, out, err);
+        r.out = out.str();
+        r.err = err.str();
+        r.exit = true;
+        return r;
+    }
+    if (!size.empty()) {
+        char x;
+        std::istringstream(size) >> o.width >> x >> o.height;
+    }
+    if (ep->count()) o.analyticsEndpoint = endpoint;
+    if (o.headless && o.seconds == 0 && o.replay.empty()) {
+        r.err = "--headless needs --seconds N or --replay FILE to know when to stop\n";
+        r.exitCode = 1;
+        r.exit = true;
+    }
+    return r;
+}
+
+}  // namespace desktop

@@ -1,0 +1,395 @@
+// little-hooves: the desktop host. It plays the phone's host activity: opens the window (or
+// none, headless), feeds the native entry points, turns mouse, touch and keys into the game's
+// input, runs replay scripts and writes traces.
+//
+// [SECTION] set-up: flags, replay, trace, log, services
+// [SECTION] input: window events to touches, keys and lifecycle
+// [SECTION] loops: windowed (wall clock) and headless (fixed 1/60 s steps)
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "cli.h"
+#include "curl_http.h"
+#include "desktop_activity.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "host_bridge.h"
+#include "replay.h"
+#include "sdl_backend.h"
+#include "settings.h"
+
+#if __has_include("AppDelegate.h")
+#include "AppDelegate.h"
+#include "GoogleAnalytics.h"
+#define LH_HAVE_GAME 1
+#endif
+
+#ifndef LH_ASSET_DIR
+#define LH_ASSET_DIR ""
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using desktop::ReplayStep;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// ============================================================================================
+// [SECTION] set-up
+// ============================================================================================
+
+std::string chooseAssetDir(const std::string& given) {
+    if (!given.empty()) return given;
+    std::error_code ec;
+    std::string built = LH_ASSET_DIR;
+    if (!built.empty() && fs::is_directory(built, ec)) return built;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) return (exe.parent_path() / "assets").string();
+    engine::log("assets: no asset folder at %s or beside the program; every picture will be a placeholder",
+                built.c_str());
+    return built;
+}
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+struct Host {
+    desktop::Options options;
+    std::optional<desktop::ReplayPlayer> replay;
+    std::ofstream trace;
+    std::shared_ptr<engine::Recorder> recorder = std::make_shared<engine::Recorder>();
+    double clock = 0;                  // simulated seconds since start: trace and replay time
+    SDL_Window* window = nullptr;
+    std::shared_ptr<engine::Renderer> renderer;
+    int frameW = 0, frameH = 0;
+    bool background = false;
+    bool quit = false;
+    int exitCode = 0;
+    bool mouseDown = false;
+    std::map<SDL_FingerID, int> fingers;
+    int nextFinger = 1;                // 0 is the mouse and the replay's finger
+};
+
+bool screenshot(Host& h, const std::string& file) {
+    engine::Image img;
+    if (!h.renderer || !h.renderer->readFrame(img)) {
+        engine::log("screenshot: no frame to write to %s", file.c_str());
+        h.exitCode = 1;
+        return false;
+    }
+    if (!sdl::writePng(file, img)) {
+        h.exitCode = 1;
+        return false;
+    }
+    return true;
+}
+
+// ============================================================================================
+// [SECTION] input
+// ============================================================================================
+
+engine::TouchDispatcher* touches() {
+    auto* d = engine::Director::instance();
+    return d ? &d->touches() : nullptr;
+}
+
+void deliver(int phase, int finger, engine::Vec2 view) {
+    auto* t = touches();
+    if (!t) return;
+    std::vector<std::pair<int, engine::Vec2>> set{{finger, view}};
+    switch (phase) {
+    case 0: t->touchesBegan(set); break;
+    case 1: t->touchesMoved(set); break;
+    default: t->touchesEnded(set); break;
+    }
+}
+
+void goBackground(Host& h) {
+    if (h.background) return;
+    h.background = true;
+    host::onPause();
+}
+
+void goForeground(Host& h) {
+    if (!h.background) return;
+    h.background = false;
+    host::onResume();
+}
+
+void runReplayStep(Host& h, const ReplayStep& s) {
+    auto* d = engine::Director::instance();
+    engine::Vec2 view;
+    if (d) {
+        engine::Size win = d->windowSize();
+        view = d->windowToView({s.x * win.width / 1024.0f, s.y * win.height / 768.0f});
+    }
+    switch (s.kind) {
+    case ReplayStep::Kind::Down: deliver(0, 0, view); break;
+    case ReplayStep::Kind::Move: deliver(1, 0, view); break;
+    case ReplayStep::Kind::Up: deliver(2, 0, view); break;
+    case ReplayStep::Kind::Back: host::onBackKey(); break;
+    case ReplayStep::Kind::Background: goBackground(h); break;
+    case ReplayStep::Kind::Foreground: goForeground(h); break;
+    case ReplayStep::Kind::Screenshot: screenshot(h, s.file); break;
+    case ReplayStep::Kind::Quit: h.quit = true; break;
+    }
+}
+
+void refit(Host& h) {
+    int w = 0, h2 = 0;
+    if (!sdl::rendererOutputSize(*h.renderer, w, h2) || w <= 0 || h2 <= 0) return;
+    if (w == h.frameW && h2 == h.frameH) return;
+    h.frameW = w;
+    h.frameH = h2;
+    host::onSurfaceResized(w, h2);
+}
+
+// Window points to frame pixels (they differ on HiDPI screens).
+engine::Vec2 toPixels(Host& h, int x, int y) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(h.window, &ww, &wh);
+    return {x * float(h.frameW) / float(std::max(1, ww)), y * float(h.frameH) / float(std::max(1, wh))};
+}
+
+void handleEvent(Host& h, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: h.quit = true; break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: refit(h); break;
+        case SDL_WINDOWEVENT_MINIMIZED: goBackground(h); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: goForeground(h); break;
+        default: break;   // focus changes alone do not pause the game
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE: case SDLK_BACKSPACE: case SDLK_AC_BACK: host::onBackKey(); break;
+        case SDLK_F11: {
+            bool full = SDL_GetWindowFlags(h.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(h.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            refit(h);
+            break;
+        }
+        default: break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || h.mouseDown) break;
+        h.mouseDown = true;
+        deliver(0, 0, toPixels(h, e.button.x, e.button.y));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !h.mouseDown) break;
+        deliver(1, 0, toPixels(h, e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !h.mouseDown) break;
+        h.mouseDown = false;
+        deliver(2, 0, toPixels(h, e.button.x, e.button.y));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        engine::Vec2 px{e.tfinger.x * h.frameW, e.tfinger.y * h.frameH};
+        auto it = h.fingers.find(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) {
+            if (it != h.fingers.end()) break;
+            int id = h.nextFinger++;
+            h.fingers[e.tfinger.fingerId] = id;
+            deliver(0, id, px);
+        } else if (it != h.fingers.end()) {
+            deliver(e.type == SDL_FINGERMOTION ? 1 : 2, it->second, px);
+            if (e.type == SDL_FINGERUP) h.fingers.erase(it);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+// ============================================================================================
+// [SECTION] loops
+// ============================================================================================
+
+bool limitReached(const Host& h) {
+    if (h.quit) return true;
+    if (h.options.seconds > 0) return h.clock + 1e-9 >= h.options.seconds;
+    return false;
+}
+
+void runHeadless(Host& h) {
+    unsigned long frames = 0;
+    for (;;) {
+        h.clock = double(frames) / 60.0;
+        if (h.replay) h.replay->advance(h.clock, [&](const ReplayStep& s) { runReplayStep(h, s); });
+        if (limitReached(h)) break;
+        if (h.replay && h.options.seconds <= 0 && h.replay->finished(h.clock)) break;
+        host::onFrame(kStep);
+        ++frames;
+    }
+}
+
+void runWindowed(Host& h) {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double dt = 0;
+    while (!h.quit) {
+        SDL_Event e;
+        if (h.background ? SDL_WaitEventTimeout(&e, 50) : SDL_PollEvent(&e)) {
+            do handleEvent(h, e);
+            while (SDL_PollEvent(&e));
+        }
+        if (h.quit) break;
+        h.clock += dt;
+        if (h.replay) h.replay->advance(h.clock, [&](const ReplayStep& s) { runReplayStep(h, s); });
+        if (limitReached(h)) break;
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        host::onFrame(float(dt));
+        // Without vsync (or while it is not honoured) do not spin faster than 60 frames a second.
+        double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(freq);
+        if (spent < kStep) SDL_Delay(Uint32((kStep - spent) * 1000.0));
+        Uint64 now = SDL_GetPerformanceCounter();
+        // A stall (a dragged window, a debugger) must not fast-forward the game.
+        dt = std::min(double(now - last) / double(freq), 0.1);
+        last = now;
+    }
+}
+
+int noDisplay(const char* why) {
+    std::fprintf(stderr,
+                 "little-hooves: no display available (%s).\n"
+                 "To run without a window: little-hooves --headless --seconds 10 [--screenshot shot.png]\n",
+                 why);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    desktop::CliResult cli = desktop::parseCommandLine(args);
+    if (!cli.out.empty()) std::fputs(cli.out.c_str(), stdout);
+    if (!cli.err.empty()) std::fputs(cli.err.c_str(), stderr);
+    if (cli.exit) return cli.exitCode;
+
+    Host h;
+    h.options = cli.options;
+    const desktop::Options& o = h.options;
+
+    // A bad script stops the run before any window opens.
+    if (!o.replay.empty()) {
+        std::string text;
+        if (!readFile(o.replay, text)) {
+            std::fprintf(stderr, "little-hooves: cannot read replay %s\n", o.replay.c_str());
+            return 1;
+        }
+        desktop::ReplayParse parsed = desktop::parseReplay(text);
+        if (!parsed.ok()) {
+            std::fprintf(stderr, "little-hooves: %s:%d: %s\n", o.replay.c_str(), parsed.errorLine,
+                         parsed.error.c_str());
+            return 1;
+        }
+        h.replay.emplace(parsed.commands);
+    }
+    if (!o.trace.empty()) {
+        h.trace.open(o.trace, std::ios::trunc);
+        if (!h.trace) {
+            std::fprintf(stderr, "little-hooves: cannot write trace %s\n", o.trace.c_str());
+            return 1;
+        }
+        h.recorder->addListener([&h](const engine::TraceEvent& e) { h.trace << e.toJson() << '\n' << std::flush; });
+    }
+    h.recorder->setKeepEvents(false);
+    h.recorder->setClock([&h] { return h.clock; });
+    engine::setLogSink([&h](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        h.recorder->record("log", {{"text", line}});
+    });
+
+    std::string assetDir = chooseAssetDir(o.assets);
+    desktop::DesktopActivity activity(desktop::loadSettings(desktop::settingsPath()),
+                                      o.language.empty() ? desktop::environmentLanguage()
+                                                         : desktop::languageCode(o.language));
+
+    if (o.headless) {
+        h.renderer = sdl::makeOffscreenRenderer();
+        h.frameW = o.width;
+        h.frameH = o.height;
+        if (!h.renderer) {
+            engine::setLogSink(nullptr);
+            return 1;
+        }
+    } else {
+        // Each touch arrives once: SDL must not mirror touches as mouse events or the reverse.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            engine::setLogSink(nullptr);
+            return noDisplay(SDL_GetError());
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        h.window = SDL_CreateWindow("Little Hooves", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                    o.height, flags);
+        if (h.window) h.renderer = sdl::makeWindowRenderer(h.window);
+        if (!h.renderer) {
+            std::string why = SDL_GetError();
+            if (h.window) SDL_DestroyWindow(h.window);
+            SDL_Quit();
+            engine::setLogSink(nullptr);
+            return noDisplay(why.c_str());
+        }
+        if (!sdl::rendererOutputSize(*h.renderer, h.frameW, h.frameH)) SDL_GetWindowSize(h.window, &h.frameW, &h.frameH);
+        engine::log("render: %s, frame %dx%d", h.renderer->name(), h.frameW, h.frameH);
+    }
+
+    engine::Services services;
+    services.renderer = h.renderer;
+    // Headless time runs faster than a clock, so it stays silent.
+    services.audio = engine::makeRecordingAudio(sdl::makeMixerAudio({assetDir, o.mute || o.headless}), h.recorder);
+    services.http = engine::makeRecordingHttp(net::makeCurlHttpClient(), h.recorder);
+    services.fonts = sdl::makeTtfFonts();
+    services.host = host::makeHostServices();
+    services.recorder = h.recorder;
+    services.assetDir = assetDir;
+
+#ifdef LH_HAVE_GAME
+    AppDelegate::install();
+    if (o.analyticsEndpoint) GoogleAnalytics::setEndpoint(*o.analyticsEndpoint);
+#else
+    // TODO: the game is not built yet; the host runs the engine with nothing on screen.
+#endif
+    host::onLibraryLoad(&activity);
+    host::onRendererReady(h.frameW, h.frameH, services);
+
+    if (o.headless) runHeadless(h);
+    else runWindowed(h);
+
+    if (!o.screenshot.empty()) screenshot(h, o.screenshot);
+    host::shutdown();
+    services = {};
+    h.renderer.reset();
+    if (h.window) SDL_DestroyWindow(h.window);
+    SDL_Quit();
+    engine::setLogSink(nullptr);
+    return h.exitCode;
+}

@@ -1,0 +1,60 @@
+// Replay scripts: one command a line, '#' starts a comment, points in reference coordinates
+// (1024 by 768, origin bottom-left). Parsing is a pure function so it can be tested and fuzzed;
+// the player turns the commands into input at the right simulated time.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace desktop {
+
+struct ReplayCommand {
+    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Back, Background, Foreground, Screenshot, Quit };
+    Kind kind = Kind::Wait;
+    int line = 0;                 // 1-based line of the script
+    float x1 = 0, y1 = 0;         // tap, down, move, up; drag start
+    float x2 = 0, y2 = 0;         // drag end
+    double seconds = 0;           // wait, drag
+    int steps = 10;               // drag moves
+    std::string file;             // screenshot
+};
+
+struct ReplayParse {
+    std::vector<ReplayCommand> commands;
+    int errorLine = 0;            // 0 when the script is good
+    std::string error;            // "line 3: ..." naming the line and what is wrong with it
+    bool ok() const { return errorLine == 0; }
+};
+
+ReplayParse parseReplay(std::string_view text);
+
+// A finger step the host must deliver, in reference coordinates.
+struct ReplayStep {
+    enum class Kind { Down, Move, Up, Back, Background, Foreground, Screenshot, Quit };
+    Kind kind;
+    float x = 0, y = 0;
+    std::string file;
+    int line = 0;
+};
+
+// Runs a parsed script against a clock: every call hands over the steps that are due by `now`
+// (seconds since the script started). A drag becomes a down, its moves spread over its time,
+// and an up; a tap is a down and an up in the same frame.
+class ReplayPlayer {
+public:
+    explicit ReplayPlayer(const std::vector<ReplayCommand>& commands);
+    void advance(double now, const std::function<void(const ReplayStep&)>& run);
+    // Every step ran and the trailing waits have passed (or the script quit).
+    bool finished(double now) const { return next_ >= timeline_.size() && (quit_ || now + 1e-6 >= end_); }
+    double duration() const { return end_; }
+
+private:
+    struct Timed { double at; ReplayStep step; };
+    std::vector<Timed> timeline_;
+    size_t next_ = 0;
+    double end_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace desktop

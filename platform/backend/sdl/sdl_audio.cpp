@@ -1,0 +1,185 @@
+// Music and effects on SDL_mixer (ogg). The audio state (what plays, paused, volumes) is kept
+// here whether or not a device is open, so a silent or muted run answers the same questions.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "engine/log.h"
+#include "sdl_backend.h"
+
+namespace sdl {
+namespace {
+
+class MixerAudio final : public engine::Audio {
+public:
+    explicit MixerAudio(AudioOptions options) : options_(std::move(options)) {
+        if (options_.mute) {
+            engine::log("audio: muted");
+            return;
+        }
+        std::string reason;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            reason = SDL_GetError();
+        } else {
+            Mix_Init(MIX_INIT_OGG);
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                reason = Mix_GetError();
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            } else {
+                device_ = true;
+                Mix_AllocateChannels(32);
+            }
+        }
+        if (!device_) engine::log("audio: no device, running silent (%s)", reason.empty() ? "unknown" : reason.c_str());
+    }
+
+    ~MixerAudio() override {
+        if (!device_) return;
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // ---- Music ---------------------------------------------------------------------------
+    void playMusic(const std::string& file, bool loop) override {
+        stopMusic();
+        musicFile_ = file;
+        musicLoop_ = loop;
+        if (!device_) {
+            musicState_ = Playing;
+            return;
+        }
+        music_ = Mix_LoadMUS(pathFor(file).c_str());
+        if (!music_) {
+            complainOnce(file, Mix_GetError());
+            return;
+        }
+        if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+            complainOnce(file, Mix_GetError());
+            return;
+        }
+        applyMusicVolume();
+        musicState_ = Playing;
+    }
+
+    void stopMusic() override {
+        if (device_) {
+            Mix_HaltMusic();
+            if (music_) Mix_FreeMusic(music_);
+        }
+        music_ = nullptr;
+        musicState_ = Stopped;
+    }
+
+    void pauseMusic() override {
+        if (musicState_ != Playing) return;
+        if (device_) Mix_PauseMusic();
+        musicState_ = Paused;
+    }
+
+    void resumeMusic() override {
+        if (musicState_ != Paused) return;
+        if (device_) Mix_ResumeMusic();
+        musicState_ = Playing;
+    }
+
+    bool isMusicPlaying() const override {
+        if (musicState_ != Playing) return false;
+        // A tune played once ends by itself.
+        return !device_ || Mix_PlayingMusic();
+    }
+
+    void setMusicVolume(float volume) override {
+        musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+        applyMusicVolume();
+    }
+    float musicVolume() const override { return musicVolume_; }
+
+    // ---- Effects -------------------------------------------------------------------------
+    unsigned playEffect(const std::string& file, bool loop) override {
+        unsigned id = nextId_++;
+        if (!device_) return id;
+        Mix_Chunk* chunk = chunkFor(file);
+        if (!chunk) return id;
+        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel < 0) {
+            // Every channel busy: the effect is dropped, as a phone would.
+            return id;
+        }
+        Mix_Volume(channel, toMixer(effectsVolume_));
+        channels_[channel] = id;
+        return id;
+    }
+
+    void stopEffect(unsigned id) override {
+        if (!device_) return;
+        for (auto& [channel, owner] : channels_)
+            if (owner == id) Mix_HaltChannel(channel);
+    }
+    void stopAllEffects() override { if (device_) Mix_HaltChannel(-1); }
+    void pauseAllEffects() override { if (device_) Mix_Pause(-1); }
+    void resumeAllEffects() override { if (device_) Mix_Resume(-1); }
+
+    void setEffectsVolume(float volume) override {
+        effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+        if (device_) Mix_Volume(-1, toMixer(effectsVolume_));
+    }
+    float effectsVolume() const override { return effectsVolume_; }
+
+private:
+    enum State { Stopped, Playing, Paused };
+
+    static int toMixer(float v) { return int(std::lround(v * MIX_MAX_VOLUME)); }
+    void applyMusicVolume() { if (device_) Mix_VolumeMusic(toMixer(musicVolume_)); }
+
+    std::string pathFor(const std::string& file) const {
+        if (file.empty() || file[0] == '/' || options_.assetDir.empty()) return file;
+        return options_.assetDir + "/" + file;
+    }
+
+    Mix_Chunk* chunkFor(const std::string& file) {
+        auto it = chunks_.find(file);
+        if (it != chunks_.end()) return it->second;
+        Mix_Chunk* chunk = Mix_LoadWAV(pathFor(file).c_str());
+        if (!chunk) {
+            complainOnce(file, Mix_GetError());
+            return nullptr;
+        }
+        chunks_[file] = chunk;
+        return chunk;
+    }
+
+    // A missing or broken sound is named once; later requests stay silent.
+    void complainOnce(const std::string& file, const char* why) {
+        if (complained_.insert(file).second) engine::log("audio: cannot play %s (%s)", file.c_str(), why);
+    }
+
+    AudioOptions options_;
+    bool device_ = false;
+    Mix_Music* music_ = nullptr;
+    std::string musicFile_;
+    bool musicLoop_ = false;
+    State musicState_ = Stopped;
+    float musicVolume_ = 1, effectsVolume_ = 1;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<int, unsigned> channels_;
+    std::set<std::string> complained_;
+    unsigned nextId_ = 1;
+};
+
+}  // namespace
+
+std::shared_ptr<engine::Audio> makeMixerAudio(AudioOptions options) {
+    return std::make_shared<MixerAudio>(std::move(options));
+}
+
+}  // namespace sdl

@@ -1,0 +1,47 @@
+// The SDL2 backends behind the engine's services: the renderer (SDL_Renderer, "opengl" with a
+// window, "software" without), SDL_mixer audio, SDL_ttf fonts found through fontconfig, and
+// PNG writing for screenshots. Only this folder and the desktop host see SDL.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/services.h"
+
+struct SDL_Window;
+
+namespace sdl {
+
+// ---- Renderer --------------------------------------------------------------------------------
+// A renderer for a window: the "opengl" driver when it gives a GL context, "software" otherwise.
+// Null (and one log line) when neither can be created.
+std::shared_ptr<engine::Renderer> makeWindowRenderer(SDL_Window* window, bool vsync = true);
+// The software renderer drawing off-screen (headless runs and tests): frames are real pictures
+// that readFrame returns.
+std::shared_ptr<engine::Renderer> makeOffscreenRenderer();
+// The window's drawable size in pixels (HiDPI-correct), from the renderer made for it.
+bool rendererOutputSize(engine::Renderer& renderer, int& width, int& height);
+// Whether Erase uses the driver's own blending (false: the software fallback). Switching it
+// off lets tests compare the fallback with the driver on the same machine.
+bool usesDriverErase(engine::Renderer& renderer);
+void setCustomEraseEnabled(engine::Renderer& renderer, bool on);
+
+// ---- Audio -----------------------------------------------------------------------------------
+struct AudioOptions {
+    std::string assetDir;        // files are read by bare name from here
+    bool mute = false;           // no device is opened; the state is still kept
+};
+// SDL_mixer for ogg music and effects. Without an audio device it keeps the state, plays
+// nothing and logs "audio: no device, running silent (REASON)" once.
+std::shared_ptr<engine::Audio> makeMixerAudio(AudioOptions options);
+
+// ---- Fonts -----------------------------------------------------------------------------------
+// SDL_ttf with the family looked up through fontconfig ("Arial" finds Liberation Sans).
+std::shared_ptr<engine::Fonts> makeTtfFonts();
+// The font file fontconfig picks for a family, "" when none.
+std::string findFontFile(const std::string& family);
+
+// ---- Pictures --------------------------------------------------------------------------------
+// Writes straight-alpha RGBA as PNG; false (and one log line naming the file) on failure.
+bool writePng(const std::string& path, const engine::Image& image);
+
+}  // namespace sdl

@@ -1,0 +1,396 @@
+// The renderer on SDL_Renderer: textured triangles through SDL_RenderGeometry, off-screen
+// targets, three blend modes and frame read-back. Every frame is drawn into a frame texture
+// first and copied to the window on present, so a screenshot reads a finished frame on any
+// driver and the software erase can work on texture pixels.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log.h"
+#include "sdl_backend.h"
+
+namespace sdl {
+namespace {
+
+using engine::BlendMode;
+using engine::Texture;
+
+constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// The SDL copy of an engine texture. The map below owns these; an engine texture only points
+// at one, so a texture that dies without telling us never gets written through.
+struct Entry {
+    SDL_Texture* tex = nullptr;
+    bool target = false;
+    int pixelWidth = 0, pixelHeight = 0;   // for targets: the resolution it was made with
+    ~Entry() { if (tex) SDL_DestroyTexture(tex); }
+};
+
+// Window units to the pixels of what is being drawn into (y up to y down).
+struct Mapping {
+    SDL_Texture* target = nullptr;
+    float sx = 1, sy = 1, ox = 0, oy = 0;
+    float pixelHeight = 320;
+};
+
+class SdlRenderer final : public engine::Renderer {
+public:
+    SdlRenderer(SDL_Renderer* r, SDL_Surface* ownedSurface, bool present)
+        : r_(r), surface_(ownedSurface), present_(present) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(r_, &info) == 0 && info.name) name_ = info.name;
+        eraseMode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                                SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        customErase_ = probeEraseMode();
+    }
+
+    ~SdlRenderer() override {
+        entries_.clear();
+        if (mask_) SDL_DestroyTexture(mask_);
+        if (frame_) SDL_DestroyTexture(frame_);
+        SDL_DestroyRenderer(r_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+
+    const char* name() const override { return name_.c_str(); }
+    SDL_Renderer* sdl() const { return r_; }
+    // Tests force the fallback to compare it with the driver's own blending.
+    void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
+    bool customErase() const { return customErase_; }
+
+    void beginFrame(const engine::Viewport& vp, engine::Color4 clear) override {
+        int w = std::max(1, vp.frameWidth), h = std::max(1, vp.frameHeight);
+        if (!frame_ || w != frameW_ || h != frameH_) {
+            if (frame_) SDL_DestroyTexture(frame_);
+            frame_ = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+            frameW_ = w;
+            frameH_ = h;
+            if (!frame_) engine::log("render: cannot make a %dx%d frame (%s)", w, h, SDL_GetError());
+        }
+        frameDone_ = false;
+        drawCalls_ = 0;
+        targets_.clear();
+        current_ = Mapping{frame_, vp.scale, vp.scale, vp.offsetX, vp.offsetY, float(h)};
+        SDL_SetRenderTarget(r_, frame_);
+        clearTo(clear);
+    }
+
+    void drawTriangles(Texture* texture, const engine::Vertex* v, int count, BlendMode blend) override {
+        if (count < 3 || !v) return;
+        count -= count % 3;
+        SDL_Texture* tex = nullptr;
+        if (texture) {
+            Entry* e = entryFor(texture);
+            if (!e || !e->tex) return;
+            tex = e->tex;
+        }
+        scratch_.resize(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            SDL_Vertex& o = scratch_[size_t(i)];
+            o.position.x = v[i].x * current_.sx + current_.ox;
+            o.position.y = current_.pixelHeight - (v[i].y * current_.sy + current_.oy);
+            o.color = SDL_Color{v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a};
+            o.tex_coord.x = v[i].u;
+            o.tex_coord.y = v[i].v;
+        }
+        ++drawCalls_;
+        if (blend == BlendMode::Erase && !customErase_) {
+            eraseBySoftware(tex, scratch_.data(), count);
+            return;
+        }
+        SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                           : blend == BlendMode::Erase    ? eraseMode_
+                                                          : SDL_BLENDMODE_BLEND;
+        if (tex) SDL_SetTextureBlendMode(tex, mode);
+        else SDL_SetRenderDrawBlendMode(r_, mode);
+        SDL_RenderGeometry(r_, tex, scratch_.data(), count, nullptr, 0);
+    }
+
+    void endFrame() override {
+        lastDrawCalls_ = drawCalls_;
+        frameDone_ = frame_ != nullptr;
+        if (!present_ || !frame_) {
+            SDL_RenderFlush(r_);
+            return;
+        }
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r_, frame_, nullptr, nullptr);
+        SDL_RenderPresent(r_);
+    }
+
+    engine::Ref<Texture> createTarget(int width, int height) override {
+        engine::Image img;
+        img.width = std::max(1, width);
+        img.height = std::max(1, height);
+        auto t = engine::make<Texture>("<render target>", std::move(img));
+        // As sharp as the frame: one texel per frame pixel at the current fit.
+        float s = std::max(1.0f, lastScale());
+        auto e = std::make_unique<Entry>();
+        e->target = true;
+        e->pixelWidth = std::max(1, int(std::ceil(t->width() * s)));
+        e->pixelHeight = std::max(1, int(std::ceil(t->height() * s)));
+        makeTargetTexture(*e);
+        t->backendHandle = e.get();
+        t->backendOwner = this;
+        entries_[t.get()] = std::move(e);
+        return t;
+    }
+
+    void beginTarget(Texture* target, engine::Color4 clear) override {
+        Entry* e = target ? entryFor(target) : nullptr;
+        if (!e || !e->target || !e->tex) {
+            engine::log("render: beginTarget on something that is not a render target");
+            targets_.push_back(current_);
+            return;
+        }
+        targets_.push_back(current_);
+        current_ = Mapping{e->tex, e->pixelWidth / float(target->width()), e->pixelHeight / float(target->height()),
+                           0, 0, float(e->pixelHeight)};
+        SDL_SetRenderTarget(r_, e->tex);
+        clearTo(clear);
+    }
+
+    void endTarget() override {
+        if (targets_.empty()) return;
+        current_ = targets_.back();
+        targets_.pop_back();
+        SDL_SetRenderTarget(r_, current_.target);
+    }
+
+    bool readFrame(engine::Image& out) override {
+        if (!frameDone_ || !frame_) return false;
+        SDL_Texture* before = SDL_GetRenderTarget(r_);
+        SDL_SetRenderTarget(r_, frame_);
+        out.width = frameW_;
+        out.height = frameH_;
+        out.rgba.assign(size_t(frameW_) * frameH_ * 4, 0);
+        int rc = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), frameW_ * 4);
+        SDL_SetRenderTarget(r_, before);
+        if (rc != 0) {
+            engine::log("render: cannot read the frame (%s)", SDL_GetError());
+            return false;
+        }
+        // A screen has no transparency.
+        for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+        return true;
+    }
+
+    void releaseTexture(Texture* texture) override {
+        auto it = entries_.find(texture);
+        if (it == entries_.end()) return;
+        if (texture->backendHandle == it->second.get()) {
+            texture->backendHandle = nullptr;
+            texture->backendOwner = nullptr;
+        }
+        entries_.erase(it);
+    }
+
+    void releaseAllTextures() override {
+        // The engine textures stay as they are; each one's copy is remade on next use.
+        for (auto& [tex, e] : entries_) {
+            if (e->tex) SDL_DestroyTexture(e->tex);
+            e->tex = nullptr;
+        }
+        if (mask_) SDL_DestroyTexture(mask_);
+        mask_ = nullptr;
+    }
+
+    int drawCallsLastFrame() const override { return lastDrawCalls_; }
+
+private:
+    float lastScale() const { return current_.sx; }
+
+    void clearTo(engine::Color4 c) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(r_);
+    }
+
+    void makeTargetTexture(Entry& e) {
+        e.tex = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, e.pixelWidth, e.pixelHeight);
+        if (!e.tex) {
+            engine::log("render: cannot make a %dx%d target (%s)", e.pixelWidth, e.pixelHeight, SDL_GetError());
+            return;
+        }
+        SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
+    }
+
+    // The SDL copy of a texture, uploaded from its pixels on first use.
+    Entry* entryFor(Texture* t) {
+        auto it = entries_.find(t);
+        Entry* e = it != entries_.end() && t->backendOwner == this && t->backendHandle == it->second.get()
+                       ? it->second.get() : nullptr;
+        if (!e) {
+            // Never seen, or its copy was dropped (the pointer may even be a new texture at an
+            // old address): start afresh.
+            auto fresh = std::make_unique<Entry>();
+            e = fresh.get();
+            entries_[t] = std::move(fresh);
+            t->backendHandle = e;
+            t->backendOwner = this;
+            if (t->pixels().rgba.empty() && t->width() > 0) {
+                // A target made by someone else or lost with the context: an empty target.
+                e->target = true;
+                e->pixelWidth = t->width();
+                e->pixelHeight = t->height();
+            }
+        }
+        if (!e->tex) {
+            if (e->target) makeTargetTexture(*e);
+            else upload(*t, *e);
+        }
+        return e;
+    }
+
+    void upload(const Texture& t, Entry& e) {
+        const engine::Image& img = t.pixels();
+        if (img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * img.height * 4) return;
+        e.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        if (!e.tex) {
+            engine::log("render: cannot upload %s (%s)", t.name().c_str(), SDL_GetError());
+            return;
+        }
+        SDL_UpdateTexture(e.tex, nullptr, img.rgba.data(), img.width * 4);
+        SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
+        e.pixelWidth = img.width;
+        e.pixelHeight = img.height;
+    }
+
+    bool probeEraseMode() {
+        SDL_Texture* probe = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        bool ok = probe && SDL_SetTextureBlendMode(probe, eraseMode_) == 0;
+        if (probe) SDL_DestroyTexture(probe);
+        SDL_BlendMode before;
+        SDL_GetRenderDrawBlendMode(r_, &before);
+        ok = ok && SDL_SetRenderDrawBlendMode(r_, eraseMode_) == 0;
+        SDL_SetRenderDrawBlendMode(r_, before);
+        return ok;
+    }
+
+    // Drivers without custom blending (the software renderer): draw the triangles' coverage
+    // into a cleared mask, then scale every channel under it by one minus its alpha on the CPU.
+    void eraseBySoftware(SDL_Texture* tex, const SDL_Vertex* v, int count) {
+        SDL_Texture* dst = current_.target;
+        if (!dst) return;
+        int w = 0, h = 0;
+        SDL_QueryTexture(dst, nullptr, nullptr, &w, &h);
+        float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+        for (int i = 1; i < count; ++i) {
+            x0 = std::min(x0, v[i].position.x); x1 = std::max(x1, v[i].position.x);
+            y0 = std::min(y0, v[i].position.y); y1 = std::max(y1, v[i].position.y);
+        }
+        SDL_Rect box;
+        box.x = std::clamp(int(std::floor(x0)) - 1, 0, w);
+        box.y = std::clamp(int(std::floor(y0)) - 1, 0, h);
+        box.w = std::clamp(int(std::ceil(x1)) + 1, 0, w) - box.x;
+        box.h = std::clamp(int(std::ceil(y1)) + 1, 0, h) - box.y;
+        if (box.w <= 0 || box.h <= 0) return;
+
+        if (!mask_ || maskW_ < w || maskH_ < h) {
+            if (mask_) SDL_DestroyTexture(mask_);
+            maskW_ = std::max(w, maskW_);
+            maskH_ = std::max(h, maskH_);
+            mask_ = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, maskW_, maskH_);
+            if (!mask_) return;
+        }
+        SDL_SetRenderTarget(r_, mask_);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+        SDL_RenderFillRect(r_, &box);
+        // Blending over transparent black leaves exactly the source alpha in the mask.
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        else SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r_, tex, v, count, nullptr, 0);
+
+        size_t n = size_t(box.w) * box.h;
+        maskPixels_.resize(n);
+        dstPixels_.resize(n);
+        SDL_RenderReadPixels(r_, &box, kTargetFormat, maskPixels_.data(), box.w * 4);
+        SDL_SetRenderTarget(r_, dst);
+        SDL_RenderReadPixels(r_, &box, kTargetFormat, dstPixels_.data(), box.w * 4);
+        for (size_t i = 0; i < n; ++i) {
+            Uint32 keep = 255 - (maskPixels_[i] >> 24);
+            if (keep == 255) continue;
+            Uint32 p = dstPixels_[i], q = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                Uint32 c = (p >> shift) & 0xFF;
+                q |= ((c * keep + 127) / 255) << shift;
+            }
+            dstPixels_[i] = q;
+        }
+        SDL_UpdateTexture(dst, &box, dstPixels_.data(), box.w * 4);
+    }
+
+    SDL_Renderer* r_;
+    SDL_Surface* surface_;
+    bool present_;
+    std::string name_ = "sdl";
+    SDL_BlendMode eraseMode_{};
+    bool customErase_ = false;
+
+    SDL_Texture* frame_ = nullptr;
+    int frameW_ = 0, frameH_ = 0;
+    bool frameDone_ = false;
+    Mapping current_;
+    std::vector<Mapping> targets_;
+
+    std::unordered_map<Texture*, std::unique_ptr<Entry>> entries_;
+    std::vector<SDL_Vertex> scratch_;
+    SDL_Texture* mask_ = nullptr;
+    int maskW_ = 0, maskH_ = 0;
+    std::vector<Uint32> maskPixels_, dstPixels_;
+    int drawCalls_ = 0, lastDrawCalls_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<engine::Renderer> makeWindowRenderer(SDL_Window* window, bool vsync) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED);
+    if (!r) {
+        engine::log("render: no OpenGL renderer (%s), using the software renderer", SDL_GetError());
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!r) {
+        engine::log("render: no renderer for the window (%s)", SDL_GetError());
+        return nullptr;
+    }
+    return std::make_shared<SdlRenderer>(r, nullptr, true);
+}
+
+std::shared_ptr<engine::Renderer> makeOffscreenRenderer() {
+    // The frame itself lives in a target texture; the surface only anchors the renderer.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, kTargetFormat);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (!r) {
+        engine::log("render: no software renderer (%s)", SDL_GetError());
+        if (s) SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return std::make_shared<SdlRenderer>(r, s, false);
+}
+
+bool rendererOutputSize(engine::Renderer& renderer, int& width, int& height) {
+    auto* r = dynamic_cast<SdlRenderer*>(&renderer);
+    return r && SDL_GetRendererOutputSize(r->sdl(), &width, &height) == 0;
+}
+
+bool usesDriverErase(engine::Renderer& renderer) {
+    auto* r = dynamic_cast<SdlRenderer*>(&renderer);
+    return r && r->customErase();
+}
+
+void setCustomEraseEnabled(engine::Renderer& renderer, bool on) {
+    if (auto* r = dynamic_cast<SdlRenderer*>(&renderer)) r->setCustomEraseEnabled(on);
+}
+
+}  // namespace sdl
