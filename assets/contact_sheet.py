@@ -9,6 +9,7 @@ Writes DIR2/<screen>.png for each screen named in the manifest (or only the give
 import argparse
 import math
 import pathlib
+import re
 import sys
 
 import cairo
@@ -35,7 +36,12 @@ def pictures_by_screen(entries):
             for screen in users:
                 screens.setdefault(screen, []).append(name)
     order = sorted(screens, key=lambda s: (SCREEN_ORDER.index(s) if s in SCREEN_ORDER else 99, s))
-    return {s: sorted(screens[s], key=str.lower) for s in order}
+    return {s: sorted(screens[s], key=natural) for s in order}
+
+
+def natural(name):
+    """cap2 before cap10."""
+    return [int(part) if part.isdigit() else part.lower() for part in re.split(r"(\d+)", name)]
 
 
 def checkerboard(cr, x, y, w, h, square=8):
