@@ -164,7 +164,7 @@ SYSTEMS = {
         life=4.5, lifeVar=1.0, angle=90.0, angleVar=12.0, speed=110.0, speedVar=40.0,
         gravityX=0.0, gravityY=8.0, tangentAccel=0.0, tangentAccelVar=12.0,
         spreadX=380.0, spreadY=10.0,
-        sizeStart=44.0, sizeStartVar=20.0, sizeEnd=56.0, sizeEndVar=20.0,
+        sizeStart=56.0, sizeStartVar=22.0, sizeEnd=68.0, sizeEndVar=22.0,
         colorStart=colour(1, 1, 1, 0.85), colorStartVar=colour(0, 0.05, 0.05, 0.1),
         colorEnd=colour(0.85, 0.95, 1, 0), colorEndVar=colour(0, 0, 0, 0),
         additive=False, texture="fx_bubble.png"),
@@ -183,11 +183,11 @@ SYSTEMS = {
     # The bath shower, under the finger (window units): the system sits below the shower head
     # and rains down onto the baby for as long as the shower is held.
     "shower_view1_particle.plist": dict(
-        capacity=90, duration=-1.0, rate=110.0, mode="gravity",
+        capacity=120, duration=-1.0, rate=150.0, mode="gravity",
         life=0.55, lifeVar=0.15, angle=270.0, angleVar=10.0, speed=140.0, speedVar=30.0,
         gravityX=0.0, gravityY=-150.0,
         spreadX=18.0, spreadY=24.0,
-        sizeStart=7.0, sizeStartVar=3.0, sizeEnd=4.0, sizeEndVar=1.0,
+        sizeStart=10.0, sizeStartVar=3.0, sizeEnd=6.0, sizeEndVar=2.0,
         colorStart=colour(0.75, 0.9, 1, 0.9), colorStartVar=colour(0.1, 0.05, 0, 0.1),
         colorEnd=colour(0.6, 0.85, 1, 0.15), colorEndVar=colour(0, 0, 0, 0),
         additive=False, texture="fx_water_drop.png"),
@@ -210,7 +210,7 @@ SYSTEMS = {
         life=0.9, lifeVar=0.25, angle=90.0, angleVar=180.0,
         radiusStart=10.0, radiusStartVar=5.0, radiusEnd=150.0, radiusEndVar=40.0,
         turnRate=60.0, turnRateVar=40.0,
-        sizeStart=38.0, sizeStartVar=12.0, sizeEnd=12.0, sizeEndVar=6.0,
+        sizeStart=46.0, sizeStartVar=14.0, sizeEnd=14.0, sizeEndVar=6.0,
         spinStart=0.0, spinStartVar=180.0, spinEnd=360.0, spinEndVar=180.0,
         colorStart=colour(1, 0.9, 0.3, 1), colorStartVar=colour(0, 0.1, 0.4, 0),
         colorEnd=colour(1, 0.5, 0.8, 0), colorEndVar=colour(0, 0.2, 0.2, 0),
