@@ -124,68 +124,11 @@ def _(cr):
              COAT, style.HOOF, sx * 80)
 
 
-def nappy(cr, cx, cy, w, h, colour, tab, pattern=None):
-    """A baby's nappy seen from the front, centred at (cx, cy), w by h (kit style)."""
-    cr.save()
-    hw, hh = w / 2.0, h / 2.0
-    cr.new_path()
-    cr.move_to(cx - hw, cy - hh)
-    cr.line_to(cx + hw, cy - hh)
-    cr.curve_to(cx + hw, cy, cx + hw * 0.55, cy + hh * 0.6, cx + hw * 0.3, cy + hh)
-    cr.line_to(cx - hw * 0.3, cy + hh)
-    cr.curve_to(cx - hw * 0.55, cy + hh * 0.6, cx - hw, cy, cx - hw, cy - hh)
-    cr.close_path()
-    shape = cr.copy_path()
-    kit._paint(cr, colour)
-    if pattern:
-        cr.save()
-        cr.append_path(shape)
-        cr.clip()
-        pattern(cr, cx, cy, w, h)
-        cr.restore()
-    # waistband and leg frills
-    kit.box(cr, cx - hw, cy - hh, w, h * 0.2, h * 0.1, lighter(colour, 0.5), True,
-            style.THIN_OUTLINE, shine=False)
-    for sx in (-1, 1):
-        kit.fill_ellipse(cr, cx + sx * hw * 0.78, cy - hh * 0.55, w * 0.11, h * 0.1, tab, True,
-                         style.THIN_OUTLINE)
-    cr.restore()
-
-
-def _nappy_dots(cr, cx, cy, w, h):
-    for i in range(-2, 3):
-        for j in range(-1, 3):
-            kit.fill_ellipse(cr, cx + i * w * 0.2 + (j % 2) * w * 0.1, cy + j * h * 0.22,
-                             w * 0.035, w * 0.035, style.ACCENT_BLUE, False)
-
-
-def _nappy_hearts(cr, cx, cy, w, h):
-    for dx, dy in ((-0.22, 0.02), (0.18, 0.05), (-0.02, 0.3)):
-        kit.heart(cr, cx + dx * w, cy + dy * h, w * 0.16, style.ACCENT_RED, False)
-
-
-def _nappy_stars(cr, cx, cy, w, h):
-    for dx, dy in ((-0.24, 0.05), (0.2, 0.0), (0.0, 0.3)):
-        kit.star(cr, cx + dx * w, cy + dy * h, w * 0.09, style.ACCENT_ORANGE, outline=False)
-
-
-# (body colour, tab colour, pattern) of nappies 1..3
-NAPPIES = [
-    (style.WHITE, style.ACCENT_BLUE, _nappy_dots),
-    (lighter(style.ACCENT_PINK, 0.55), style.ACCENT_PINK, _nappy_hearts),
-    (lighter(style.ACCENT_YELLOW, 0.35), style.ACCENT_GREEN, _nappy_stars),
-]
-
-
-def draw_nappy(cr, number, cx, cy):
-    colour, tab, pattern = NAPPIES[number - 1]
-    nappy(cr, cx, cy, NAPPY_SIZE[0] - 6, NAPPY_SIZE[1] - 6, colour, tab, pattern)
-
-
 @picture("Baby_Pamper1.png", *BODY_CANVAS)
 @_baby_canvas
 def _(cr):
-    draw_nappy(cr, 1, NAPPY_AT[0], -NAPPY_AT[1])
+    # the care room's first nappy ("pampers1.png"), where the care room puts it
+    kit.nappy(cr, NAPPY_AT[0], -NAPPY_AT[1], NAPPY_SIZE[0] - 6, NAPPY_SIZE[1] - 6)
 
 
 @picture("hair-down.png", 380, 420)
@@ -859,18 +802,7 @@ def _eyes_smile(cr, x, y, gap, r, lw):
 
 
 def _teddy(cr):
-    fur = style.rgb("#e2b07f")
-    kit.fill_ellipse(cr, 42, 62, 24, 20, fur)
-    for sx in (-1, 1):
-        kit.fill_ellipse(cr, 42 + sx * 22, 70, 9, 9, fur)
-        kit.fill_ellipse(cr, 42 + sx * 19, 18, 10, 10, fur)
-        kit.fill_ellipse(cr, 42 + sx * 19, 18, 5, 5, style.CHEEK, False)
-    kit.fill_ellipse(cr, 42, 34, 23, 21, fur)
-    kit.fill_ellipse(cr, 42, 42, 10, 8, lighter(fur, 0.5), True, style.THIN_OUTLINE)
-    kit.fill_ellipse(cr, 42, 39, 4, 3, style.INK, False)
-    for sx in (-1, 1):
-        kit.fill_ellipse(cr, 42 + sx * 9, 30, 3, 3.5, style.INK, False)
-    kit.box(cr, 30, 50, 24, 8, 4, style.ACCENT_RED, True, style.THIN_OUTLINE, shine=False)
+    kit.teddy(cr, 42, 42, 84)
 
 
 def _duck(cr):
@@ -1087,8 +1019,4 @@ def _(cr):
 @picture("toys_button1.png", *BUTTON_CANVAS)
 def _(cr):
     _button_tile(cr, style.ACCENT_YELLOW)
-    cr.save()
-    cr.translate(75 - 34, 60 - 34)
-    cr.scale(68 / 84, 68 / 84)
-    _teddy(cr)
-    cr.restore()
+    kit.teddy(cr, 75, 60, 68)

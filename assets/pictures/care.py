@@ -1,5 +1,6 @@
 """Pictures of the care room: its tool row, the tools in the hand, the cream, the talc, the stray
-hairs and the nappies. The room reuses the bed room's nursery, bed, baby and toys (bed.py).
+hairs and the nappies. The room reuses the bed room's nursery, bed, baby and toys (bed.py);
+what both draw (the nappy, the teddy) comes from the kit, so neither module imports the other.
 
 Sections
   [SECTION] tool row     eight buttons of one size, as the row lays them out side by side
@@ -14,9 +15,23 @@ import cairo
 
 import kit
 import style
-from bed import COAT, MANE, NAPPY_SIZE, TOYS, draw_nappy
 from picture import picture
 from style import darker, lighter
+
+MANE = style.BABY_MANE
+NAPPY_SIZE = (104, 84)       # the bed room draws nappy 1 at this size on the baby too
+
+# (body, tabs, print) of nappies 1..3; the first is the kit's plain nappy
+NAPPIES = [
+    (style.WHITE, style.ACCENT_BLUE, "dots"),
+    (lighter(style.ACCENT_PINK, 0.55), style.ACCENT_PINK, "hearts"),
+    (lighter(style.ACCENT_YELLOW, 0.35), style.ACCENT_GREEN, "stars"),
+]
+
+
+def draw_nappy(cr, number, cx, cy):
+    kit.nappy(cr, cx, cy, NAPPY_SIZE[0] - 6, NAPPY_SIZE[1] - 6, *NAPPIES[number - 1])
+
 
 # --------------------------------------------------------------------------------------------
 # [SECTION] tool row
@@ -173,11 +188,7 @@ def _(cr):
 
 @picture("toy-button.png", *BUTTON)
 def _(cr):
-    cr.save()
-    cr.translate(50 - 46, 56 - 46)
-    cr.scale(92 / 84, 92 / 84)
-    TOYS[0](cr)
-    cr.restore()
+    kit.teddy(cr, 50, 56, 92)
 
 
 # --------------------------------------------------------------------------------------------

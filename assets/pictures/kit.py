@@ -928,3 +928,70 @@ def pony(cr, cx, cy, r, coat=style.BABY_COAT, mane_colour=style.BABY_MANE, hoof=
         horn(cr, fp.horn_base[0], fp.horn_base[1] + 0.1 * r, 0.8 * r, horn_colour, width=w)
     face(cr, fp, mood, coat, eyes, True, True, look, iris, width=w * 0.7)
     return fp
+
+
+# --------------------------------------------------------------------------------------------
+# [SECTION] baby things (added for the bed and care rooms)
+
+
+def _nappy_print(cr, kind, cx, cy, w, h):
+    if kind == "dots":
+        for i in range(-2, 3):
+            for j in range(-1, 3):
+                fill_ellipse(cr, cx + i * w * 0.2 + (j % 2) * w * 0.1, cy + j * h * 0.22,
+                             w * 0.035, w * 0.035, style.ACCENT_BLUE, False)
+    elif kind == "hearts":
+        for dx, dy in ((-0.22, 0.02), (0.18, 0.05), (-0.02, 0.3)):
+            heart(cr, cx + dx * w, cy + dy * h, w * 0.16, style.ACCENT_RED, False)
+    elif kind == "stars":
+        for dx, dy in ((-0.24, 0.05), (0.2, 0.0), (0.0, 0.3)):
+            star(cr, cx + dx * w, cy + dy * h, w * 0.09, style.ACCENT_ORANGE, outline=False)
+
+
+def nappy(cr, cx, cy, w, h, colour=style.WHITE, tab=style.ACCENT_BLUE, print_kind="dots"):
+    """A baby's nappy seen from the front, centred at (cx, cy), w by h: waistband, two tabs and
+    a print ("dots", "hearts", "stars" or None)."""
+    cr.save()
+    hw, hh = w / 2.0, h / 2.0
+    cr.new_path()
+    cr.move_to(cx - hw, cy - hh)
+    cr.line_to(cx + hw, cy - hh)
+    cr.curve_to(cx + hw, cy, cx + hw * 0.55, cy + hh * 0.6, cx + hw * 0.3, cy + hh)
+    cr.line_to(cx - hw * 0.3, cy + hh)
+    cr.curve_to(cx - hw * 0.55, cy + hh * 0.6, cx - hw, cy, cx - hw, cy - hh)
+    cr.close_path()
+    shape = cr.copy_path()
+    _paint(cr, colour)
+    if print_kind:
+        cr.save()
+        cr.append_path(shape)
+        cr.clip()
+        _nappy_print(cr, print_kind, cx, cy, w, h)
+        cr.restore()
+    box(cr, cx - hw, cy - hh, w, h * 0.2, h * 0.1, lighter(colour, 0.5), True, style.THIN_OUTLINE,
+        shine=False)
+    for sx in (-1, 1):
+        fill_ellipse(cr, cx + sx * hw * 0.78, cy - hh * 0.55, w * 0.11, h * 0.1, tab, True,
+                     style.THIN_OUTLINE)
+    cr.restore()
+
+
+def teddy(cr, cx, cy, size, fur=None):
+    """A sitting teddy bear with a red bow, about size wide and tall, centred at (cx, cy)."""
+    fur = fur or style.rgb("#e2b07f")
+    k = size / 84.0
+    cr.save()
+    cr.translate(cx - 42 * k, cy - 42 * k)
+    cr.scale(k, k)
+    fill_ellipse(cr, 42, 62, 24, 20, fur)
+    for sx in (-1, 1):
+        fill_ellipse(cr, 42 + sx * 22, 70, 9, 9, fur)
+        fill_ellipse(cr, 42 + sx * 19, 18, 10, 10, fur)
+        fill_ellipse(cr, 42 + sx * 19, 18, 5, 5, style.CHEEK, False)
+    fill_ellipse(cr, 42, 34, 23, 21, fur)
+    fill_ellipse(cr, 42, 42, 10, 8, lighter(fur, 0.5), True, style.THIN_OUTLINE)
+    fill_ellipse(cr, 42, 39, 4, 3, style.INK, False)
+    for sx in (-1, 1):
+        fill_ellipse(cr, 42 + sx * 9, 30, 3, 3.5, style.INK, False)
+    box(cr, 30, 50, 24, 8, 4, style.ACCENT_RED, True, style.THIN_OUTLINE, shine=False)
+    cr.restore()
