@@ -138,6 +138,8 @@ def main(argv=None):
     args = ap.parse_args(argv)
     out = pathlib.Path(args.out).resolve()
     (out / ".stamps").mkdir(parents=True, exist_ok=True)
+    for partial in out.glob("*.part"):         # left by an interrupted build
+        partial.unlink()
     jobs = max(1, args.jobs)
     kinds = set(args.only or (["sounds"] if args.sound else KINDS))
     started = time.monotonic()
