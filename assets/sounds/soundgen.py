@@ -266,8 +266,8 @@ def make_tune(blocks, name, r, tmp):
     spb = 60.0 / tempo
     cache = {}
     mix, length = [], 0.0
-    for spec in r.get("parts", "").split():
-        part, _, rest = spec.partition("=")
+    for entry in r.get("parts", "").split():
+        part, _, rest = entry.partition("=")
         instrument, _, gain = rest.partition(":")
         inst = blocks.get("instrument " + instrument)
         if inst is None:
