@@ -763,35 +763,43 @@ def _(cr):
     _pacifier(cr, 56, 50, 1.25)
 
 
-SHOWER_W, SHOWER_H = 124, 224
+SHOWER_W, SHOWER_H = 124, 320
+SHOWER_FACE = 306    # canvas y of the spraying face: 146 below the centre
 
 
 @picture("Shower_button.png", SHOWER_W, SHOWER_H)
 def _(cr):
-    """A hand shower on its hose, head at the bottom; it hangs in from the top edge."""
+    """A hand shower on its hose, head at the bottom; it hangs in from the top edge. Held, it
+    is drawn 80 above the finger, so its face is about 66 below the finger, just above the
+    spray that the room puts 90 below it."""
     cx = SHOWER_W / 2
+    f = SHOWER_FACE
     cr.new_path()
     cr.move_to(cx + 4, 0)
-    cr.curve_to(cx + 30, 60, cx - 26, 90, cx, 140)
+    cr.curve_to(cx + 34, 90, cx - 30, 150, cx, f - 80)
     cr.set_source_rgb(*darker(style.ACCENT_BLUE, 0.35))
     cr.set_line_width(16)
     cr.stroke_preserve()
     cr.set_source_rgb(*lighter(style.ACCENT_BLUE, 0.3))
     cr.set_line_width(10)
     cr.stroke()
-    kit.box(cr, cx - 12, 128, 24, 40, 8, style.ACCENT_BLUE, True, 3)
+    kit.box(cr, cx - 12, f - 92, 24, 44, 8, style.ACCENT_BLUE, True, 3)
     cr.new_path()
-    cr.move_to(cx - 50, 196)
-    cr.curve_to(cx - 46, 160, cx + 46, 160, cx + 50, 196)
-    cr.curve_to(cx + 50, 210, cx - 50, 210, cx - 50, 196)
+    cr.move_to(cx - 50, f - 10)
+    cr.curve_to(cx - 46, f - 46, cx + 46, f - 46, cx + 50, f - 10)
+    cr.curve_to(cx + 50, f + 4, cx - 50, f + 4, cx - 50, f - 10)
     cr.close_path()
     kit._paint(cr, style.ACCENT_BLUE, True, style.OUTLINE_WIDTH)
-    kit.fill_ellipse(cr, cx, 198, 46, 10, lighter(style.ACCENT_BLUE, 0.5), True, 2.5)
+    kit.fill_ellipse(cr, cx, f - 8, 46, 10, lighter(style.ACCENT_BLUE, 0.5), True, 2.5)
     for i in range(-3, 4):
-        kit.fill_ellipse(cr, cx + i * 11, 199 + (abs(i) % 2) * 2, 2.5, 2.5,
+        kit.fill_ellipse(cr, cx + i * 11, f - 7 + (abs(i) % 2) * 2, 2.5, 2.5,
                          darker(style.ACCENT_BLUE, 0.3), False)
-    for i in range(-2, 3):
-        kit.fill_ellipse(cr, cx + i * 16, 216, 3, 5, style.WATER, True, 1.5)
+    cr.new_path()
+    cr.move_to(cx - 30, f - 30)
+    cr.curve_to(cx - 16, f - 38, cx, f - 40, cx + 14, f - 38)
+    cr.set_source_rgba(1, 1, 1, 0.6)
+    cr.set_line_width(5)
+    cr.stroke()
 
 
 # --------------------------------------------------------------------------------------------

@@ -9,6 +9,9 @@ Contents
   text     label
   pony     head, mane, body, tail, wings, horn
   face     face_points, eye_white, pupil, eyelid, closed_eye, lips, eyebrow, eyebrows, cheek
+  buttons  round_button, speaker, gear, house, arrow_shape
+  ponies   face (all features of a head at once), pony (a whole pony with optional wings, horn,
+           expecting belly)
 
 A front-facing pony head of radius r centred at (cx, cy) has its features at face_points(cx, cy, r):
 draw the head, then the eye whites, pupils, lids, lips and brows at those points (or, when the
