@@ -42,6 +42,22 @@ def render_module(module, out):
     return module, names
 
 
+def check_names(wanted):
+    """Import every module here, in this process, so that a file name declared by two modules
+    always fails (whichever workers they would land on), naming both modules. A module that is
+    not being rendered and does not import is only reported."""
+    sys.path.insert(0, str(HERE))
+    for m in all_modules():
+        try:
+            importlib.import_module(m)
+        except ValueError:
+            raise
+        except Exception as e:          # someone else's module half-way through a change
+            if m in wanted:
+                raise
+            print(f"pictures: {m}: not checked ({type(e).__name__}: {e})", file=sys.stderr)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", required=True)
@@ -51,6 +67,7 @@ def main():
     out = pathlib.Path(args.out)
     stamps = out / ".stamps"
     stamps.mkdir(parents=True, exist_ok=True)
+    check_names(set(args.modules or all_modules()))
     todo = []
     for m in args.modules or all_modules():
         digest = source_hash(m)
