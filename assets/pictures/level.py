@@ -227,8 +227,8 @@ def _bed_scene(cr):
     for sx in (-1, 1):
         kit.fill_ellipse(cr, 490 + sx * 7, 326, 2.5, 2.5, style.INK, False)
     # z z z
-    kit.label(cr, "z", 300, 200, 24, style.ACCENT_PURPLE)
-    kit.label(cr, "z", 318, 176, 18, style.ACCENT_PURPLE)
+    kit.label(cr, "z", 168, 236, 26, style.ACCENT_PURPLE)
+    kit.label(cr, "z", 150, 212, 19, style.ACCENT_PURPLE)
 
 
 def _bath_scene(cr):
@@ -293,9 +293,15 @@ def _care_scene(cr):
     kit.box(cr, 100, 254, 360, 36, 18, lighter(style.ACCENT_GREEN, 0.2), True,
             style.OUTLINE_WIDTH)
     fp = kit.pony(cr, 280, 140, 52, pose="sit", mood="happy", tail_side=1)
-    # a nappy on the baby and a milk bottle beside it
-    kit.box(cr, 238, 238, 84, 30, 14, style.WHITE, True, 3)
-    kit.fill_ellipse(cr, 280, 250, 8, 6, style.ACCENT_BLUE, False)
+    # a nappy round the baby's middle and a milk bottle beside it
+    cr.new_path()
+    cr.move_to(248, 214)
+    cr.curve_to(262, 222, 298, 222, 312, 214)
+    cr.curve_to(314, 232, 300, 246, 280, 248)
+    cr.curve_to(260, 246, 246, 232, 248, 214)
+    cr.close_path()
+    kit._paint(cr, style.WHITE, True, 3)
+    kit.fill_ellipse(cr, 280, 232, 6, 5, style.ACCENT_BLUE, False)
     kit.box(cr, 380, 196, 34, 60, 12, style.WHITE, True, 3)
     kit.box(cr, 380, 212, 34, 44, 10, lighter(style.ACCENT_YELLOW, 0.6), False, shine=False)
     kit.box(cr, 386, 182, 22, 18, 6, style.ACCENT_PINK, True, 3, shine=False)
@@ -411,20 +417,20 @@ def _treat_scene(cr):
     kit.box(cr, 422, 66, 18, 12, 4, style.WHITE, True, 2, shine=False)
     kit.box(cr, 466, 86, 36, 36, 10, style.ACCENT_GREEN, True, 3)
     # the expecting mother pony with a heart on her round belly
-    fp = kit.pony(cr, 270, 130, 56, style.MOTHER_COAT, style.MOTHER_MANE, pose="stand",
+    fp = kit.pony(cr, 270, 140, 64, style.MOTHER_COAT, style.MOTHER_MANE, pose="stand",
                   mood="happy", mane_style=1, belly=lighter(style.MOTHER_COAT, 0.45))
-    kit.heart(cr, 270, 215, 30, style.ACCENT_PINK, True, 2.5)
+    kit.heart(cr, 270, 236, 34, style.ACCENT_PINK, True, 2.5)
     # stethoscope listening to the belly
     cr.new_path()
-    cr.move_to(330, 218)
-    cr.curve_to(380, 230, 400, 280, 380, 310)
+    cr.move_to(330, 238)
+    cr.curve_to(380, 250, 400, 290, 380, 320)
     cr.set_source_rgb(*darker(style.ACCENT_BLUE, 0.3))
     cr.set_line_width(8)
     cr.stroke_preserve()
     cr.set_source_rgb(*style.ACCENT_BLUE)
     cr.set_line_width(4)
     cr.stroke()
-    kit.fill_ellipse(cr, 326, 218, 12, 12, lighter(style.ACCENT_BLUE, 0.4), True, 3)
+    kit.fill_ellipse(cr, 326, 238, 12, 12, lighter(style.ACCENT_BLUE, 0.4), True, 3)
     # thermometer
     cr.save()
     cr.translate(450, 250)
