@@ -315,7 +315,7 @@ def _(cr):
     # leaves: a big crown over the top-left corner, small clusters along the branch
     for x, y, r in ((40, 120, 95), (150, 40, 95), (290, 10, 75), (10, 260, 60)):
         _leaves(cr, x, y, r)
-    for x, y, r in ((400, 12, 28), (720, 8, 30), (860, 2, 36), (1000, 4, 40)):
+    for x, y, r in ((400, 12, 28), (720, 8, 30), (850, 2, 34)):
         _leaves(cr, x, y, r, lighter(style.ACCENT_GREEN, 0.1))
     # blossoms
     for x, y in ((70, 80), (180, 20), (250, 60), (20, 210), (120, 150), (720, 12), (880, 18)):
@@ -354,13 +354,13 @@ def _(cr):
             shine=False)
 
 
-@picture("water drops copy.png", 220, 160)
+@picture("water drops copy.png", 220, 170)
 def _(cr):
     # a raincloud with drops all round; the rooms show it cut by the top or bottom edge
-    kit.cloud(cr, 110, 80, 190, 92, lighter(style.WATER, 0.55))
-    for x, y, r in ((30, 128, 9), (70, 145, 11), (120, 140, 8), (165, 132, 12), (200, 112, 7),
-                    (45, 28, 8), (95, 14, 10), (150, 20, 8), (190, 40, 9), (12, 80, 6),
-                    (210, 78, 6)):
+    kit.cloud(cr, 110, 85, 196, 136, lighter(style.WATER, 0.55))
+    for x, y, r in ((26, 146, 9), (66, 158, 10), (116, 160, 8), (162, 152, 11), (200, 132, 7),
+                    (45, 20, 8), (95, 10, 9), (150, 14, 8), (192, 34, 9), (10, 86, 6),
+                    (210, 84, 6)):
         kit.bubble(cr, x, y, r, style.WATER)
 
 
