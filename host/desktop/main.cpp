@@ -346,6 +346,15 @@ int main(int argc, char** argv) {
             engine::setLogSink(nullptr);
             return noDisplay(SDL_GetError());
         }
+        // SDL falls back to its invisible drivers when no display answers; a window nobody
+        // can see is no window, unless those drivers were asked for by name.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            SDL_Quit();
+            engine::setLogSink(nullptr);
+            return noDisplay("no X11 or Wayland display found");
+        }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         h.window = SDL_CreateWindow("Little Hooves", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,

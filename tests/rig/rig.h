@@ -47,6 +47,13 @@ public:
     void recreateContext();                             // renderer-ready again (second branch)
     void resizeFrame(int width, int height);
 
+    // ---- HTTP (the recording fake; with realHttp these see nothing) -----------------------
+    int pendingRequests() const;                        // sent and not answered
+    // Answers the oldest pending request; its completion runs on the next frame. False when
+    // nothing is pending.
+    bool answerRequest(long statusCode, const std::string& body = "");
+    bool failRequest(const std::string& error = "Couldn't connect to server");
+
     // ---- What is showing -----------------------------------------------------------------
     engine::Director& director();
     engine::Scene* scene() const;                       // the presented scene

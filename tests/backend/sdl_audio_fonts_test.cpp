@@ -1,0 +1,90 @@
+// SDL_mixer audio without a device or with broken files, and fontconfig font lookup.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/log.h"
+#include "sdl_backend.h"
+
+namespace {
+
+struct Logs {
+    Logs() { engine::setLogSink([this](const std::string& l) { lines.push_back(l); }); }
+    ~Logs() { engine::setLogSink(nullptr); }
+    int count(const std::string& text) const {
+        int n = 0;
+        for (auto& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+    std::vector<std::string> lines;
+};
+
+TEST(SdlAudio, NoDeviceRunsSilentWithOneLineAndKeepsState) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Logs logs;
+    auto audio = sdl::makeMixerAudio({"", false});
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(logs.lines[0].rfind("audio: no device, running silent (", 0), 0u) << logs.lines[0];
+
+    audio->playMusic("theme.ogg", true);
+    EXPECT_TRUE(audio->isMusicPlaying());
+    audio->pauseMusic();
+    EXPECT_FALSE(audio->isMusicPlaying());
+    audio->resumeMusic();
+    EXPECT_TRUE(audio->isMusicPlaying());
+    audio->setMusicVolume(1.5f);
+    EXPECT_FLOAT_EQ(audio->musicVolume(), 1.0f);
+    audio->setEffectsVolume(-2);
+    EXPECT_FLOAT_EQ(audio->effectsVolume(), 0.0f);
+    EXPECT_NE(audio->playEffect("pop.ogg"), 0u);
+    EXPECT_EQ(logs.lines.size(), 1u);
+}
+
+TEST(SdlAudio, MissingOrTruncatedFilesAreNamedOnceAndPlayNothing) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string dir = ::testing::TempDir();
+    // The start of an Ogg page and nothing after it.
+    std::ofstream(dir + "/cut.ogg", std::ios::binary) << "OggS\0\x02";
+    Logs logs;
+    {
+        auto audio = sdl::makeMixerAudio({dir, false});
+        ASSERT_EQ(logs.count("no device"), 0) << "the dummy driver should open";
+        for (int i = 0; i < 2; ++i) {
+            audio->playMusic("missing.ogg", true);
+            EXPECT_FALSE(audio->isMusicPlaying());
+            audio->playEffect("cut.ogg");
+            audio->playMusic("cut.ogg", false);
+            EXPECT_FALSE(audio->isMusicPlaying());
+        }
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(logs.count("missing.ogg"), 1);
+    EXPECT_EQ(logs.count("cut.ogg"), 1);
+}
+
+TEST(SdlFonts, ArialFindsAMetricCompatibleFontAndRendersWhiteText) {
+    EXPECT_NE(sdl::findFontFile("Arial").find("LiberationSans"), std::string::npos) << sdl::findFontFile("Arial");
+    auto fonts = sdl::makeTtfFonts();
+    engine::Image img;
+    ASSERT_TRUE(fonts->render("Hooves", "Arial", 24, img));
+    EXPECT_GT(img.width, 40);
+    EXPECT_GE(img.height, 24);
+    EXPECT_LE(img.height, 40);
+    int opaque = 0;
+    for (size_t i = 0; i < img.rgba.size(); i += 4)
+        if (img.rgba[i + 3] == 255) {
+            ++opaque;
+            EXPECT_EQ(img.rgba[i], 255);
+        }
+    EXPECT_GT(opaque, 20);
+    engine::Image lines;
+    ASSERT_TRUE(fonts->render("two\nlines", "Arial", 24, lines));
+    EXPECT_GT(lines.height, img.height * 3 / 2);
+    engine::Image empty;
+    EXPECT_TRUE(fonts->render("", "Arial", 24, empty));
+    EXPECT_GT(empty.height, 0);
+}
+
+}  // namespace

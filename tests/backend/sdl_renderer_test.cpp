@@ -1,0 +1,161 @@
+// The SDL renderer: frames are real pictures the right way up, targets and textures survive a
+// lost context, and Erase gives zero-source, one-minus-source-alpha blending on every driver.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "engine/director.h"
+#include "sdl_backend.h"
+
+namespace {
+
+using engine::BlendMode;
+using engine::Color4;
+using engine::Image;
+using engine::Vertex;
+
+// A rectangle of window units as two triangles, all one colour (texture coordinates 0..1).
+std::vector<Vertex> quad(float x0, float y0, float x1, float y1, Color4 c) {
+    return {{x0, y0, 0, 1, c}, {x1, y0, 1, 1, c}, {x1, y1, 1, 0, c},
+            {x0, y0, 0, 1, c}, {x1, y1, 1, 0, c}, {x0, y1, 0, 0, c}};
+}
+
+struct Pixel { int r, g, b, a; };
+Pixel at(const Image& img, int x, int y) {
+    const uint8_t* p = img.rgba.data() + (size_t(y) * img.width + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// One frame of 480 by 320 window units on a frame of the same size, so pixel = unit.
+engine::Viewport unitViewport(int w = 480, int h = 320) { return engine::fitNoBorder(w, h, 480, 320); }
+
+// Every case runs on the software renderer, and on OpenGL through SDL's off-screen video
+// driver where this machine has it.
+class Renderers : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (std::string(GetParam()) == "software") {
+            renderer = sdl::makeOffscreenRenderer();
+            ASSERT_TRUE(renderer);
+            return;
+        }
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no off-screen video: " << SDL_GetError();
+        window = SDL_CreateWindow("test", 0, 0, 480, 320, SDL_WINDOW_HIDDEN);
+        if (!window) GTEST_SKIP() << "no off-screen window: " << SDL_GetError();
+        renderer = sdl::makeWindowRenderer(window, false);
+        if (!renderer || std::string(renderer->name()) != "opengl") GTEST_SKIP() << "no OpenGL renderer here";
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (window) SDL_DestroyWindow(window);
+        if (window || std::string(GetParam()) != "software") SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void draw(const std::vector<Vertex>& v, BlendMode mode = BlendMode::Normal, engine::Texture* tex = nullptr) {
+        renderer->drawTriangles(tex, v.data(), int(v.size()), mode);
+    }
+    Image frame() {
+        Image img;
+        EXPECT_TRUE(renderer->readFrame(img));
+        return img;
+    }
+
+    std::shared_ptr<engine::Renderer> renderer;
+    SDL_Window* window = nullptr;
+};
+
+TEST_P(Renderers, FrameIsTheRightWayUpAndFitted) {
+    // A 3:2 frame twice the window's size: one unit is two pixels.
+    renderer->beginFrame(engine::fitNoBorder(960, 640, 480, 320), {0, 0, 255, 255});
+    draw(quad(0, 0, 240, 160, {255, 0, 0, 255}));        // lower left quarter of the window
+    renderer->endFrame();
+    Image img = frame();
+    ASSERT_EQ(img.width, 960);
+    ASSERT_EQ(img.height, 640);
+    Pixel lowerLeft = at(img, 100, 600), upperRight = at(img, 900, 40), edgeIn = at(img, 478, 322),
+          edgeOut = at(img, 482, 318);
+    EXPECT_EQ(lowerLeft.r, 255);
+    EXPECT_EQ(lowerLeft.b, 0);
+    EXPECT_EQ(upperRight.b, 255);
+    EXPECT_EQ(upperRight.r, 0);
+    EXPECT_EQ(edgeIn.r, 255);
+    EXPECT_EQ(edgeOut.b, 255);
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 1);
+}
+
+TEST_P(Renderers, TexturesAndTargetsAreRemadeAfterTheContextIsLost) {
+    Image px;
+    px.width = px.height = 2;
+    px.rgba = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    auto tex = engine::make<engine::Texture>("green.png", px);
+    auto target = renderer->createTarget(480, 320);
+    for (int round = 0; round < 2; ++round) {
+        renderer->beginFrame(unitViewport(), {0, 0, 0, 255});
+        // Into the target: the texture over its upper half only.
+        renderer->beginTarget(target.get(), {0, 0, 0, 0});
+        draw(quad(0, 160, 480, 320, {255, 255, 255, 255}), BlendMode::Normal, tex.get());
+        renderer->endTarget();
+        draw(quad(0, 0, 480, 320, {255, 255, 255, 255}), BlendMode::Normal, target.get());
+        renderer->endFrame();
+        Image img = frame();
+        EXPECT_EQ(at(img, 240, 40).g, 255) << "round " << round;   // top of the picture
+        EXPECT_EQ(at(img, 240, 280).g, 0) << "round " << round;
+        renderer->releaseAllTextures();
+    }
+    renderer->releaseTexture(tex.get());
+    EXPECT_EQ(tex->backendHandle, nullptr);
+}
+
+// Erase into a target with an alpha ramp, then show the target over a green backdrop with
+// normal blending. Reference: erased colour c' = c(1-a), alpha A' = 1-a; over green that gives
+// red (1-a)^2 + green a.
+TEST_P(Renderers, EraseMatchesTheReferenceFormula) {
+    Image ramp;
+    ramp.width = 256;
+    ramp.height = 1;
+    for (int x = 0; x < 256; ++x) ramp.rgba.insert(ramp.rgba.end(), {0, 0, 0, uint8_t(x)});
+    auto mask = engine::make<engine::Texture>("ramp.png", ramp);
+    auto target = renderer->createTarget(480, 320);
+
+    for (bool driverErase : {true, false}) {
+        sdl::setCustomEraseEnabled(*renderer, driverErase);
+        if (driverErase && !sdl::usesDriverErase(*renderer)) continue;   // the software renderer has none
+        renderer->beginFrame(unitViewport(), {0, 255, 0, 255});
+        renderer->beginTarget(target.get(), {255, 0, 0, 255});
+        draw(quad(0, 0, 480, 320, {255, 255, 255, 255}), BlendMode::Erase, mask.get());
+        renderer->endTarget();
+        draw(quad(0, 0, 480, 320, {255, 255, 255, 255}), BlendMode::Normal, target.get());
+        renderer->endFrame();
+        Image img = frame();
+        for (int x = 10; x < 470; x += 23) {
+            // The texel under pixel x (texture sampled at its centre, linear filtering).
+            double a = std::clamp((x + 0.5) * 256.0 / 480.0 - 0.5, 0.0, 255.0) / 255.0;
+            Pixel p = at(img, x, 160);
+            EXPECT_NEAR(p.r, 255 * (1 - a) * (1 - a), 4) << "x " << x << " driver " << driverErase;
+            EXPECT_NEAR(p.g, 255 * a, 4) << "x " << x << " driver " << driverErase;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, Renderers, ::testing::Values("software", "opengl"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(SdlPictures, PngRoundTrip) {
+    Image img;
+    img.width = 3;
+    img.height = 2;
+    for (int i = 0; i < 6; ++i) img.rgba.insert(img.rgba.end(), {uint8_t(i * 40), 7, 200, uint8_t(255 - i)});
+    std::string path = ::testing::TempDir() + "/lh_roundtrip.png";
+    ASSERT_TRUE(sdl::writePng(path, img));
+    Image back;
+    ASSERT_TRUE(engine::decodePngFile(path, back));
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.rgba, img.rgba);
+    EXPECT_FALSE(sdl::writePng("/no/such/folder/x.png", img));
+}
+
+}  // namespace

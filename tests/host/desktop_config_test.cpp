@@ -1,0 +1,96 @@
+// The desktop host's inputs besides scripts: the stored settings file, locale names and flags.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "cli.h"
+#include "engine/log.h"
+#include "settings.h"
+
+namespace {
+
+TEST(DesktopSettings, KeyValueLinesAndGarbage) {
+    auto good = desktop::parseSettings("# language\n[settings]\n IsSeTLanguageManually = 1 \r\n;x\nLanguageTag=4\n");
+    EXPECT_TRUE(good.problem.empty());
+    EXPECT_EQ(good.values.at("IsSeTLanguageManually"), "1");
+    EXPECT_EQ(good.values.at("LanguageTag"), "4");
+
+    for (const char* garbage : {"LanguageTag=4\nthis is not a setting\n", "=4\n", "\x89PNG\r\n\x1a\n"}) {
+        auto p = desktop::parseSettings(garbage);
+        EXPECT_TRUE(p.values.empty()) << garbage;
+        EXPECT_NE(p.problem.find("line"), std::string::npos) << garbage;
+    }
+}
+
+TEST(DesktopSettings, FileUnderXdgConfigHomeAndOneLineWhenMissing) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("lh-settings-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "little-hooves");
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    EXPECT_EQ(desktop::settingsPath(), (dir / "little-hooves/settings.ini").string());
+
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_TRUE(desktop::loadSettings(desktop::settingsPath()).empty());
+    EXPECT_EQ(lines.size(), 1u);
+    std::ofstream(desktop::settingsPath()) << "LanguageTag=6\n";
+    EXPECT_EQ(desktop::loadSettings(desktop::settingsPath()).at("LanguageTag"), "6");
+    std::ofstream(desktop::settingsPath()) << "junk\n";
+    EXPECT_TRUE(desktop::loadSettings(desktop::settingsPath()).empty());
+    EXPECT_EQ(lines.size(), 2u);
+    engine::setLogSink(nullptr);
+    fs::remove_all(dir);
+}
+
+TEST(DesktopSettings, LanguageCodes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ru_RU.UTF-8", "ru"}, {"pt-BR", "pt"}, {"JA", "ja"}, {"de", "de"}, {"es.UTF-8", "es"},
+        {"sr@latin", "sr"}, {"C", ""}, {"POSIX", ""}, {"", ""}, {"e", ""}, {"english", ""}, {"1en", ""},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(desktop::languageCode(in), out) << in;
+}
+
+desktop::CliResult parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "little-hooves");
+    return desktop::parseCommandLine(args);
+}
+
+TEST(DesktopFlags, ValuesAndRefusals) {
+    auto ok = parse({"--headless", "--seconds", "2.5", "--size", "1136x640", "--mute", "--language", "ru_RU",
+                     "--analytics-endpoint", "http://127.0.0.1:9/collect", "--screenshot", "a.png"});
+    ASSERT_FALSE(ok.exit) << ok.err;
+    EXPECT_TRUE(ok.options.headless);
+    EXPECT_DOUBLE_EQ(ok.options.seconds, 2.5);
+    EXPECT_EQ(ok.options.width, 1136);
+    EXPECT_EQ(ok.options.height, 640);
+    EXPECT_EQ(ok.options.analyticsEndpoint.value_or(""), "http://127.0.0.1:9/collect");
+    EXPECT_FALSE(parse({}).options.analyticsEndpoint.has_value());
+
+    // Each refusal is one message naming what was wrong.
+    const std::pair<std::vector<std::string>, const char*> bad[] = {
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--size", "big"}, "big"},
+        {{"--size", "10x10"}, "10x10"},
+        {{"--size", "800x600x2"}, "800x600x2"},
+        {{"--seconds", "soon"}, "soon"},
+        {{"--seconds", "-1"}, "seconds"},
+        {{"--language", "klingon!"}, "klingon!"},
+        {{"--replay", "/no/such/script"}, "/no/such/script"},
+        {{"--fullscreen", "--windowed"}, "windowed"},
+        {{"--headless"}, "--headless"},
+    };
+    for (const auto& [args, mention] : bad) {
+        auto r = parse(args);
+        EXPECT_TRUE(r.exit) << mention;
+        EXPECT_NE(r.exitCode, 0) << mention;
+        EXPECT_NE(r.err.find(mention), std::string::npos) << mention << " -> " << r.err;
+    }
+    auto help = parse({"--help"});
+    EXPECT_TRUE(help.exit);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--replay"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The little-hooves program itself, headless: a screenshot is a real picture, the trace is
+// JSON Lines, a bad replay line stops the run naming file and line, no display means exit 2.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/texture.h"
+
+#ifndef LH_DESKTOP_EXE
+#error "LH_DESKTOP_EXE must name the built program"
+#endif
+
+namespace {
+
+struct Run { int code; std::string err; };
+
+Run run(const std::string& args, const std::string& env = "") {
+    std::string errFile = ::testing::TempDir() + "/lh_run_stderr.txt";
+    std::string cmd = env + " " LH_DESKTOP_EXE " " + args + " >/dev/null 2>" + errFile;
+    int status = std::system(cmd.c_str());
+    std::ifstream in(errFile);
+    std::stringstream s;
+    s << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.str()};
+}
+
+std::string tmp(const std::string& name) { return ::testing::TempDir() + "/" + name; }
+
+TEST(DesktopRun, HeadlessScreenshotIsARealPictureAndTheTraceIsJsonLines) {
+    std::string shot = tmp("lh_shot.png"), trace = tmp("lh_trace.jsonl"), script = tmp("lh_ok.replay");
+    std::ofstream(script) << "# tap the middle, then stop\nwait 0.5\ntap 512 384\nwait 0.5\nscreenshot " << shot
+                          << "\nquit\n";
+    std::remove(shot.c_str());
+    Run r = run("--headless --size 720x480 --replay " + script + " --trace " + trace);
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    engine::Image img;
+    ASSERT_TRUE(engine::decodePngFile(shot, img));
+    EXPECT_EQ(img.width, 720);
+    EXPECT_EQ(img.height, 480);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4 * 7)
+        colours.insert(uint32_t(img.rgba[i]) << 16 | uint32_t(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 50u) << "the frame is nearly one colour";
+
+    std::ifstream in(trace);
+    std::string line;
+    int lines = 0;
+    bool music = false;
+    while (std::getline(in, line)) {
+        ++lines;
+        EXPECT_EQ(line.rfind("{\"t\":", 0), 0u) << line;
+        EXPECT_NE(line.find("\"ev\":\""), std::string::npos) << line;
+        EXPECT_EQ(line.back(), '}') << line;
+        music = music || line.find("\"music.play\"") != std::string::npos;
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_TRUE(music) << "the title theme should start";
+}
+
+TEST(DesktopRun, BadReplayLineNamesFileAndLine) {
+    std::string script = tmp("lh_bad.replay");
+    std::ofstream(script) << "wait 1\n# fine so far\ntap 1 two\n";
+    Run r = run("--headless --replay " + script);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find(script + ":3:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\"two\""), std::string::npos) << r.err;
+}
+
+TEST(DesktopRun, UnknownFlagAndNoDisplay) {
+    Run flag = run("--sparkle");
+    EXPECT_NE(flag.code, 0);
+    EXPECT_NE(flag.err.find("--sparkle"), std::string::npos) << flag.err;
+
+    Run window = run("--seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(window.code, 2) << window.err;
+    EXPECT_NE(window.err.find("--headless"), std::string::npos) << window.err;
+}
+
+}  // namespace

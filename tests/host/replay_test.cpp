@@ -1,0 +1,129 @@
+// Replay scripts: what a good script turns into, and that every bad line is refused with its
+// line number and a message naming the problem.
+#include <gtest/gtest.h>
+
+#include "replay.h"
+
+namespace {
+
+using desktop::parseReplay;
+using desktop::ReplayPlayer;
+using desktop::ReplayStep;
+using Kind = desktop::ReplayCommand::Kind;
+
+TEST(ReplayParse, ReadsEveryCommandWithCommentsAndBlankLines) {
+    auto p = parseReplay(
+        "# a session\n"
+        "wait 1.5\n"
+        "\n"
+        "tap 512 384   # the play button\n"
+        "down 1 2\r\n"
+        "move 3 4\n"
+        "up 5 6\n"
+        "drag 10 20 30 40 0.5 4\n"
+        "drag 10 20 30 40 1\n"
+        "  back\n"
+        "background\n"
+        "foreground\n"
+        "screenshot out dir/shot 1.png\n"
+        "quit");
+    ASSERT_TRUE(p.ok()) << p.error;
+    ASSERT_EQ(p.commands.size(), 12u);
+    EXPECT_EQ(p.commands[0].kind, Kind::Wait);
+    EXPECT_DOUBLE_EQ(p.commands[0].seconds, 1.5);
+    EXPECT_EQ(p.commands[1].kind, Kind::Tap);
+    EXPECT_EQ(p.commands[1].line, 4);
+    EXPECT_FLOAT_EQ(p.commands[1].x1, 512);
+    EXPECT_EQ(p.commands[2].kind, Kind::Down);
+    EXPECT_FLOAT_EQ(p.commands[2].y1, 2);
+    EXPECT_EQ(p.commands[5].steps, 4);
+    EXPECT_FLOAT_EQ(p.commands[5].y2, 40);
+    EXPECT_EQ(p.commands[6].steps, 10);
+    EXPECT_EQ(p.commands[10].file, "out dir/shot 1.png");
+    EXPECT_EQ(p.commands[11].kind, Kind::Quit);
+}
+
+TEST(ReplayParse, RefusesBadLinesNamingLineAndProblem) {
+    struct Case { const char* line; const char* mention; };
+    const Case cases[] = {
+        {"jump 1 2", "unknown command \"jump\""},
+        {"Tap 1 2", "unknown command \"Tap\""},
+        {"wait", "wait SECONDS"},
+        {"wait 1 2", "wait SECONDS"},
+        {"wait -1", "seconds"},
+        {"wait soon", "\"soon\" is not a number"},
+        {"wait nan", "\"nan\" is not a number"},
+        {"wait inf", "\"inf\" is not a number"},
+        {"wait 1e999", "not a number"},
+        {"wait 100000", "seconds"},
+        {"tap 1", "tap X Y"},
+        {"tap 1 2 3", "tap X Y"},
+        {"tap 1,5 2", "\"1,5\" is not a number"},
+        {"tap 0x10 2", "not a number"},
+        {"move 1", "move X Y"},
+        {"up", "up X Y"},
+        {"down 1 y", "\"y\" is not a number"},
+        {"drag 1 2 3 4", "drag X1 Y1 X2 Y2 SECONDS [N]"},
+        {"drag 1 2 3 4 1 2 3", "drag X1 Y1 X2 Y2 SECONDS [N]"},
+        {"drag 1 2 3 4 1 0", "whole number"},
+        {"drag 1 2 3 4 1 2.5", "whole number"},
+        {"drag 1 2 3 4 1 20000", "whole number"},
+        {"drag 1 2 3 4 -1", "seconds"},
+        {"back now", "back"},
+        {"quit 1", "quit"},
+        {"screenshot", "screenshot FILE"},
+        {"screenshot   # no file", "screenshot FILE"},
+    };
+    for (const Case& c : cases) {
+        // The bad line is always line 3, after a comment and a good line.
+        std::string script = "# start\nwait 1\n" + std::string(c.line) + "\ntap 1 1\n";
+        auto p = parseReplay(script);
+        EXPECT_FALSE(p.ok()) << c.line;
+        EXPECT_EQ(p.errorLine, 3) << c.line;
+        EXPECT_TRUE(p.commands.empty()) << c.line;
+        EXPECT_EQ(p.error.rfind("line 3: ", 0), 0u) << p.error;
+        EXPECT_NE(p.error.find(c.mention), std::string::npos) << c.line << " -> " << p.error;
+    }
+}
+
+TEST(ReplayParse, RefusesNulBytesAndAcceptsEmptyScripts) {
+    auto bad = parseReplay(std::string("wait 1\ntap 1 1\0\n", 16));
+    EXPECT_EQ(bad.errorLine, 2);
+    EXPECT_TRUE(parseReplay("").ok());
+    EXPECT_TRUE(parseReplay("\n# only a comment\n\n").commands.empty());
+}
+
+// Expected (time, kind, x) triples of a player run at 60 frames a second.
+TEST(ReplayPlayer, SpreadsDragsOverTimeAndStopsAtQuit) {
+    auto p = parseReplay("tap 1 1\nwait 0.5\ndrag 0 0 100 0 0.5 2\nwait 0.25\nback\nquit\ntap 9 9\n");
+    ASSERT_TRUE(p.ok());
+    ReplayPlayer player(p.commands);
+    struct Seen { double t; ReplayStep::Kind kind; float x; };
+    std::vector<Seen> seen;
+    for (int frame = 0; frame <= 120 && !player.finished(frame / 60.0); ++frame) {
+        double now = frame / 60.0;
+        player.advance(now, [&](const ReplayStep& s) { seen.push_back({now, s.kind, s.x}); });
+    }
+    using K = ReplayStep::Kind;
+    const std::vector<Seen> expected = {
+        {0, K::Down, 1}, {0, K::Up, 1}, {0.5, K::Down, 0}, {0.75, K::Move, 50}, {1.0, K::Move, 100},
+        {1.0, K::Up, 100}, {1.25, K::Back, 0}, {1.25, K::Quit, 0},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_NEAR(seen[i].t, expected[i].t, 1e-9) << i;
+        EXPECT_EQ(seen[i].kind, expected[i].kind) << i;
+        EXPECT_FLOAT_EQ(seen[i].x, expected[i].x) << i;
+    }
+    EXPECT_TRUE(player.finished(1.25));
+}
+
+TEST(ReplayPlayer, TrailingWaitKeepsTheScriptRunning) {
+    auto p = parseReplay("tap 1 1\nwait 2\n");
+    ReplayPlayer player(p.commands);
+    player.advance(0, [](const ReplayStep&) {});
+    EXPECT_FALSE(player.finished(1.0));
+    EXPECT_TRUE(player.finished(2.0));
+}
+
+}  // namespace
