@@ -19,7 +19,8 @@ SHARED = ["picture.py", "style.py", "kit.py"]   # changes here re-render everyth
 
 def all_modules():
     skip = {p[:-3] for p in SHARED} | {"render"}
-    return sorted(p.stem for p in HERE.glob("*.py") if p.stem not in skip)
+    return sorted(p.stem for p in HERE.glob("*.py")
+                  if p.stem not in skip and not p.stem.startswith("test_"))
 
 
 def source_hash(module):
