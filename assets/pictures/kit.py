@@ -5,7 +5,7 @@ Colours are (r, g, b) tuples from style.py. Every helper draws at once and leave
 context as it found it (save/restore); none needs a separate stroke or fill call.
 
 Contents
-  shapes   ellipse, rounded_box, box, star, heart, bubble, cloud, sparkle
+  shapes   ellipse, paint, fill_ellipse, rounded_box, box, star, heart, bubble, cloud, sparkle
   text     label
   pony     head, mane, body, tail, wings, horn
   face     face_points, eye_white, pupil, eyelid, closed_eye, lips, eyebrow, eyebrows, cheek
@@ -48,6 +48,11 @@ def _paint(cr, colour, outline=True, width=style.OUTLINE_WIDTH, alpha=1.0, line=
         cr.stroke()
     else:
         cr.fill()
+
+
+def paint(cr, colour, outline=True, width=style.OUTLINE_WIDTH, alpha=1.0, line=None):
+    """Fill the current path flat with colour and give it a soft darker outline (or `line`)."""
+    _paint(cr, colour, outline, width, alpha, line)
 
 
 def fill_ellipse(cr, cx, cy, rx, ry, colour, outline=True, width=style.OUTLINE_WIDTH, alpha=1.0):
