@@ -116,6 +116,28 @@ def _(cr):
     cr.set_source_rgb(*darker(style.WALL_BATH, 0.25))
     cr.set_line_width(4)
     cr.stroke()
+    # a washing line with little towels: this garden is for bathing
+    cr.set_source_rgb(*darker(style.WOOD, 0.3))
+    cr.set_line_width(8)
+    cr.move_to(990, y(420))
+    cr.line_to(990, y(610))
+    cr.stroke()
+    cr.new_path()
+    cr.move_to(660, y(596))
+    cr.curve_to(760, y(570), 880, y(570), 990, y(600))
+    cr.set_line_width(2.5)
+    cr.stroke()
+    for i, (tx, ty) in enumerate(((700, 588), (790, 578), (880, 580), (955, 592))):
+        colour = (style.ACCENT_PINK, style.ACCENT_BLUE, style.ACCENT_YELLOW, style.ACCENT_PURPLE)[i]
+        kit.box(cr, tx - 24, y(ty) - 2, 48, 52, 8, lighter(colour, 0.2), True, 2.5, shine=False)
+        cr.new_path()
+        cr.move_to(tx - 18, y(ty) + 38)
+        cr.line_to(tx + 18, y(ty) + 38)
+        cr.set_source_rgb(*style.WHITE)
+        cr.set_line_width(3)
+        cr.stroke()
+        for px in (tx - 14, tx + 14):
+            kit.box(cr, px - 3, y(ty) - 8, 6, 14, 2, style.WOOD, True, 1.5, shine=False)
     # flowers on the lawn
     for i, (fx, fy) in enumerate([(40, 380), (110, 300), (960, 390), (1000, 330), (930, 300),
                                   (70, 200), (990, 220), (300, 400), (720, 410)]):
