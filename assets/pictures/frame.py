@@ -8,7 +8,7 @@ import kit
 import style
 from picture import picture
 
-BUTTON = 96     # panel buttons, scaled by the mean factor: about 90 reference units
+BUTTON = 92     # panel buttons at the mean factor: 87 by 98 units, 100 apart when open
 
 
 @picture("setting.png", BUTTON, BUTTON)
