@@ -61,7 +61,8 @@ class Layer:
     def declare(self):
         hw = hh = 1.0
         for _, (px, py), draw in self.items:
-            x0, y0, x1, y1 = _record(draw)
+            # a drawing that paints through a group says what it covers with .measure
+            x0, y0, x1, y1 = _record(getattr(draw, "measure", draw))
             hw = max(hw, px - x0, x1 - px)
             hh = max(hh, py - y0, y1 - py)
         w = 2 * math.ceil(hw + self.pad)
@@ -187,23 +188,46 @@ POINTS = {
 # [SECTION] bodies
 
 
-def _neck(cr, p):
-    """A neck, wide at the withers and narrower under the head, outlined only outside the torso."""
+def _neck_edges(p, t, grow=0.0):
+    """(crest, throat) points of the neck at t (0 withers .. 1 under the head)."""
     (bx, by), (tx, ty) = p.neck_points()
     length = math.hypot(tx - bx, ty - by)
-    nx, ny = (ty - by) / length, -(tx - bx) / length       # unit normal of the neck's line
-    wb, wt = p.neck_width() * 0.7, p.neck_width() * 0.5    # half widths at base and top
-    sag = 0.12 * length                                      # the front edge curves out a little
+    nx, ny = (ty - by) / length, -(tx - bx) / length
+    if nx * p.facing < 0:       # make n point from the crest to the throat
+        nx, ny = -nx, -ny
+    hw = p.neck_width() * (0.7 + (0.5 - 0.7) * t)
+    sag = 0.12 * length * math.sin(math.pi * max(0.0, min(1.0, t)))   # the throat curves out
+    cx, cy = bx + (tx - bx) * t, by + (ty - by) * t
+    crest = (cx - nx * (hw + grow), cy - ny * (hw + grow))
+    throat = (cx + nx * (hw + sag * 0.5 + grow), cy + ny * (hw + sag * 0.5 + grow))
+    return crest, throat
+
+
+def _neck_outline(p, t0=0.0, t1=1.0, grow=0.0, n=12):
+    """Points round the neck between t0 (withers) and t1 (under the head): throat side, then crest."""
+    ts = [t0 + (t1 - t0) * k / n for k in range(n + 1)]
+    front = [_neck_edges(p, t, grow)[1] for t in ts]
+    back = [_neck_edges(p, t, grow)[0] for t in reversed(ts)]
+    return front + back
+
+
+def _poly(cr, pts):
+    """Add a closed polygon, always turning the same way as cairo's arcs so unions never cancel."""
+    area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]))
+    if area < 0:
+        pts = pts[::-1]
+    cr.new_sub_path()
+    cr.move_to(*pts[0])
+    for pt in pts[1:]:
+        cr.line_to(*pt)
+    cr.close_path()
+
+
+def _neck(cr, p):
+    """The neck, outlined only outside the torso so it grows out of the barrel without a seam."""
     cr.save()
     cr.new_path()
-    cr.move_to(bx + nx * wb, by + ny * wb)
-    cr.curve_to(bx + nx * wb * 0.9 + nx * sag * 0.3, by + ny * wb * 0.9 + ny * sag * 0.3,
-                tx + nx * wt * 1.1, ty + ny * wt * 1.1, tx + nx * wt, ty + ny * wt)
-    cr.line_to(tx - nx * wt, ty - ny * wt)
-    cr.curve_to(tx - nx * wt * 1.1, ty - ny * wt * 1.1,
-                bx - nx * wb * 0.9 - nx * sag, by - ny * wb * 0.9 - ny * sag,
-                bx - nx * wb, by - ny * wb)
-    cr.close_path()
+    _poly(cr, _neck_outline(p, -0.15, 1.0))
     path = cr.copy_path()
     cr.save()
     cr.new_path()
@@ -350,22 +374,10 @@ def _union(cr, add, colour, width=style.OUTLINE_WIDTH, line=None, alpha=1.0):
     cr.restore()
 
 
-def _neck_edges(p, t):
-    """Front (throat) and back (crest) points of the neck at t (0 withers .. 1 under the head)."""
-    (bx, by), (tx, ty) = p.neck_points()
-    length = math.hypot(tx - bx, ty - by)
-    nx, ny = (ty - by) / length, -(tx - bx) / length
-    hw = p.neck_width() * (0.7 + (0.5 - 0.7) * t)
-    cx, cy = bx + (tx - bx) * t, by + (ty - by) * t
-    a, b = (cx + nx * hw, cy + ny * hw), (cx - nx * hw, cy - ny * hw)
-    # the crest is the edge on the far side from the face
-    return (b, a) if (a[0] - cx) * p.facing < 0 else (a, b)
-
-
 def _neck_mane(cr, p, colour, kind="curls", size=1.0):
     """Mane along the crest of the neck, from behind the ears down to the withers."""
     n = 7
-    pts = [_neck_edges(p, 1.0 - i / (n - 1))[1] for i in range(n)]
+    pts = [_neck_edges(p, 1.0 - i / (n - 1))[0] for i in range(n)]
     top = p.at_head(-p.facing * 0.8 * p.r, -0.5 * p.r)
     pts = [top] + pts
     r0 = 0.36 * p.r * size
@@ -839,3 +851,950 @@ def _declare_parts():
 
 
 _declare_parts()
+
+
+# --------------------------------------------------------------------------------------------
+# [SECTION] clothes
+
+# Caps: (kind, main colour, second colour), in the order of the thumbnails.
+CAPS = {
+    "girl": [("bow", style.ACCENT_PINK, None), ("flowers", style.ACCENT_PINK, style.ACCENT_YELLOW),
+             ("tiara", style.ACCENT_YELLOW, style.ACCENT_PINK),
+             ("sunhat", style.ACCENT_YELLOW, style.ACCENT_PINK), ("beret", style.ACCENT_RED, None),
+             ("party", style.ACCENT_PURPLE, style.ACCENT_YELLOW),
+             ("crown", style.ACCENT_YELLOW, style.ACCENT_RED),
+             ("witch", style.ACCENT_PURPLE, style.ACCENT_YELLOW),
+             ("tophat", style.ACCENT_PINK, style.WHITE), ("hearts", style.ACCENT_RED, None)],
+    "boy": [("cap", style.ACCENT_BLUE, style.WHITE), ("tophat", rgb("#8a8fb3"), style.ACCENT_RED),
+            ("cowboy", style.WOOD, style.WOOD_DARK), ("crown", style.ACCENT_YELLOW, style.ACCENT_BLUE),
+            ("beanie", style.ACCENT_GREEN, style.WHITE),
+            ("party", style.ACCENT_ORANGE, style.ACCENT_BLUE),
+            ("propeller", style.ACCENT_RED, style.ACCENT_YELLOW)],
+    "baby": [("bow", style.ACCENT_YELLOW, None), ("beanie", style.ACCENT_BLUE, style.WHITE),
+             ("party", style.ACCENT_GREEN, style.ACCENT_PINK),
+             ("crown", style.ACCENT_YELLOW, style.ACCENT_PURPLE),
+             ("flowers", style.WHITE, style.ACCENT_PINK),
+             ("propeller", style.ACCENT_PURPLE, style.ACCENT_GREEN),
+             ("sunhat", style.ACCENT_PINK, style.ACCENT_BLUE), ("cap", style.ACCENT_RED, style.WHITE),
+             ("tiara", rgb("#e8eef5"), style.ACCENT_BLUE), ("hearts", style.ACCENT_PINK, None)],
+}
+
+
+def _hat(cr, kind, r, f, c, a):
+    """A hat on a kit head of radius r at the origin (head frame); f is the way the pony faces."""
+    b = -f
+    a = a or lighter(c, 0.6)
+    ow, tw = style.OUTLINE_WIDTH, style.THIN_OUTLINE
+    if kind == "bow":
+        _bow(cr, b * 0.3 * r, -0.98 * r, 0.75 * r, c, b * 15)
+    elif kind == "flowers":
+        cr.new_path()
+        cr.arc(0, -0.05 * r, 0.93 * r, math.radians(-165), math.radians(-15))
+        cr.set_source_rgb(*style.ACCENT_GREEN)
+        cr.set_line_width(0.12 * r)
+        cr.stroke()
+        for k in range(6):
+            t = math.radians(-155 + 26 * k)
+            _flower(cr, math.cos(t) * 0.93 * r, math.sin(t) * 0.88 * r - 0.05 * r, 0.3 * r,
+                    (c, a, style.WHITE)[k % 3] if c != style.WHITE else (c, a)[k % 2],
+                    style.ACCENT_YELLOW if k % 3 != 1 else style.ACCENT_ORANGE)
+    elif kind == "tiara":
+        cr.new_path()
+        cr.move_to(-0.55 * r, -0.8 * r)
+        for x, y in ((-0.45, -1.05), (-0.25, -0.95), (0, -1.3), (0.25, -0.95), (0.45, -1.05),
+                     (0.55, -0.8)):
+            cr.line_to(x * r, y * r)
+        cr.curve_to(0.2 * r, -0.9 * r, -0.2 * r, -0.9 * r, -0.55 * r, -0.8 * r)
+        cr.close_path()
+        _path_paint(cr, c, tw)
+        kit.fill_ellipse(cr, 0, -1.0 * r, 0.1 * r, 0.12 * r, a, True, tw)
+        for sx in (-1, 1):
+            kit.fill_ellipse(cr, sx * 0.42 * r, -0.9 * r, 0.06 * r, 0.06 * r, a, True, tw)
+    elif kind == "sunhat":
+        kit.fill_ellipse(cr, 0, -0.8 * r, 1.3 * r, 0.26 * r, c, True, ow)
+        cr.new_path()
+        cr.move_to(-0.62 * r, -0.8 * r)
+        cr.curve_to(-0.62 * r, -1.45 * r, 0.62 * r, -1.45 * r, 0.62 * r, -0.8 * r)
+        cr.curve_to(0.3 * r, -0.72 * r, -0.3 * r, -0.72 * r, -0.62 * r, -0.8 * r)
+        cr.close_path()
+        _path_paint(cr, c, ow)
+        cr.new_path()
+        cr.move_to(-0.62 * r, -0.82 * r)
+        cr.curve_to(-0.3 * r, -0.74 * r, 0.3 * r, -0.74 * r, 0.62 * r, -0.82 * r)
+        cr.line_to(0.6 * r, -0.98 * r)
+        cr.curve_to(0.3 * r, -0.9 * r, -0.3 * r, -0.9 * r, -0.6 * r, -0.98 * r)
+        cr.close_path()
+        _path_paint(cr, a, tw)
+        _flower(cr, b * 0.5 * r, -0.9 * r, 0.3 * r, style.WHITE)
+    elif kind == "beret":
+        cr.save()
+        cr.translate(b * 0.12 * r, -0.98 * r)
+        cr.rotate(math.radians(b * 12))
+        kit.fill_ellipse(cr, 0, 0, 0.82 * r, 0.3 * r, c, True, ow)
+        kit.fill_ellipse(cr, 0, 0.18 * r, 0.6 * r, 0.1 * r, darker(c, 0.12), True, tw)
+        kit.fill_ellipse(cr, 0, -0.32 * r, 0.07 * r, 0.09 * r, darker(c, 0.1), True, tw)
+        cr.restore()
+    elif kind == "party":
+        tip = (b * 0.18 * r, -1.9 * r)
+        cr.new_path()
+        cr.move_to(-0.4 * r, -0.8 * r)
+        cr.line_to(*tip)
+        cr.line_to(0.4 * r, -0.8 * r)
+        cr.curve_to(0.2 * r, -0.72 * r, -0.2 * r, -0.72 * r, -0.4 * r, -0.8 * r)
+        cr.close_path()
+        path = cr.copy_path()
+        _path_paint(cr, c, ow)
+        cr.save()
+        cr.append_path(path)
+        cr.clip()
+        for k in range(3):
+            y = -0.95 * r - k * 0.3 * r
+            cr.new_path()
+            cr.move_to(-r, y + 0.12 * r)
+            cr.line_to(r, y - 0.12 * r)
+            cr.set_source_rgb(*a)
+            cr.set_line_width(0.1 * r)
+            cr.stroke()
+        cr.restore()
+        kit.fill_ellipse(cr, tip[0], tip[1], 0.14 * r, 0.14 * r, a, True, tw)
+    elif kind == "crown":
+        cr.new_path()
+        cr.move_to(-0.52 * r, -0.78 * r)
+        for x, y in ((-0.58, -1.3), (-0.3, -1.05), (0, -1.42), (0.3, -1.05), (0.58, -1.3),
+                     (0.52, -0.78)):
+            cr.line_to(x * r, y * r)
+        cr.close_path()
+        _path_paint(cr, c, ow)
+        for x, y in ((-0.58, -1.3), (0, -1.42), (0.58, -1.3)):
+            kit.fill_ellipse(cr, x * r, y * r, 0.08 * r, 0.08 * r, a, True, tw)
+        kit.fill_ellipse(cr, 0, -0.9 * r, 0.1 * r, 0.08 * r, a, True, tw)
+    elif kind == "witch":
+        kit.fill_ellipse(cr, 0, -0.85 * r, 1.0 * r, 0.2 * r, c, True, ow)
+        cr.new_path()
+        cr.move_to(-0.45 * r, -0.88 * r)
+        cr.curve_to(-0.3 * r, -1.4 * r, b * 0.1 * r, -1.7 * r, b * 0.6 * r, -2.0 * r)
+        cr.curve_to(b * 0.3 * r, -1.6 * r, 0.35 * r, -1.4 * r, 0.45 * r, -0.88 * r)
+        cr.curve_to(0.2 * r, -0.8 * r, -0.2 * r, -0.8 * r, -0.45 * r, -0.88 * r)
+        cr.close_path()
+        _path_paint(cr, c, ow)
+        kit.star(cr, 0, -1.12 * r, 0.16 * r, a, width=tw)
+    elif kind == "tophat":
+        cr.save()
+        cr.translate(0, -0.85 * r)
+        cr.rotate(math.radians(b * 8))
+        kit.fill_ellipse(cr, 0, 0, 0.66 * r, 0.13 * r, c, True, ow)
+        cr.new_path()
+        cr.move_to(-0.4 * r, -0.02 * r)
+        cr.line_to(-0.46 * r, -0.72 * r)
+        cr.curve_to(-0.2 * r, -0.8 * r, 0.2 * r, -0.8 * r, 0.46 * r, -0.72 * r)
+        cr.line_to(0.4 * r, -0.02 * r)
+        cr.curve_to(0.2 * r, 0.05 * r, -0.2 * r, 0.05 * r, -0.4 * r, -0.02 * r)
+        cr.close_path()
+        _path_paint(cr, c, ow)
+        cr.new_path()
+        cr.move_to(-0.41 * r, -0.1 * r)
+        cr.curve_to(-0.2 * r, -0.04 * r, 0.2 * r, -0.04 * r, 0.41 * r, -0.1 * r)
+        cr.line_to(0.42 * r, -0.24 * r)
+        cr.curve_to(0.2 * r, -0.18 * r, -0.2 * r, -0.18 * r, -0.42 * r, -0.24 * r)
+        cr.close_path()
+        _path_paint(cr, a, tw)
+        cr.restore()
+    elif kind == "hearts":
+        cr.new_path()
+        cr.arc(0, -0.05 * r, 0.95 * r, math.radians(-170), math.radians(-10))
+        cr.set_source_rgb(*darker(c, 0.3))
+        cr.set_line_width(0.16 * r)
+        cr.stroke()
+        cr.arc(0, -0.05 * r, 0.95 * r, math.radians(-170), math.radians(-10))
+        cr.set_source_rgb(*c)
+        cr.set_line_width(0.1 * r)
+        cr.stroke()
+        for sx in (-1, 1):
+            cr.new_path()
+            cr.move_to(sx * 0.35 * r, -0.92 * r)
+            cr.curve_to(sx * 0.5 * r, -1.15 * r, sx * 0.3 * r, -1.3 * r, sx * 0.5 * r, -1.45 * r)
+            cr.set_source_rgb(*darker(c, 0.3))
+            cr.set_line_width(tw)
+            cr.stroke()
+            kit.heart(cr, sx * 0.5 * r, -1.55 * r, 0.32 * r, c, width=tw)
+    elif kind in ("cap", "beanie", "propeller"):
+        top = -0.72 * r if kind == "cap" else -0.66 * r
+        cr.new_path()
+        cr.move_to(-0.82 * r, top)
+        cr.curve_to(-0.82 * r, -1.45 * r, 0.82 * r, -1.45 * r, 0.82 * r, top)
+        cr.curve_to(0.4 * r, top + 0.08 * r, -0.4 * r, top + 0.08 * r, -0.82 * r, top)
+        cr.close_path()
+        path = cr.copy_path()
+        _path_paint(cr, c, ow)
+        if kind == "propeller":
+            cr.save()
+            cr.append_path(path)
+            cr.clip()
+            for sx in (-1, 1):
+                cr.new_path()
+                cr.move_to(0, top)
+                cr.line_to(sx * 0.25 * r, -1.3 * r)
+                cr.line_to(sx * 0.9 * r, -1.3 * r)
+                cr.line_to(sx * 0.9 * r, top)
+                cr.close_path()
+                cr.set_source_rgb(*(a if sx < 0 else lighter(a, 0.3)))
+                cr.fill()
+            cr.restore()
+            cr.new_path()
+            cr.append_path(path)
+            cr.set_source_rgb(*darker(c))
+            cr.set_line_width(ow)
+            cr.stroke()
+            cr.new_path()
+            cr.move_to(0, -1.18 * r)
+            cr.line_to(0, -1.4 * r)
+            cr.set_source_rgb(*style.INK)
+            cr.set_line_width(tw)
+            cr.stroke()
+            for sx in (-1, 1):
+                kit.fill_ellipse(cr, sx * 0.3 * r, -1.42 * r, 0.3 * r, 0.07 * r,
+                                 style.ACCENT_BLUE if sx < 0 else style.ACCENT_YELLOW, True, tw)
+            kit.fill_ellipse(cr, 0, -1.42 * r, 0.06 * r, 0.06 * r, style.ACCENT_RED, True, tw)
+        elif kind == "beanie":
+            cr.new_path()
+            kit.rounded_box(cr, -0.86 * r, top - 0.16 * r, 1.72 * r, 0.24 * r, 0.1 * r)
+            _path_paint(cr, a, tw, darker(c))
+            for k in range(9):
+                x = (-0.72 + 0.18 * k) * r
+                cr.move_to(x, top - 0.12 * r)
+                cr.line_to(x, top + 0.04 * r)
+            cr.set_source_rgb(*darker(a, 0.2))
+            cr.set_line_width(1.5)
+            cr.stroke()
+            kit.fill_ellipse(cr, 0, -1.28 * r, 0.2 * r, 0.18 * r, a, True, tw)
+        else:
+            # visor across the forehead, turned a little the way the pony looks
+            kit.fill_ellipse(cr, f * 0.3 * r, top + 0.02 * r, 0.72 * r, 0.13 * r, darker(c, 0.1),
+                             True, ow)
+            kit.fill_ellipse(cr, 0, -1.2 * r, 0.07 * r, 0.05 * r, darker(c, 0.1), True, tw)
+            kit.star(cr, b * 0.2 * r, -0.98 * r, 0.16 * r, a, width=tw)
+    elif kind == "cowboy":
+        cr.new_path()
+        cr.move_to(-1.15 * r, -1.05 * r)
+        cr.curve_to(-0.9 * r, -0.75 * r, 0.9 * r, -0.75 * r, 1.15 * r, -1.05 * r)
+        cr.curve_to(1.0 * r, -0.7 * r, -1.0 * r, -0.7 * r, -1.15 * r, -1.05 * r)
+        cr.close_path()
+        cr.new_path()
+        cr.move_to(-0.45 * r, -0.85 * r)
+        cr.curve_to(-0.55 * r, -1.5 * r, -0.2 * r, -1.45 * r, 0, -1.32 * r)
+        cr.curve_to(0.2 * r, -1.45 * r, 0.55 * r, -1.5 * r, 0.45 * r, -0.85 * r)
+        cr.close_path()
+        _path_paint(cr, c, ow)
+        cr.new_path()
+        cr.move_to(-1.2 * r, -1.1 * r)
+        cr.curve_to(-0.9 * r, -0.72 * r, 0.9 * r, -0.72 * r, 1.2 * r, -1.1 * r)
+        cr.curve_to(1.05 * r, -0.6 * r, -1.05 * r, -0.6 * r, -1.2 * r, -1.1 * r)
+        cr.close_path()
+        _path_paint(cr, c, ow)
+        cr.new_path()
+        cr.move_to(-0.46 * r, -0.9 * r)
+        cr.curve_to(-0.2 * r, -0.84 * r, 0.2 * r, -0.84 * r, 0.46 * r, -0.9 * r)
+        cr.line_to(0.48 * r, -1.02 * r)
+        cr.curve_to(0.2 * r, -0.96 * r, -0.2 * r, -0.96 * r, -0.48 * r, -1.02 * r)
+        cr.close_path()
+        _path_paint(cr, a, tw)
+
+
+def _without_ears(cr, p, draw):
+    """Draw draw(cr) in the head frame with holes where the ears stand, so they poke through."""
+    cr.save()
+    p.head_frame(cr)
+    cr.rectangle(-3 * p.r, -3 * p.r, 6 * p.r, 5 * p.r)   # keeps the paint below bounded
+    cr.clip()
+    cr.push_group()
+    draw(cr)
+    cr.push_group()
+    kit.head(cr, 0, 0, p.r, coat=p.coat, ears=True)
+    cr.set_operator(cairo.OPERATOR_DEST_OUT)
+    kit.head(cr, 0, 0, p.r, coat=p.coat, ears=False)
+    cr.pop_group_to_source()
+    cr.set_operator(cairo.OPERATOR_DEST_OUT)
+    cr.paint()
+    cr.pop_group_to_source()
+    cr.set_operator(cairo.OPERATOR_OVER)
+    cr.paint()
+    cr.restore()
+
+
+def draw_cap(p, i):
+    kind, c, a = CAPS[p.key][i - 1]
+
+    def hat(cr):
+        _hat(cr, kind, p.r, p.facing, c, a)
+
+    def _(cr):
+        _without_ears(cr, p, hat)
+
+    def measure(cr):
+        cr.save()
+        p.head_frame(cr)
+        hat(cr)
+        cr.restore()
+    _.measure = measure
+    return _
+
+
+# Patterns that clothes are printed with.
+def _pattern(cr, kind, colour, box):
+    x0, y0, x1, y1 = box
+    cr.save()
+    cr.set_source_rgb(*colour)
+    if kind == "dots":
+        for j, y in enumerate(range(int(y0), int(y1) + 16, 16)):
+            for x in range(int(x0) + (8 if j % 2 else 0), int(x1) + 16, 16):
+                kit.ellipse(cr, x, y, 3.6, 3.6)
+                cr.fill()
+    elif kind == "stripes":
+        for x in range(int(x0) - 200, int(x1) + 16, 18):
+            cr.new_path()
+            cr.move_to(x, y1 + 10)
+            cr.line_to(x + (y1 - y0) * 0.35 + 10, y0 - 10)
+            cr.set_line_width(7)
+            cr.stroke()
+    elif kind == "hstripes":
+        for y in range(int(y0), int(y1) + 14, 14):
+            cr.rectangle(x0 - 10, y, x1 - x0 + 20, 6)
+        cr.fill()
+    elif kind == "checks":
+        for y in range(int(y0), int(y1) + 14, 14):
+            cr.rectangle(x0 - 10, y, x1 - x0 + 20, 5)
+        for x in range(int(x0), int(x1) + 14, 14):
+            cr.rectangle(x, y0 - 10, 5, y1 - y0 + 20)
+        cr.set_source_rgba(*colour, 0.7)
+        cr.fill()
+    elif kind in ("hearts", "stars", "flowers"):
+        for j, y in enumerate(range(int(y0) + 6, int(y1) + 24, 24)):
+            for x in range(int(x0) + (12 if j % 2 else 0), int(x1) + 24, 24):
+                if kind == "hearts":
+                    kit.heart(cr, x, y, 11, colour, outline=False)
+                elif kind == "stars":
+                    kit.star(cr, x, y, 6.5, colour, outline=False)
+                else:
+                    _flower(cr, x, y, 9, colour)
+    cr.restore()
+
+
+def _garment(cr, add, colour, pattern=None, pattern_colour=None, trim=None):
+    """A piece of clothing: flat colour, a printed pattern inside, one soft outline."""
+    cr.save()
+    cr.new_path()
+    add(cr)
+    cr.set_fill_rule(cairo.FILL_RULE_WINDING)
+    path = cr.copy_path()
+    x0, y0, x1, y1 = cr.fill_extents()
+    cr.set_source_rgb(*darker(colour))
+    cr.set_line_width(style.OUTLINE_WIDTH * 2)
+    cr.stroke_preserve()
+    cr.set_source_rgb(*colour)
+    cr.fill()
+    if pattern:
+        cr.save()
+        cr.append_path(path)
+        cr.clip()
+        _pattern(cr, pattern, pattern_colour or lighter(colour, 0.6), (x0, y0, x1, y1))
+        cr.restore()
+    cr.restore()
+    return (x0, y0, x1, y1)
+
+
+def _scallops(cr, x0, x1, y, size, colour):
+    """A frill of half-round scallops hanging from y between x0 and x1."""
+    n = max(2, int(round((x1 - x0) / size)))
+    step = (x1 - x0) / n
+    cr.save()
+    cr.new_path()
+    cr.move_to(x0, y - size * 0.3)
+    for k in range(n):
+        cr.curve_to(x0 + (k + 0.1) * step, y + size * 0.7, x0 + (k + 0.9) * step, y + size * 0.7,
+                    x0 + (k + 1) * step, y - size * 0.3)
+    cr.close_path()
+    _path_paint(cr, colour, style.THIN_OUTLINE)
+    cr.restore()
+
+
+# Dresses: (colour, pattern, pattern colour, trim colour)
+DRESSES = [(style.ACCENT_PINK, "dots", style.WHITE, style.WHITE),
+           (style.ACCENT_BLUE, "stripes", lighter(style.ACCENT_BLUE, 0.5), style.WHITE),
+           (style.ACCENT_YELLOW, "flowers", style.WHITE, style.ACCENT_ORANGE),
+           (style.ACCENT_PURPLE, "stars", style.ACCENT_YELLOW, style.WHITE),
+           (style.ACCENT_GREEN, "hearts", style.ACCENT_PINK, style.WHITE),
+           (style.ACCENT_RED, "dots", style.ACCENT_YELLOW, style.ACCENT_YELLOW)]
+
+
+def _clip_half(pts, p0, p1):
+    """Clip a convex polygon to the half-plane left of the line p0 -> p1 (room y is down)."""
+    (x0, y0), (x1, y1) = p0, p1
+    side = lambda q: (x1 - x0) * (q[1] - y0) - (y1 - y0) * (q[0] - x0)
+    out = []
+    for a, b in zip(pts, pts[1:] + pts[:1]):
+        sa, sb = side(a), side(b)
+        if sa <= 0:
+            out.append(a)
+        if (sa < 0) != (sb < 0) and sa != sb:
+            u = sa / (sa - sb)
+            out.append((a[0] + (b[0] - a[0]) * u, a[1] + (b[1] - a[1]) * u))
+    return out
+
+
+def _ellipse_cut(tx, ty, rx, ry, *lines, n=120):
+    """An ellipse as a polygon, cut by lines (each keeps what lies to its left)."""
+    pts = [(tx + rx * math.cos(2 * math.pi * k / n), ty + ry * math.sin(2 * math.pi * k / n))
+           for k in range(n)]
+    for p0, p1 in lines:
+        pts = _clip_half(pts, p0, p1)
+    return pts
+
+
+def draw_dress(p, i):
+    """A dress as ponies wear it: over the back and down the sides to a frilled skirt."""
+    colour, pattern, pcol, trim = DRESSES[i - 1]
+    tx, ty, rx, ry = p.torso
+    (bx, by), _ = p.neck_points()
+    f = p.facing
+    g = 0.05 * p.s
+    hem = ty + 0.42 * ry
+
+    above_hem = ((tx - 2 * rx, hem), (tx + 2 * rx, hem))
+
+    def bodice(cr):
+        _poly(cr, _ellipse_cut(tx, ty, rx + g, ry + g, above_hem))
+        _poly(cr, _neck_outline(p, -0.1, 0.22, g * 0.6, 6))
+        for k in range(9):
+            kit.ellipse(cr, tx + (-0.8 + 0.2 * k) * rx, hem, 0.12 * rx, 0.1 * ry)
+
+    def _(cr):
+        # a lace petticoat peeks out under the scalloped hem
+        _scallops(cr, tx - 0.92 * rx, tx + 0.92 * rx, hem + 0.08 * ry, 0.24 * ry, trim)
+        _garment(cr, bodice, colour, pattern, pcol)
+        # a sash round the middle and a bow on the back
+        sx = tx + f * 0.12 * rx
+        cr.save()
+        cr.new_path()
+        _poly(cr, _ellipse_cut(tx, ty, rx + g, ry + g, above_hem))
+        cr.clip()
+        cr.new_path()
+        cr.rectangle(sx - 0.08 * rx, ty - 2 * ry, 0.16 * rx, 4 * ry)
+        _path_paint(cr, trim, style.THIN_OUTLINE, darker(colour))
+        cr.restore()
+        top = ty - (ry + g) * math.sqrt(max(0.0, 1 - ((sx - tx) / (rx + g)) ** 2))
+        _bow(cr, sx, top + 0.05 * ry, 0.42 * ry * (1.25 if p is BABY else 1.0),
+             trim if trim != style.WHITE else lighter(colour, 0.35))
+        # lace collar at the withers
+        pts = _neck_outline(p, 0.22, 0.22, g * 0.6, 1)
+        (x0, y0), (x1, y1) = pts[0], pts[-1]
+        for k in range(5):
+            u = k / 4
+            kit.fill_ellipse(cr, x0 + (x1 - x0) * u, y0 + (y1 - y0) * u + 0.03 * p.s,
+                             0.1 * p.neck_width(), 0.09 * p.neck_width(), trim, True,
+                             style.THIN_OUTLINE)
+    return _
+
+
+SHIRTS = [(style.ACCENT_RED, None, None), (style.WHITE, "hstripes", style.ACCENT_RED),
+          (style.ACCENT_YELLOW, "stars", style.ACCENT_ORANGE), (style.ACCENT_GREEN, "checks", style.WHITE),
+          (style.ACCENT_ORANGE, "hearts", style.ACCENT_RED), (style.ACCENT_PURPLE, "dots", style.WHITE),
+          (rgb("#9ee0d0"), None, None), (style.ACCENT_BLUE, None, None)]
+
+
+def _sleeves(cr, legs, grow_w, depth):
+    for (x, top, bottom, w, near) in legs:
+        kit.rounded_box(cr, x - grow_w * w, top, 2 * grow_w * w, depth * (bottom - top), 0.3 * w)
+
+
+def draw_shirt(p, i):
+    """A shirt over the chest and the front of the barrel, with short sleeves on the front legs."""
+    colour, pattern, pcol = SHIRTS[i - 1]
+    tx, ty, rx, ry = p.torso
+    f = p.facing
+    g = 0.05 * p.s
+    trim = lighter(colour, 0.55) if colour != style.WHITE else style.ACCENT_BLUE
+    # the back edge slants forward to the hem, which stops above the belly
+    back_top, back_low = (tx - f * 0.2 * rx, ty - 1.5 * ry), (tx + f * 0.05 * rx, ty + 1.5 * ry)
+    hem_back, hem_front = (tx - f * rx, ty + 0.72 * ry), (tx + f * rx, ty + 0.8 * ry)
+    lines = [(back_top, back_low) if f > 0 else (back_low, back_top),
+             (hem_back, hem_front) if f > 0 else (hem_front, hem_back)]
+    legs = []
+
+    def neckline(cr):
+        # lower at the back than at the front, like a crew neck seen from the side
+        front = [_neck_edges(p, -0.1 + 0.4 * k / 6, g)[1] for k in range(7)]
+        back = [_neck_edges(p, 0.02 - 0.12 * k / 3, g)[0] for k in range(4)]
+        (fx_, fy_), (bx_, by_) = front[-1], back[0]
+        mx, my = (fx_ + bx_) / 2, (fy_ + by_) / 2
+        (nx0, ny0), (nx1, ny1) = p.neck_points()
+        d = math.hypot(nx1 - nx0, ny1 - ny0)
+        bulge = 0.12 * p.neck_width()
+        ctrl = (mx + (nx1 - nx0) / d * bulge, my + (ny1 - ny0) / d * bulge)
+        top = [((1 - u) ** 2 * fx_ + 2 * u * (1 - u) * ctrl[0] + u * u * bx_,
+                (1 - u) ** 2 * fy_ + 2 * u * (1 - u) * ctrl[1] + u * u * by_)
+               for u in (k / 8 for k in range(1, 8))]
+        _poly(cr, front + top + back)
+
+    def shape(cr):
+        _poly(cr, _ellipse_cut(tx, ty, rx + g, ry + g, *lines))
+        neckline(cr)
+
+    def _(cr):
+        _garment(cr, shape, colour, pattern, pcol)
+        # collar points at the top of the chest, buttons down the front
+        crest, throat = _neck_edges(p, 0.3, g)
+        cx, cy = (crest[0] + throat[0]) / 2, (crest[1] + throat[1]) / 2
+        crest, throat = _neck_edges(p, 0.02, g)[0], _neck_edges(p, 0.3, g)[1]
+        cx, cy = (crest[0] + throat[0]) / 2, (crest[1] + throat[1]) / 2
+        for u0, u1 in ((0.0, 0.5), (1.0, 0.5)):
+            ax, ay = crest[0] + (throat[0] - crest[0]) * u0, crest[1] + (throat[1] - crest[1]) * u0
+            cr.new_path()
+            cr.move_to(ax, ay)
+            cr.line_to(cx, cy)
+            cr.line_to(cx + (ax - cx) * 0.3, cy + 0.2 * p.s)
+            cr.close_path()
+            _path_paint(cr, trim, style.THIN_OUTLINE, darker(colour))
+        for k in range(3):
+            kit.fill_ellipse(cr, cx + f * (0.1 + 0.1 * k) * p.s, cy + (0.26 + 0.15 * k) * p.s,
+                             0.035 * p.s, 0.035 * p.s, trim, True, 1.5)
+        if i == 8:
+            kit.label(cr, "1", tx + f * 0.5 * rx, ty + 0.05 * ry, 0.55 * ry, style.WHITE)
+        if i == 7:
+            cr.new_path()
+            kit.rounded_box(cr, tx + f * 0.45 * rx - 0.12 * rx, ty - 0.15 * ry, 0.24 * rx, 0.3 * ry, 3)
+            _path_paint(cr, lighter(colour, 0.4), style.THIN_OUTLINE, darker(colour))
+    return _
+
+
+PANTS = [(rgb("#6f95cf"), "pocket", None), (style.ACCENT_RED, "stripe", style.WHITE),
+         (rgb("#c9a27e"), "checks", rgb("#a67c5b")), (style.ACCENT_GREEN, None, None),
+         (style.ACCENT_PURPLE, "stars", style.ACCENT_YELLOW), (style.ACCENT_ORANGE, "straps", None),
+         (rgb("#b08a6a"), "patch", style.ACCENT_YELLOW), (style.ACCENT_YELLOW, "dots", style.WHITE)]
+
+
+def draw_pants(p, i):
+    """Shorts over the rump and the tops of the hind legs."""
+    colour, deco, dcol = PANTS[i - 1]
+    tx, ty, rx, ry = p.torso
+    f = p.facing
+    g = 0.05 * p.s
+    # the waist slants back from the belly to the top of the back; the shirt covers the join
+    waist_top, waist_low = (tx - f * 0.3 * rx, ty - 1.5 * ry), (tx + f * 0.25 * rx, ty + 1.5 * ry)
+    line = (waist_low, waist_top) if f > 0 else (waist_top, waist_low)
+    legs = [l for l in p.legs() if (l[0] - tx) * f < 0]
+    band = darker(colour, 0.15)
+    belly = ty + ry
+    short = [(x, top, belly + 0.12 * (bottom - belly), w, near) for (x, top, bottom, w, near) in legs]
+
+    def shape(cr):
+        _poly(cr, _ellipse_cut(tx, ty, rx + g, ry + g, line))
+        _sleeves(cr, short, 0.7, 1.0)
+
+    def _(cr):
+        pattern = deco if deco in ("checks", "stars", "dots") else None
+        _garment(cr, shape, colour, pattern, dcol)
+        # waistband along the front edge, hems round the legs
+        # waistband along the slanted front edge, hems round the legs
+        (ax, ay), (bx2, by2) = line
+        dx, dy = bx2 - ax, by2 - ay
+        d = math.hypot(dx, dy)
+        ox, oy = -dy / d * 0.12 * rx, dx / d * 0.12 * rx     # inwards, to the left of the line
+        cr.save()
+        cr.new_path()
+        _poly(cr, _ellipse_cut(tx, ty, rx + g, ry + g, line))
+        cr.clip()
+        cr.new_path()
+        _poly(cr, [(ax, ay), (bx2, by2), (bx2 - ox, by2 - oy), (ax - ox, ay - oy)])
+        _path_paint(cr, band, style.THIN_OUTLINE)
+        cr.restore()
+        for (x, top, bottom, w, near) in short:
+            cr.new_path()
+            cr.rectangle(x - 0.7 * w, bottom - 0.14 * w, 1.4 * w, 0.14 * w)
+            cr.set_source_rgb(*band)
+            cr.fill()
+            if deco == "stripe":
+                cr.new_path()
+                cr.rectangle(x - 0.1 * w, belly - 0.3 * ry, 0.2 * w, bottom - belly + 0.16 * ry)
+                cr.set_source_rgb(*dcol)
+                cr.fill()
+        if deco == "pocket":
+            cr.new_path()
+            kit.rounded_box(cr, tx - f * 0.55 * rx - 0.13 * rx, ty - 0.15 * ry, 0.26 * rx, 0.32 * ry, 4)
+            _path_paint(cr, lighter(colour, 0.35), style.THIN_OUTLINE, darker(colour))
+        elif deco == "straps":
+            cr.new_path()
+            cr.move_to(tx, ty - 0.05 * ry)
+            cr.line_to(tx + f * 0.25 * rx, ty - ry * 0.98)
+            cr.set_source_rgb(*band)
+            cr.set_line_width(0.12 * rx)
+            cr.stroke()
+            kit.fill_ellipse(cr, tx, ty - 0.1 * ry, 0.05 * rx, 0.05 * rx,
+                             style.ACCENT_YELLOW, True, 1.5)
+        elif deco == "patch":
+            x0, y0 = tx - f * 0.5 * rx - 0.14 * rx, ty - 0.35 * ry
+            cr.new_path()
+            kit.rounded_box(cr, x0, y0, 0.28 * rx, 0.28 * rx, 5)
+            _path_paint(cr, dcol, style.THIN_OUTLINE)
+            cr.set_source_rgb(*darker(dcol, 0.3))
+            cr.set_line_width(1.5)
+            cr.set_dash([3, 3])
+            cr.new_path()
+            kit.rounded_box(cr, x0 + 0.04 * rx, y0 + 0.04 * rx, 0.2 * rx, 0.2 * rx, 3)
+            cr.stroke()
+            cr.set_dash([])
+    return _
+
+
+# Shoes: (kind, colour, second colour)
+SHOES = {
+    "girl": [("booties", style.ACCENT_PINK, style.WHITE), ("sneakers", style.WHITE, style.ACCENT_PURPLE),
+             ("boots", rgb("#c98f6b"), rgb("#f3e0c8")), ("ballet", style.ACCENT_RED, style.ACCENT_PINK),
+             ("rain", style.ACCENT_YELLOW, style.WHITE), ("sparkle", style.ACCENT_PURPLE, style.ACCENT_YELLOW)],
+    "boy": [("booties", rgb("#c49a74"), style.WHITE), ("sneakers", style.WHITE, style.ACCENT_RED),
+            ("boots", rgb("#b98c62"), rgb("#e8d2b5")), ("buckle", style.ACCENT_GREEN, style.ACCENT_YELLOW),
+            ("rain", style.ACCENT_YELLOW, style.WHITE), ("sparkle", style.ACCENT_BLUE, style.ACCENT_YELLOW)],
+    "baby": [("booties", style.ACCENT_YELLOW, style.WHITE), ("sneakers", style.WHITE, style.ACCENT_BLUE),
+             ("boots", style.ACCENT_PINK, style.WHITE), ("ballet", style.ACCENT_PURPLE, style.ACCENT_PINK),
+             ("rain", style.ACCENT_GREEN, style.WHITE), ("sparkle", style.ACCENT_RED, style.ACCENT_YELLOW)],
+}
+
+
+def _shoe(cr, x, bottom, w, kind, c, a, far=False):
+    """One shoe over a hoof of width w whose sole is at y = bottom."""
+    if far:
+        c, a = darker(c, 0.08), darker(a, 0.08)
+    tall = {"boots": 1.0, "rain": 0.95}.get(kind, 0.55) * w
+    hw = 0.66 * w
+    cr.save()
+    cr.new_path()
+    kit.rounded_box(cr, x - hw, bottom - tall, 2 * hw, tall + 0.06 * w, 0.28 * w)
+    _path_paint(cr, c, style.THIN_OUTLINE + 0.5)
+    if kind == "sneakers":
+        cr.new_path()
+        kit.rounded_box(cr, x - hw, bottom - 0.2 * w, 2 * hw, 0.26 * w, 0.1 * w)
+        _path_paint(cr, a, style.THIN_OUTLINE)
+        cr.new_path()
+        cr.move_to(x - 0.3 * w, bottom - 0.55 * w)
+        cr.line_to(x + 0.3 * w, bottom - 0.4 * w)
+        cr.set_source_rgb(*a)
+        cr.set_line_width(0.12 * w)
+        cr.stroke()
+    elif kind in ("boots", "rain"):
+        cr.new_path()
+        kit.rounded_box(cr, x - hw - 0.04 * w, bottom - tall - 0.02 * w, 2 * hw + 0.08 * w,
+                        0.28 * w, 0.12 * w)
+        _path_paint(cr, a, style.THIN_OUTLINE, darker(c))
+        if kind == "rain":
+            cr.new_path()
+            cr.move_to(x - 0.35 * w, bottom - 0.75 * w)
+            cr.line_to(x - 0.35 * w, bottom - 0.3 * w)
+            cr.set_source_rgba(1, 1, 1, 0.7)
+            cr.set_line_width(0.1 * w)
+            cr.stroke()
+    elif kind == "booties":
+        cr.new_path()
+        kit.rounded_box(cr, x - hw - 0.03 * w, bottom - tall - 0.02 * w, 2 * hw + 0.06 * w,
+                        0.22 * w, 0.1 * w)
+        _path_paint(cr, a, style.THIN_OUTLINE, darker(c))
+    elif kind == "ballet":
+        _bow(cr, x, bottom - 0.55 * w, 0.55 * w, a)
+    elif kind == "buckle":
+        cr.new_path()
+        cr.rectangle(x - hw, bottom - 0.5 * w, 2 * hw, 0.16 * w)
+        cr.set_source_rgb(*darker(c, 0.2))
+        cr.fill()
+        cr.new_path()
+        cr.rectangle(x - 0.14 * w, bottom - 0.56 * w, 0.28 * w, 0.28 * w)
+        cr.set_source_rgb(*a)
+        cr.set_line_width(0.07 * w)
+        cr.stroke()
+    elif kind == "sparkle":
+        kit.star(cr, x, bottom - 0.38 * w, 0.24 * w, a, width=1.5)
+    cr.restore()
+
+
+def draw_shoes(p, i):
+    kind, c, a = SHOES[p.key][i - 1]
+
+    def _(cr):
+        for (x, top, bottom, w, near) in p.legs():
+            _shoe(cr, x, bottom, w * 1.0, kind, c, a, far=not near)
+    return _
+
+
+def _collar(p, t=0.5):
+    """(crest point, throat point, lowest point) of a loop worn round the neck at t."""
+    if p is BABY:    # the baby's head hides its neck: the loop lies just under the chin
+        f = p.facing
+        return (p.at_head(-f * 0.6 * p.r, 0.72 * p.r), p.at_head(f * 0.2 * p.r, 0.97 * p.r),
+                p.at_head(-f * 0.15 * p.r, 1.12 * p.r))
+    crest, throat = _neck_edges(p, t)
+    (bx, by), (tx, ty) = p.neck_points()
+    d = math.hypot(bx - tx, by - ty)
+    sag = 0.3 * p.neck_width()
+    low = ((crest[0] + throat[0] * 2) / 3 + (bx - tx) / d * sag,
+           (crest[1] + throat[1] * 2) / 3 + (by - ty) / d * sag)
+    return crest, throat, low
+
+
+def _chain(cr, p, colour, width, t=0.5, beads=0, bead_colours=None, bead_r=0.0):
+    crest, throat, low = _collar(p, t)
+    cr.save()
+    cr.new_path()
+    cr.move_to(*crest)
+    cr.curve_to(crest[0] + (low[0] - crest[0]) * 0.9, crest[1] + (low[1] - crest[1]) * 0.9,
+                low[0] + (throat[0] - low[0]) * 0.4, low[1] + (throat[1] - low[1]) * 0.1, *throat)
+    if beads:
+        path = cr.copy_path_flat()
+        pts = [pt for kind, pt in path if kind in (cairo.PATH_MOVE_TO, cairo.PATH_LINE_TO)]
+        # even spacing along the flattened curve
+        lengths = [0.0]
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+            lengths.append(lengths[-1] + math.hypot(x1 - x0, y1 - y0))
+        total = lengths[-1]
+        cr.new_path()
+        for k in range(beads):
+            d = total * (k + 0.5) / beads
+            j = max(0, min(len(pts) - 2, next(j for j, L in enumerate(lengths) if L >= d) - 1))
+            seg = lengths[j + 1] - lengths[j] or 1
+            u = (d - lengths[j]) / seg
+            x = pts[j][0] + (pts[j + 1][0] - pts[j][0]) * u
+            y = pts[j][1] + (pts[j + 1][1] - pts[j][1]) * u
+            kit.fill_ellipse(cr, x, y, bead_r, bead_r, bead_colours[k % len(bead_colours)], True,
+                             1.5)
+    else:
+        cr.set_source_rgb(*darker(colour, 0.2))
+        cr.set_line_width(width + 2)
+        cr.stroke_preserve()
+        cr.set_source_rgb(*colour)
+        cr.set_line_width(width)
+        cr.stroke()
+    cr.restore()
+    return low
+
+
+NECKLACES = {
+    "girl": ["pearls", "heart", "beads", "lei", "star", "bell", "gem"],
+    "boy": ["bowtie", "tie", "scarf", "medal", "bandana", "bell", "dotbow"],
+    "baby": ["bib", "bow", "bell", "soother", "lei", "star", "pearls"],
+}
+
+
+def draw_necklace(p, i):
+    kind = NECKLACES[p.key][i - 1]
+    k = p.neck_width() / (0.78 * 106)      # 1 on the girl
+    gold = style.ACCENT_YELLOW
+
+    def _(cr):
+        crest, throat, low = _collar(p)
+        if kind == "pearls":
+            _chain(cr, p, style.WHITE, 0, beads=9, bead_colours=[style.WHITE, rgb("#f6eefa")],
+                   bead_r=5.5 * k)
+        elif kind == "beads":
+            _chain(cr, p, style.WHITE, 0, beads=8, bead_colours=RAINBOW, bead_r=6 * k)
+        elif kind == "lei":
+            crest, throat, low = _collar(p, 0.7)
+            pts = [(crest[0] + (throat[0] - crest[0]) * u,
+                    crest[1] + (throat[1] - crest[1]) * u + math.sin(u * math.pi) * 0.2 * p.neck_width())
+                   for u in (0.05, 0.28, 0.5, 0.72, 0.95)]
+            for j, (x, y) in enumerate(pts):
+                _flower(cr, x, y, 15 * k, (style.ACCENT_PINK, style.WHITE, style.ACCENT_YELLOW)[j % 3])
+        elif kind in ("heart", "star", "gem", "medal"):
+            colour = style.ACCENT_RED if kind == "medal" else gold
+            low = _chain(cr, p, colour if kind == "medal" else gold, 3.0 * k if kind != "medal" else 7 * k)
+            if kind == "heart":
+                kit.heart(cr, low[0], low[1] + 9 * k, 20 * k, style.ACCENT_PINK, width=style.THIN_OUTLINE)
+            elif kind == "star":
+                kit.star(cr, low[0], low[1] + 10 * k, 12 * k, gold, width=style.THIN_OUTLINE)
+            elif kind == "gem":
+                cr.new_path()
+                x, y = low[0], low[1] + 4 * k
+                cr.move_to(x, y)
+                cr.line_to(x + 9 * k, y + 8 * k)
+                cr.line_to(x, y + 22 * k)
+                cr.line_to(x - 9 * k, y + 8 * k)
+                cr.close_path()
+                _path_paint(cr, style.ACCENT_BLUE, style.THIN_OUTLINE)
+                kit.sparkle(cr, x - 2 * k, y + 8 * k, 4 * k)
+            else:
+                kit.fill_ellipse(cr, low[0], low[1] + 12 * k, 12 * k, 12 * k, gold, True,
+                                 style.THIN_OUTLINE)
+                kit.star(cr, low[0], low[1] + 12 * k, 7 * k, lighter(gold, 0.5), width=1.5)
+        elif kind == "bell":
+            low = _chain(cr, p, style.ACCENT_RED, 8 * k)
+            x, y = low[0], low[1] + 3 * k
+            cr.new_path()
+            cr.move_to(x - 10 * k, y + 16 * k)
+            cr.curve_to(x - 10 * k, y - 2 * k, x + 10 * k, y - 2 * k, x + 10 * k, y + 16 * k)
+            cr.close_path()
+            _path_paint(cr, gold, style.THIN_OUTLINE)
+            kit.fill_ellipse(cr, x, y + 17 * k, 3.5 * k, 3.5 * k, darker(gold, 0.3), False)
+        elif kind in ("bowtie", "dotbow", "bow"):
+            _chain(cr, p, style.WHITE if kind != "bow" else style.ACCENT_PINK, 4 * k)
+            colour = {"bowtie": style.ACCENT_RED, "dotbow": style.ACCENT_YELLOW, "bow": style.ACCENT_PINK}[kind]
+            cx, cy = (throat[0] * 0.75 + crest[0] * 0.25), low[1] - 2 * k
+            cr.save()
+            cr.translate(cx, cy)
+            for sx in (-1, 1):
+                cr.new_path()
+                cr.move_to(0, 0)
+                cr.line_to(sx * 20 * k, -11 * k)
+                cr.curve_to(sx * 24 * k, -4 * k, sx * 24 * k, 4 * k, sx * 20 * k, 11 * k)
+                cr.close_path()
+                _path_paint(cr, colour, style.THIN_OUTLINE)
+                if kind == "dotbow":
+                    kit.fill_ellipse(cr, sx * 13 * k, 0, 3 * k, 3 * k, style.WHITE, False)
+            kit.fill_ellipse(cr, 0, 0, 6 * k, 7 * k, darker(colour, 0.1), True, style.THIN_OUTLINE)
+            cr.restore()
+        elif kind == "tie":
+            _chain(cr, p, style.WHITE, 5 * k)
+            x, y = (throat[0] * 0.7 + crest[0] * 0.3), low[1] - 2 * k
+            cr.new_path()
+            cr.move_to(x - 6 * k, y)
+            cr.line_to(x + 6 * k, y)
+            cr.line_to(x + 9 * k, y + 34 * k)
+            cr.line_to(x, y + 44 * k)
+            cr.line_to(x - 9 * k, y + 34 * k)
+            cr.close_path()
+            _path_paint(cr, style.ACCENT_BLUE, style.THIN_OUTLINE)
+            for j in range(3):
+                cr.new_path()
+                cr.move_to(x - 8 * k, y + (10 + 10 * j) * k)
+                cr.line_to(x + 8 * k, y + (4 + 10 * j) * k)
+                cr.set_source_rgb(*lighter(style.ACCENT_BLUE, 0.5))
+                cr.set_line_width(3 * k)
+                cr.stroke()
+        elif kind in ("scarf", "bandana"):
+            colour = style.ACCENT_GREEN if kind == "scarf" else style.ACCENT_RED
+            _chain(cr, p, colour, 16 * k, t=0.72)
+            crest2, throat2, low2 = _collar(p, 0.72)
+            if kind == "scarf":
+                x, y = crest2[0], crest2[1]
+                cr.new_path()
+                kit.rounded_box(cr, x - 8 * k, y, 16 * k, 46 * k, 5 * k)
+                _path_paint(cr, colour, style.THIN_OUTLINE)
+                for j in range(3):
+                    cr.rectangle(x - 8 * k, y + (8 + 12 * j) * k, 16 * k, 4 * k)
+                cr.set_source_rgb(*style.WHITE)
+                cr.fill()
+            else:
+                x, y = low2[0], low2[1]
+                cr.new_path()
+                cr.move_to(x - 20 * k, y - 6 * k)
+                cr.line_to(x + 20 * k, y - 6 * k)
+                cr.line_to(x, y + 26 * k)
+                cr.close_path()
+                _path_paint(cr, colour, style.THIN_OUTLINE)
+                for (dx, dy) in ((-8, 0), (8, 0), (0, 12)):
+                    kit.fill_ellipse(cr, x + dx * k, y + dy * k, 2.5 * k, 2.5 * k, style.WHITE, False)
+        elif kind == "bib":
+            x, y = low[0], low[1] - 6 * k
+            kit.fill_ellipse(cr, x, y + 16 * k, 24 * k, 22 * k, style.WHITE, True, style.THIN_OUTLINE)
+            kit.heart(cr, x, y + 18 * k, 16 * k, style.ACCENT_PINK, width=1.5)
+            _chain(cr, p, style.ACCENT_BLUE, 4 * k)
+        elif kind == "soother":
+            low = _chain(cr, p, style.ACCENT_BLUE, 4 * k)
+            x, y = low[0], low[1] + 10 * k
+            kit.fill_ellipse(cr, x, y, 13 * k, 9 * k, style.ACCENT_BLUE, True, style.THIN_OUTLINE)
+            kit.fill_ellipse(cr, x, y + 10 * k, 5 * k, 6 * k, style.ACCENT_YELLOW, True, 1.5)
+            cr.new_path()
+            cr.arc(x, y - 7 * k, 6 * k, math.pi, 2 * math.pi)
+            cr.set_source_rgb(*darker(style.ACCENT_BLUE))
+            cr.set_line_width(2.5)
+            cr.stroke()
+    return _
+
+
+EARRINGS = ["hoop", "heart", "star", "pearl", "flower", "cherry", "moon"]
+
+
+def draw_earring(i):
+    kind = EARRINGS[i - 1]
+    p = GIRL
+    # the lower outer corner of the ear on the right of the picture
+    x, y = p.at_head(0.8 * p.r, -0.5 * p.r)
+    gold = style.ACCENT_YELLOW
+
+    def _(cr):
+        kit.fill_ellipse(cr, x, y, 4, 4, gold, True, 1.5)
+        if kind == "hoop":
+            cr.new_path()
+            cr.arc(x, y + 11, 10, 0, 2 * math.pi)
+            cr.set_source_rgb(*darker(gold, 0.25))
+            cr.set_line_width(5.5)
+            cr.stroke_preserve()
+            cr.set_source_rgb(*gold)
+            cr.set_line_width(3)
+            cr.stroke()
+            return
+        cr.new_path()
+        cr.move_to(x, y)
+        cr.line_to(x, y + 9)
+        cr.set_source_rgb(*darker(gold, 0.25))
+        cr.set_line_width(2)
+        cr.stroke()
+        cy = y + 19
+        if kind == "heart":
+            kit.heart(cr, x, cy, 20, style.ACCENT_PINK, width=style.THIN_OUTLINE)
+        elif kind == "star":
+            kit.star(cr, x, cy, 12, gold, width=style.THIN_OUTLINE)
+        elif kind == "pearl":
+            kit.fill_ellipse(cr, x, cy, 8, 10, style.WHITE, True, style.THIN_OUTLINE)
+            kit.sparkle(cr, x - 3, cy - 3, 3)
+        elif kind == "flower":
+            _flower(cr, x, cy - 2, 16, style.ACCENT_PINK)
+        elif kind == "cherry":
+            for dx in (-6, 6):
+                cr.new_path()
+                cr.move_to(x, y + 5)
+                cr.line_to(x + dx, cy + 2)
+                cr.set_source_rgb(*darker(style.ACCENT_GREEN, 0.3))
+                cr.set_line_width(2)
+                cr.stroke()
+                kit.fill_ellipse(cr, x + dx, cy + 6, 7, 7, style.ACCENT_RED, True, style.THIN_OUTLINE)
+        elif kind == "moon":
+            cr.new_path()
+            cr.arc(x, cy, 11, math.radians(-60), math.radians(240))
+            cr.arc_negative(x + 5, cy - 3, 9, math.radians(230), math.radians(-50))
+            cr.close_path()
+            _path_paint(cr, style.ACCENT_YELLOW, style.THIN_OUTLINE)
+    return _
+
+
+def _declare_clothes():
+    for key, p in FAMILY.items():
+        pts = POINTS[key]
+        caps = Layer()
+        for i in range(1, len(CAPS[key]) + 1):
+            caps.add(f"{key}_cap{i}.png", pts["cap"], draw_cap(p, i))
+        caps.declare()
+        shoes = Layer()
+        shoe_name = "baby_shues" if key == "baby" else f"{key}_shoes"
+        for i in range(1, 7):
+            shoes.add(f"{shoe_name}{i}.png", pts["shoes"], draw_shoes(p, i))
+        shoes.declare()
+        necks = Layer()
+        neck_name = "girl_necklace" if key == "girl" else f"{key}_neckObject"
+        for i in range(1, 8):
+            necks.add(f"{neck_name}{i}.png", pts["neck"], draw_necklace(p, i))
+        necks.declare()
+    for key, fmt in (("girl", "girl_dress{}.png"), ("baby", "baby_dress_{}.png")):
+        dresses = Layer()
+        for i in range(1, 7):
+            dresses.add(fmt.format(i), POINTS[key]["dress"], draw_dress(FAMILY[key], i))
+        dresses.declare()
+    shirts, pants = Layer(), Layer()
+    for i in range(1, 9):
+        shirts.add(f"boy_shirt{i}.png", POINTS["boy"]["shirt"], draw_shirt(BOY, i))
+        # pants 1, 2 and 6 are placed 4 units higher by the room
+        pants.add(f"boy_pants{i}.png", POINTS["boy"]["pants_up" if i in (1, 2, 6) else "pants"],
+                  draw_pants(BOY, i))
+    shirts.declare()
+    pants.declare()
+    earrings = Layer()
+    for i in range(1, 8):
+        earrings.add(f"girl_earring{i}.png", POINTS["girl"]["earring"], draw_earring(i))
+    earrings.declare()
+
+
+_declare_clothes()
