@@ -43,6 +43,9 @@ protected:
             ASSERT_TRUE(renderer);
             return;
         }
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "Mesa's drivers keep allocations until exit; OpenGL runs in the plain build";
+#endif
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no off-screen video: " << SDL_GetError();
         window = SDL_CreateWindow("test", 0, 0, 480, 320, SDL_WINDOW_HIDDEN);

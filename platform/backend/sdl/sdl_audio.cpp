@@ -149,7 +149,10 @@ private:
     Mix_Chunk* chunkFor(const std::string& file) {
         auto it = chunks_.find(file);
         if (it != chunks_.end()) return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(pathFor(file).c_str());
+        // The stream is closed here, not by the mixer, which leaks it on some broken files.
+        SDL_RWops* rw = SDL_RWFromFile(pathFor(file).c_str(), "rb");
+        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
         if (!chunk) {
             complainOnce(file, Mix_GetError());
             return nullptr;

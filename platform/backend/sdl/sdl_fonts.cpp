@@ -45,6 +45,8 @@ public:
         for (auto& [key, font] : fonts_)
             if (font) TTF_CloseFont(font);
         if (ready_) TTF_Quit();
+        // Fontconfig's configuration otherwise stays until exit (and shows as a leak).
+        FcFini();
     }
 
     bool render(const std::string& text, const std::string& family, float size, engine::Image& out) override {

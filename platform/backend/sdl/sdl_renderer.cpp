@@ -50,6 +50,11 @@ public:
     }
 
     ~SdlRenderer() override {
+        // Textures that outlive the renderer must not call back into it.
+        for (auto& [tex, e] : entries_) {
+            tex->backendHandle = nullptr;
+            tex->backendOwner = nullptr;
+        }
         entries_.clear();
         if (mask_) SDL_DestroyTexture(mask_);
         if (frame_) SDL_DestroyTexture(frame_);
@@ -227,6 +232,8 @@ private:
         Entry* e = it != entries_.end() && t->backendOwner == this && t->backendHandle == it->second.get()
                        ? it->second.get() : nullptr;
         if (!e) {
+            // Every texture in the map is alive and ours: a texture tells its owner when it dies.
+            if (t->backendOwner && t->backendOwner != this) t->backendOwner->releaseTexture(t);
             // Never seen, or its copy was dropped (the pointer may even be a new texture at an
             // old address): start afresh.
             auto fresh = std::make_unique<Entry>();
