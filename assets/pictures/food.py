@@ -74,6 +74,15 @@ def baby_layer(name, draw):
     picture(name, *BABY_SIZE)(paint)
 
 
+def fill_path(cr, colour, width=style.OUTLINE_WIDTH, line=None):
+    """Fill the current path flat and outline it with a darker shade (or `line`)."""
+    cr.set_source_rgb(*colour)
+    cr.fill_preserve()
+    cr.set_source_rgb(*(line or darker(colour)))
+    cr.set_line_width(width)
+    cr.stroke()
+
+
 def ink_extents(draw, size):
     """(x, y, w, h) of the pixels that draw(cr) covers on a canvas of `size`."""
     w, h = size
@@ -151,7 +160,7 @@ def _baby_body(cr):
     cr.curve_to(bx + 30, by + 96, bx + 66, by + 70, bx + 62, by)
     cr.curve_to(bx + 30, by + 18, bx - 30, by + 18, bx - 62, by)
     cr.close_path()
-    kit._paint(cr, style.WHITE, True, style.THIN_OUTLINE, line=darker(style.ACCENT_BLUE, 0.2))
+    fill_path(cr, style.WHITE, style.THIN_OUTLINE, line=darker(style.ACCENT_BLUE, 0.2))
     cr.new_path()
     cr.move_to(bx - 52, by + 14)
     cr.curve_to(bx - 54, by + 64, bx - 24, by + 84, bx, by + 84)
@@ -260,10 +269,6 @@ JUICES = [style.rgb("#fdb54e"), style.rgb("#f98bb0"), style.rgb("#a9dd6f")]
 JUICE_FRUIT = [ORANGE, style.rgb("#f06b86"), style.rgb("#8cc95b")]
 
 
-def _path_fill(cr, colour, width=style.OUTLINE_WIDTH, line=None):
-    kit._paint(cr, colour, True, width, line=line)
-
-
 def bitten(cr, draw, bites, flesh, r=16):
     """draw(cr) with bites taken out: each bite is a scalloped notch with a band of flesh.
 
@@ -318,7 +323,7 @@ def _apple_body(colour):
         cr.curve_to(86, 18, 104, 18, 110, 26)
         cr.curve_to(100, 38, 86, 40, 76, 34)
         cr.close_path()
-        _path_fill(cr, LEAF, style.THIN_OUTLINE)
+        fill_path(cr, LEAF, style.THIN_OUTLINE)
     return draw
 
 
@@ -330,7 +335,7 @@ def _apple_core(cr, colour):
     cr.curve_to(80, 146, 60, 146, 48, 136)
     cr.curve_to(64, 112, 64, 80, 50, 58)
     cr.close_path()
-    _path_fill(cr, APPLE_FLESH, line=darker(APPLE_FLESH, 0.3))
+    fill_path(cr, APPLE_FLESH, line=darker(APPLE_FLESH, 0.3))
     for x, y in ((52, 57), (88, 57), (48, 138), (92, 138)):
         kit.fill_ellipse(cr, x, y, 10, 5, colour, width=style.THIN_OUTLINE)
     for y in (92, 104):
@@ -365,7 +370,7 @@ def _burger(cr):
         cr.line_to(x + 7, 108 if i % 2 == 0 else 98)
     cr.line_to(126, 96)
     cr.close_path()
-    _path_fill(cr, CHEESE, style.THIN_OUTLINE)
+    fill_path(cr, CHEESE, style.THIN_OUTLINE)
     kit.box(cr, 20, 86, 100, 12, 6, TOMATO, width=style.THIN_OUTLINE, shine=False)
     cr.new_path()
     cr.move_to(10, 86)
@@ -375,12 +380,12 @@ def _burger(cr):
     cr.line_to(130, 80)
     cr.line_to(10, 80)
     cr.close_path()
-    _path_fill(cr, LETTUCE, style.THIN_OUTLINE)
+    fill_path(cr, LETTUCE, style.THIN_OUTLINE)
     cr.new_path()
     cr.move_to(14, 82)
     cr.curve_to(14, 30, 126, 30, 126, 82)
     cr.close_path()
-    _path_fill(cr, BUN)
+    fill_path(cr, BUN)
     for x, y in ((44, 54), (62, 46), (82, 48), (100, 58), (70, 62), (52, 68), (90, 68)):
         kit.fill_ellipse(cr, x, y, 4, 2.5, style.WHITE, width=1.2)
 
@@ -413,7 +418,7 @@ def fries(cr, stage):
     cr.line_to(110, 150)
     cr.line_to(30, 150)
     cr.close_path()
-    _path_fill(cr, style.ACCENT_RED)
+    fill_path(cr, style.ACCENT_RED)
     kit.star(cr, 70, 116, 16, style.ACCENT_YELLOW, width=style.THIN_OUTLINE)
 
 
@@ -435,7 +440,7 @@ def grapes(colour):
         cr.curve_to(60, 16, 36, 20, 30, 30)
         cr.curve_to(44, 44, 62, 44, 74, 36)
         cr.close_path()
-        _path_fill(cr, LEAF, style.THIN_OUTLINE)
+        fill_path(cr, LEAF, style.THIN_OUTLINE)
         # the lowest grapes are eaten last, so the bunch empties from the top
         left = GRAPE_SPOTS[len(GRAPE_SPOTS) - GRAPES_LEFT[stage]:]
         for x, y in left:
@@ -476,7 +481,7 @@ def _cone(cr, bites=()):
         cr.line_to(72, 154)
         cr.line_to(68, 154)
         cr.close_path()
-        _path_fill(cr, CONE)
+        fill_path(cr, CONE)
         cr.save()
         cr.move_to(38, 84)
         cr.line_to(102, 84)
@@ -505,7 +510,7 @@ def _scoop(cr, x, y, r, colour, licks=0):
         cr.curve_to(x0 - r * 0.1, y + r * 0.55, x0 - r * 0.4, y + r * 0.55, x0 - r / 2,
                     y + r * 0.25)
     cr.close_path()
-    _path_fill(cr, colour)
+    fill_path(cr, colour)
     for i in range(licks):
         cr.new_path()
         ly = y - r * 0.55 + i * r * 0.3
@@ -580,7 +585,7 @@ def _orange_body(cr):
     cr.curve_to(82, 28, 100, 28, 106, 36)
     cr.curve_to(96, 48, 82, 50, 72, 46)
     cr.close_path()
-    _path_fill(cr, LEAF, style.THIN_OUTLINE)
+    fill_path(cr, LEAF, style.THIN_OUTLINE)
 
 
 ORANGE_BITES = [(114, 60), (28, 60), (122, 104), (20, 104), (108, 146)]
@@ -667,7 +672,7 @@ def _fruit_slice(cr, k):
     cr.new_path()
     cr.arc(x, y, r, math.pi, 2 * math.pi)
     cr.close_path()
-    _path_fill(cr, JUICE_FRUIT[k], style.THIN_OUTLINE)
+    fill_path(cr, JUICE_FRUIT[k], style.THIN_OUTLINE)
     cr.new_path()
     cr.arc(x, y, r - 6, math.pi, 2 * math.pi)
     cr.close_path()
@@ -954,12 +959,12 @@ def _song_cradle(cr, x, y):
     cr.arc(x + 4, y - 18, 14, math.radians(120), math.radians(400))
     cr.arc_negative(x + 12, y - 23, 12, math.radians(380), math.radians(130))
     cr.close_path()
-    kit._paint(cr, style.ACCENT_YELLOW, True, 1.5)
+    fill_path(cr, style.ACCENT_YELLOW, 1.5)
     cr.new_path()
     cr.move_to(x - 26, y + 2)
     cr.curve_to(x - 20, y + 26, x + 20, y + 26, x + 26, y + 2)
     cr.close_path()
-    kit._paint(cr, style.WOOD, True, 2)
+    fill_path(cr, style.WOOD, 2)
     for sx in (-1, 1):
         kit.sparkle(cr, x + sx * 24, y - 22, 5, style.ACCENT_YELLOW)
 
