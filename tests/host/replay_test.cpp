@@ -2,6 +2,9 @@
 // line number and a message naming the problem.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "replay.h"
 
 namespace {
@@ -124,6 +127,26 @@ TEST(ReplayPlayer, TrailingWaitKeepsTheScriptRunning) {
     player.advance(0, [](const ReplayStep&) {});
     EXPECT_FALSE(player.finished(1.0));
     EXPECT_TRUE(player.finished(2.0));
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the bytes, the parser answers: commands, or one error inside the text's lines.
+TEST(ReplayParse, ArbitraryBytesNeverBreakIt) {
+    std::mt19937 rng(7);
+    const std::string alphabet = "wait tap down move up drag back quit screenshot 0123456789.-e#\n\r\t x";
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(rng() % 80, ' ');
+        for (char& c : text) c = rng() % 4 ? alphabet[rng() % alphabet.size()] : char(rng() % 256);
+        auto p = desktop::parseReplay(text);
+        int lines = 1 + int(std::count(text.begin(), text.end(), '\n'));
+        if (!p.ok()) {
+            EXPECT_GE(p.errorLine, 1);
+            EXPECT_LE(p.errorLine, lines);
+        }
+    }
 }
 
 }  // namespace
