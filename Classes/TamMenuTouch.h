@@ -27,6 +27,12 @@ public:
         this->registered_ = true;
     }
 
+    // Leaving the scene drops a tracked touch (the engine menu resets its state).
+    void unregisterTouchHandling() override {
+        Base::unregisterTouchHandling();
+        held_ = nullptr;
+    }
+
     bool onTouchBegan(engine::Touch* touch) override {
         start_ = touch->location();
         if (this->state_ != engine::Menu::State::Waiting || !this->enabled_ || !this->isVisibleInTree())
