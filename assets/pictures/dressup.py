@@ -157,12 +157,17 @@ class Pony:
     def rump(self):
         """Where the tail grows from."""
         tx, ty, rx, ry = self.torso
-        return (tx - self.facing * 0.9 * rx, ty - 0.3 * ry)
+        return (tx - self.facing * 0.93 * rx, ty - 0.25 * ry)
+
+    def tail_droop(self):
+        """Degrees the tail hangs down from kit's pose; the girl's hangs steeply, clear of the
+        side panel that the room puts just right of her."""
+        return 42 if self.key == "girl" else 15
 
 
 BOY = Pony("boy", (379, 554), (325, 562), torso_x=232, shoes_y=281, s=112,
            coat=style.BOY_COAT, mane=style.BOY_MANE, iris=rgb("#3f8f7a"), facing=1)
-GIRL = Pony("girl", (587, 525), (645, 532), torso_x=758, shoes_y=278, s=106,
+GIRL = Pony("girl", (587, 525), (645, 532), torso_x=745, shoes_y=278, s=106,
             coat=style.GIRL_COAT, mane=style.GIRL_MANE, iris=style.IRIS, facing=-1)
 BABY = Pony("baby", (410, 389), (466, 384), torso_x=502, shoes_y=238, s=62,
             coat=style.BABY_COAT, mane=style.BABY_MANE, iris=rgb("#4a90c8"), facing=-1)
@@ -590,7 +595,7 @@ RAINBOW = [style.ACCENT_RED, style.ACCENT_ORANGE, style.ACCENT_YELLOW, style.ACC
 
 
 def _tail_size(p):
-    return 1.0 * p.s if p is not BABY else 0.95 * p.s
+    return 0.85 * p.s if p is not BABY else 0.95 * p.s
 
 
 def draw_tail(p, i):
@@ -601,6 +606,15 @@ def draw_tail(p, i):
     size = _tail_size(p)
 
     def _(cr):
+        # hang the tail down a little from its root
+        cr.save()
+        cr.translate(x, y)
+        cr.rotate(math.radians(d * p.tail_droop()))
+        cr.translate(-x, -y)
+        _tail(cr)
+        cr.restore()
+
+    def _tail(cr):
         if deco == "curly":
             def curls(cr):
                 for k in range(6):
@@ -649,7 +663,7 @@ def draw_tail(p, i):
 # Wings are drawn pointing up and back from their root, which sits at 15 % from the left and
 # 20 % from the bottom of the image (the boy wears the girl's wings mirrored).
 WING_SIZE = {"girl": (200, 176), "baby": (120, 108)}
-WINGS = [(style.WHITE, "feather"), (style.ACCENT_PINK, "feather"), (style.ACCENT_ORANGE, "butterfly"),
+WINGS = [(style.WHITE, "feather"), (style.ACCENT_PINK, "feather"), (lighter(style.ACCENT_PURPLE, 0.25), "butterfly"),
          (rgb("#bfe9ff"), "fairy"), (None, "rainbow"), (style.ACCENT_YELLOW, "star"),
          (style.ACCENT_RED, "heart")]
 
@@ -781,8 +795,9 @@ def _mirror_to_girl(pt):
 
 
 def _horn_base():
-    g = GIRL.at_head(0, -0.82 * GIRL.r)
-    b = _mirror_to_girl(BOY.at_head(0, -0.82 * BOY.r))
+    # low on the forehead, over the forelock, so the tip stays under the character buttons
+    g = GIRL.at_head(-0.08 * GIRL.r, -0.66 * GIRL.r)
+    b = _mirror_to_girl(BOY.at_head(0.08 * BOY.r, -0.66 * BOY.r))
     return ((g[0] + b[0]) / 2, (g[1] + b[1]) / 2)
 
 
@@ -793,8 +808,8 @@ HORNS = [style.ACCENT_YELLOW, style.ACCENT_PINK, None, rgb("#e8eef5"), style.ACC
 def draw_horn(i):
     colour = HORNS[i - 1]
     x, y = _horn_base()
-    length = 0.85 * GIRL.r
-    angle = math.degrees(GIRL.tilt) - 16     # leaning forward over the girl's face
+    length = 0.72 * GIRL.r
+    angle = math.degrees(GIRL.tilt) - 24     # leaning forward over the girl's face
 
     def _(cr):
         kit.horn(cr, x, y, length, colour or style.WHITE, angle)
@@ -1100,6 +1115,18 @@ def _hat(cr, kind, r, f, c, a):
         _path_paint(cr, a, tw)
 
 
+HAT_SCALE = 0.85     # hats stay small enough to keep clear of the character buttons
+
+
+def _scaled_hat(cr, kind, p, c, a):
+    cr.save()
+    cr.translate(0, -0.85 * p.r)
+    cr.scale(HAT_SCALE, HAT_SCALE)
+    cr.translate(0, 0.85 * p.r)
+    _hat(cr, kind, p.r, p.facing, c, a)
+    cr.restore()
+
+
 def _without_ears(cr, p, draw):
     """Draw draw(cr) in the head frame with holes where the ears stand, so they poke through."""
     cr.save()
@@ -1125,7 +1152,7 @@ def draw_cap(p, i):
     kind, c, a = CAPS[p.key][i - 1]
 
     def hat(cr):
-        _hat(cr, kind, p.r, p.facing, c, a)
+        _scaled_hat(cr, kind, p, c, a)
 
     def _(cr):
         _without_ears(cr, p, hat)
@@ -1522,8 +1549,19 @@ def draw_shoes(p, i):
     return _
 
 
+class Laid:
+    """Stands in for a pony when a necklace is shown laid out flat, on its thumbnail."""
+    facing = -1
+    r = 70.0
+
+    def neck_width(self):
+        return GIRL.neck_width()
+
+
 def _collar(p, t=0.5):
     """(crest point, throat point, lowest point) of a loop worn round the neck at t."""
+    if isinstance(p, Laid):
+        return (-42.0, -34.0), (42.0, -34.0), (0.0, 30.0)
     if p is BABY:    # the baby's head hides its neck: the loop lies just under the chin
         f = p.facing
         return (p.at_head(-f * 0.6 * p.r, 0.72 * p.r), p.at_head(f * 0.2 * p.r, 0.97 * p.r),
@@ -1582,6 +1620,7 @@ NECKLACES = {
 
 def draw_necklace(p, i):
     kind = NECKLACES[p.key][i - 1]
+    laid = isinstance(p, Laid)
     k = p.neck_width() / (0.78 * 106)      # 1 on the girl
     gold = style.ACCENT_YELLOW
 
@@ -1633,6 +1672,8 @@ def draw_necklace(p, i):
             _chain(cr, p, style.WHITE if kind != "bow" else style.ACCENT_PINK, 4 * k)
             colour = {"bowtie": style.ACCENT_RED, "dotbow": style.ACCENT_YELLOW, "bow": style.ACCENT_PINK}[kind]
             cx, cy = (throat[0] * 0.75 + crest[0] * 0.25), low[1] - 2 * k
+            if laid:
+                cx, cy = low
             cr.save()
             cr.translate(cx, cy)
             for sx in (-1, 1):
@@ -1649,6 +1690,8 @@ def draw_necklace(p, i):
         elif kind == "tie":
             _chain(cr, p, style.WHITE, 5 * k)
             x, y = (throat[0] * 0.7 + crest[0] * 0.3), low[1] - 2 * k
+            if laid:
+                x, y = low[0], low[1] - 8
             cr.new_path()
             cr.move_to(x - 6 * k, y)
             cr.line_to(x + 6 * k, y)
@@ -1798,3 +1841,304 @@ def _declare_clothes():
 
 
 _declare_clothes()
+
+
+# --------------------------------------------------------------------------------------------
+# [SECTION] thumbnails
+
+THUMB_W, THUMB_H = 90, 80
+TINT = {"girl": lighter(style.ACCENT_PINK, 0.65), "boy": lighter(style.ACCENT_BLUE, 0.65),
+        "baby": lighter(style.ACCENT_YELLOW, 0.55)}
+
+
+def _fit(cr, draw, cx, cy, w, h, most=2.4):
+    """Draw draw(cr) scaled to fit a w by h box centred at (cx, cy)."""
+    x0, y0, x1, y1 = _record(draw)
+    k = min(w / max(1.0, x1 - x0), h / max(1.0, y1 - y0), most)
+    cr.save()
+    cr.translate(cx, cy)
+    cr.scale(k, k)
+    cr.translate(-(x0 + x1) / 2, -(y0 + y1) / 2)
+    draw(cr)
+    cr.restore()
+
+
+def _tile(tint):
+    def _(cr):
+        cr.new_path()
+        kit.box(cr, 3, 3, THUMB_W - 6, THUMB_H - 6, 16, tint, width=style.THIN_OUTLINE + 0.5)
+    return _
+
+
+def _thumb(name, key, show):
+    @picture(name, THUMB_W, THUMB_H)
+    def _(cr):
+        _tile(TINT[key])(cr)
+        _fit(cr, show, THUMB_W / 2, THUMB_H / 2, THUMB_W - 22, THUMB_H - 20)
+
+
+def _wing_pair(i, s=100.0):
+    def _(cr):
+        for sx in (-1, 1):
+            cr.save()
+            cr.scale(sx, 1)
+            cr.translate(8, 0)
+            draw_wing(i, s)(cr)
+            cr.restore()
+    return _
+
+
+def _on_body(p, *draws, neck=True):
+    """A pony's torso (and neck base) wearing the given garments, for garment thumbnails."""
+    def _(cr):
+        kit.body(cr, *p.body_c, p.s, coat=p.coat, tail_side=0)
+        if neck:
+            cr.save()
+            cr.new_path()
+            _poly(cr, _neck_outline(p, -0.15, 0.45))
+            _path_paint(cr, p.coat, style.OUTLINE_WIDTH, p.line)
+            cr.restore()
+            kit.body(cr, *p.body_c, p.s, coat=p.coat, tail_side=0)
+        for d in draws:
+            d(cr)
+    return _
+
+
+def _bust(p, hair=1):
+    """Head and hair of a pony, for hair thumbnails and the character buttons."""
+    def _(cr):
+        _head(cr, p)
+        draw_hair(p, hair)(cr)
+        draw_eye_whites(p)(cr)
+        for x, y in (p.fp.left_eye, p.fp.right_eye):
+            cr.save()
+            p.head_frame(cr)
+            kit.pupil(cr, x, y, p.fp.pupil_r, iris=p.iris)
+            cr.restore()
+        draw_eyelids(p, 1)(cr)
+        if p is BOY:
+            draw_lashes(p)(cr)
+        if p is not BABY:
+            draw_lips(p, "happy")(cr)
+    return _
+
+
+def _hat_only(p, i):
+    kind, c, a = CAPS[p.key][i - 1]
+
+    def _(cr):
+        cr.save()
+        p.head_frame(cr)
+        _scaled_hat(cr, kind, p, c, a)
+        cr.restore()
+    return _
+
+
+def _shoe_pair(key, i):
+    kind, c, a = SHOES[key][i - 1]
+
+    def _(cr):
+        for x in (0, 34):
+            _shoe(cr, x, 0, 30, kind, c, a)
+    return _
+
+
+def _necklace_laid(i, key):
+    p = Laid()
+    p.key = key
+    draw = draw_necklace(p, i)
+    return draw
+
+
+def _declare_thumbs():
+    for i in range(1, 8):
+        _thumb(f"girl_wing_thumb{i}.png", "girl", _wing_pair(i))
+        _thumb(f"boy_wing_thumb{i}.png", "boy", _wing_pair(i))
+        _thumb(f"girl_horn_thumb{i}.png", "girl", draw_horn(i))
+        _thumb(f"boy_horn_thumb{i}.png", "boy", draw_horn(i))
+        _thumb(f"girl_earring_thumb{i}.png", "girl", draw_earring(i))
+    for key, p in FAMILY.items():
+        for i in range(1, len(CAPS[key]) + 1):
+            _thumb(f"{key}_cap_thumb{i}.png", key, _hat_only(p, i))
+        for i in range(1, 8):
+            _thumb(f"{key}_tail_thumb{i}.png", key, draw_tail(p, i))
+            _thumb(f"{key}_hair_thumb{i}.png", key, _bust(p, i))
+        for i in range(1, 7):
+            _thumb(f"{key}_shoes_thumb{i}.png", key, _shoe_pair(key, i))
+        neck_name = "girl_necklace_thumb" if key == "girl" else f"{key}_neckObject_thumb"
+        for i in range(1, 8):
+            _thumb(f"{neck_name}{i}.png", key, _necklace_laid(i, key))
+    for key in ("girl", "baby"):
+        for i in range(1, 7):
+            _thumb(f"{key}_dress_thumb{i}.png", key, _on_body(FAMILY[key], draw_dress(FAMILY[key], i)))
+    for i in range(1, 9):
+        _thumb(f"boy_pants_thumb{i}.png", "boy", _on_body(BOY, draw_pants(BOY, i), neck=False))
+        _thumb(f"boy_shirt_thumb{i}.png", "boy", _on_body(BOY, draw_shirt(BOY, i)))
+
+
+_declare_thumbs()
+
+
+# --------------------------------------------------------------------------------------------
+# [SECTION] buttons
+
+BUTTON = 96      # category buttons: about 90 by 102 units at the mean factor
+FACE_BUTTON = 88   # character buttons, at the window factors: 88 units, 97 while pulsing
+
+
+def _badge(cr, fill, rim, size=BUTTON):
+    c = size / 2
+    kit.fill_ellipse(cr, c, c, c - 4, c - 4, rim, True, style.OUTLINE_WIDTH)
+    kit.fill_ellipse(cr, c, c, c - 11, c - 11, fill, True, style.THIN_OUTLINE)
+    cr.save()
+    kit.ellipse(cr, c, c - (c - 11) * 0.45, (c - 11) * 0.62, (c - 11) * 0.32)
+    cr.set_source_rgba(1, 1, 1, 0.35)
+    cr.fill()
+    cr.restore()
+
+
+def _character_button(name, p, rim):
+    size = FACE_BUTTON
+
+    @picture(name, size, size)
+    def _(cr):
+        c = size / 2
+        _badge(cr, lighter(rim, 0.7), rim, size)
+        cr.save()
+        kit.ellipse(cr, c, c, c - 12, c - 12)
+        cr.clip()
+        _fit(cr, _bust(p), c, c + 6, size - 18, size - 14)
+        cr.restore()
+
+
+# Category icons, in tag order: wings, cap, dress, tail, hair, horn, necklace, shoes,
+# earring, pants, shirt.
+CATEGORIES = [
+    (style.ACCENT_BLUE, lambda: _wing_pair(2)),
+    (style.ACCENT_ORANGE, lambda: _hat_only(BOY, 1)),
+    (style.ACCENT_PINK, lambda: _on_body(GIRL, draw_dress(GIRL, 1), neck=False)),
+    (style.ACCENT_PURPLE, lambda: draw_tail(GIRL, 1)),
+    (style.ACCENT_GREEN, lambda: _bust(GIRL, 2)),
+    (style.ACCENT_YELLOW, lambda: draw_horn(1)),
+    (style.ACCENT_RED, lambda: _necklace_laid(2, "girl")),
+    (rgb("#9ee0d0"), lambda: _shoe_pair("girl", 2)),
+    (style.ACCENT_PINK, lambda: draw_earring(2)),
+    (style.ACCENT_BLUE, lambda: _on_body(BOY, draw_pants(BOY, 1), neck=False)),
+    (style.ACCENT_ORANGE, lambda: _on_body(BOY, draw_shirt(BOY, 1))),
+]
+
+
+def _category_button(name, tag, pressed):
+    colour, icon = CATEGORIES[tag - 1]
+
+    @picture(name, BUTTON, BUTTON)
+    def _(cr):
+        c = BUTTON / 2
+        if pressed:   # the chosen category: filled with its colour and pushed in a little
+            _badge(cr, lighter(colour, 0.25), darker(colour, 0.15))
+        else:
+            _badge(cr, style.WHITE, colour)
+        _fit(cr, icon(), c, c + (2 if pressed else 0), BUTTON - 34, BUTTON - 34)
+
+
+_character_button("pony-boy.png", BOY, style.ACCENT_BLUE)
+_character_button("pony-baby.png", BABY, style.ACCENT_YELLOW)
+_character_button("pony-girl.png", GIRL, style.ACCENT_PINK)
+for _tag in range(1, 12):
+    _category_button(f"dressUp0{_tag}.png", _tag, False)
+    _category_button(f"dressUp{_tag}.png", _tag, True)
+
+
+# --------------------------------------------------------------------------------------------
+# [SECTION] scenery
+
+# The garden is open above the hills (y 500 and up in reference units), where the sky shows.
+HILLS_TOP = 500
+
+
+@picture("treat_bg.png", 1024, 768)
+def _(cr):
+    horizon = ROOM_H - HILLS_TOP          # room y of the lowest point of the skyline
+    grass = style.GRASS
+    # far hills, then near hills, then the meadow
+    for colour, base, amp, phase in ((lighter(grass, 0.35), horizon - 40, 30, 0.6),
+                                     (lighter(grass, 0.15), horizon - 10, 24, 2.1)):
+        cr.new_path()
+        cr.move_to(0, ROOM_H)
+        for x in range(0, 1025, 16):
+            cr.line_to(x, base + amp * math.sin(x / 170.0 + phase) * math.sin(x / 410.0 + phase))
+        cr.line_to(1024, ROOM_H)
+        cr.close_path()
+        cr.set_source_rgb(*colour)
+        cr.fill_preserve()
+        cr.set_source_rgb(*darker(colour, 0.12))
+        cr.set_line_width(style.THIN_OUTLINE)
+        cr.stroke()
+    meadow_top = horizon + 10
+    cr.new_path()
+    cr.move_to(0, ROOM_H)
+    cr.line_to(0, meadow_top + 8)
+    cr.curve_to(300, meadow_top - 6, 700, meadow_top + 14, 1024, meadow_top)
+    cr.line_to(1024, ROOM_H)
+    cr.close_path()
+    cr.set_source_rgb(*grass)
+    cr.fill_preserve()
+    cr.set_source_rgb(*darker(grass, 0.15))
+    cr.set_line_width(style.THIN_OUTLINE)
+    cr.stroke()
+    # a white picket fence across the garden, behind the family
+    top, bottom = ROOM_H - 430, ROOM_H - 330
+    fence = style.WHITE
+    for y in (top + 28, bottom - 28):
+        cr.new_path()
+        kit.rounded_box(cr, -10, y - 7, 1044, 14, 5)
+        _path_paint(cr, fence, style.THIN_OUTLINE, rgb("#c9c2cf"))
+    for x in range(14, 1024, 52):
+        cr.new_path()
+        cr.move_to(x - 13, bottom)
+        cr.line_to(x - 13, top + 14)
+        cr.line_to(x, top)
+        cr.line_to(x + 13, top + 14)
+        cr.line_to(x + 13, bottom)
+        cr.close_path()
+        _path_paint(cr, fence, style.THIN_OUTLINE, rgb("#c9c2cf"))
+    # bushes and flowers along the fence foot, and a few tufts on the lawn
+    for x, r in ((60, 46), (300, 38), (520, 44), (760, 40), (990, 48)):
+        _union(cr, lambda cr, x=x, r=r: [kit.ellipse(cr, x + dx * r, bottom - 10 + dy * r, k * r, k * r * 0.85)
+                                        for dx, dy, k in ((-0.7, 0.1, 0.7), (0, -0.2, 1.0), (0.7, 0.1, 0.7))],
+               lighter(style.ACCENT_GREEN, 0.1), style.THIN_OUTLINE)
+    flowers = [(120, 0), (175, 18), (235, 6), (410, 14), (455, -2), (640, 10), (690, 22), (860, 4),
+               (905, 16), (35, 30)]
+    colours = [style.ACCENT_PINK, style.ACCENT_YELLOW, style.WHITE, style.ACCENT_PURPLE, style.ACCENT_RED]
+    for k, (x, dy) in enumerate(flowers):
+        y = bottom + 8 + dy
+        cr.new_path()
+        cr.move_to(x, y)
+        cr.line_to(x, y + 22)
+        cr.set_source_rgb(*darker(style.ACCENT_GREEN, 0.25))
+        cr.set_line_width(3)
+        cr.stroke()
+        _flower(cr, x, y, 16, colours[k % len(colours)])
+    for x, y in ((80, 560), (240, 620), (420, 585), (610, 640), (800, 575), (950, 630), (330, 700),
+                 (700, 720), (130, 690), (880, 700)):
+        cr.new_path()
+        for dx in (-7, 0, 7):
+            cr.move_to(x + dx * 0.6, y)
+            cr.line_to(x + dx, y - 12 - abs(dx))
+        cr.set_source_rgb(*darker(grass, 0.18))
+        cr.set_line_width(2.5)
+        cr.stroke()
+
+
+PANEL_W, PANEL_H = 136, 620     # at (950, 450): x 882..1018, y 140..760, behind the strips
+
+
+@picture("food_panal.png", PANEL_W, PANEL_H)
+def _(cr):
+    kit.box(cr, 4, 4, PANEL_W - 8, PANEL_H - 8, 26, style.WOOD, width=style.OUTLINE_WIDTH)
+    cr.new_path()
+    kit.rounded_box(cr, 16, 18, PANEL_W - 32, PANEL_H - 36, 18)
+    _path_paint(cr, lighter(style.WALL_DRESS, 0.4), style.THIN_OUTLINE, style.WOOD_DARK)
+    for y in (10, PANEL_H - 10):
+        for x in (22, PANEL_W - 22):
+            kit.fill_ellipse(cr, x, y + (2 if y < 50 else -2), 4, 4, style.WOOD_DARK, False)
