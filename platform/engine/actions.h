@@ -36,7 +36,7 @@ class FiniteAction : public Action {
 public:
     explicit FiniteAction(float duration);
     float duration() const { return duration_; }
-    float elapsed() const { return elapsed_; }
+    float elapsed() const { return float(elapsed_); }
     void start(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
@@ -49,7 +49,7 @@ public:
 
 protected:
     float duration_;
-    float elapsed_ = 0;
+    double elapsed_ = 0;                   // double: sums of many 1/60 steps stay exact enough
     bool firstStep_ = true;
 };
 

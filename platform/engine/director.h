@@ -95,11 +95,40 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// What a draw pass carries: the renderer, the statistics, the target size.
+// What a draw pass carries: the renderer, the statistics, the target size, and the batch:
+// consecutive quads of one texture and blend mode go to the renderer as one call.
 struct DrawContext {
     Renderer* renderer = nullptr;
     int quads = 0;
+    int drawCalls = 0;
     Size target{480, 320};
+
+    // Corners bottom-left, bottom-right, top-left, top-right.
+    void addQuad(Texture* texture, BlendMode blend, const Vertex& bl, const Vertex& br,
+                 const Vertex& tl, const Vertex& tr) {
+        if (texture != batchTexture_ || blend != batchBlend_) {
+            flush();
+            batchTexture_ = texture;
+            batchBlend_ = blend;
+        }
+        batch_.push_back(bl); batch_.push_back(br); batch_.push_back(tl);
+        batch_.push_back(tl); batch_.push_back(br); batch_.push_back(tr);
+        ++quads;
+    }
+    // Hands the collected triangles to the renderer (before switching targets, at frame end).
+    void flush() {
+        if (!batch_.empty() && renderer) {
+            renderer->drawTriangles(batchTexture_, batch_.data(), int(batch_.size()), batchBlend_);
+            ++drawCalls;
+        }
+        batch_.clear();
+    }
+    void reset() { quads = 0; drawCalls = 0; batch_.clear(); batchTexture_ = nullptr; }
+
+private:
+    std::vector<Vertex> batch_;          // kept between frames: no allocation once warm
+    Texture* batchTexture_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Normal;
 };
 
 }  // namespace engine

@@ -144,6 +144,10 @@ protected:
 
     struct Timers;                     // private to the scheduler
     friend class Scheduler;
+    Timers* timers_ = nullptr;         // actions, timers, update flag; made on first use
+    mutable Affine local_;             // nodeToParent, valid while dirty_ is false
+    Timers& timers();
+    void insertChild(Ref<Node> child); // keeps children_ sorted by z, then arrival
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@ public:
 private:
     struct Entry { const void* observer; std::string name; Handler handler; bool removed; };
     std::vector<Entry> entries_;
+    int posting_ = 0;                       // nested posts compact only at the outermost
 };
 
 }  // namespace engine

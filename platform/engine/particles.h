@@ -6,10 +6,30 @@
 #include <vector>
 
 #include "sprite.h"
+#include "texture.h"
 
 namespace engine {
 
-struct ParticleConfig;   // parsed property list (particles.cpp)
+// A parsed property list. Angles in degrees, times in seconds, colours 0..1.
+struct ParticleConfig {
+    static constexpr int kMaxCapacity = 2000;
+    int capacity = 0;
+    float duration = -1;                 // -1: emits until stopped
+    float rate = 0;                      // particles per second
+    bool radial = false;                 // "radial" mode, else "gravity"
+    float life = 0, lifeVar = 0, angle = 0, angleVar = 0, speed = 0, speedVar = 0;
+    float gravityX = 0, gravityY = 0, radialAccel = 0, radialAccelVar = 0, tangentAccel = 0, tangentAccelVar = 0;
+    float spreadX = 0, spreadY = 0;
+    float sizeStart = 0, sizeStartVar = 0, sizeEnd = -1, sizeEndVar = 0;   // sizeEnd -1: keeps the start size
+    float spinStart = 0, spinStartVar = 0, spinEnd = 0, spinEndVar = 0;
+    float colorStart[4] = {1, 1, 1, 1}, colorStartVar[4] = {0, 0, 0, 0};
+    float colorEnd[4] = {1, 1, 1, 1}, colorEndVar[4] = {0, 0, 0, 0};
+    float radiusStart = 0, radiusStartVar = 0, radiusEnd = 0, radiusEndVar = 0, turnRate = 0, turnRateVar = 0;
+    bool additive = false;
+    std::string texture;                 // file name, or empty
+    bool hasEmbeddedTexture = false;
+    Image embeddedTexture;               // decoded textureData
+};
 
 class ParticleSystem : public Node {
 public:
@@ -26,7 +46,11 @@ public:
     const char* typeName() const override { return "ParticleSystem"; }
 
     // Parses a property list; false (with the reason) on any malformed or hostile content.
+    // True with a non-empty `error` means values were clamped (the reason says which).
     static bool parse(const std::string& text, ParticleConfig& out, std::string& error);
+    static Ref<ParticleSystem> createWithConfig(const ParticleConfig& config, const std::string& name);
+    const ParticleConfig& config() const;
+    Texture* texture() const;
 
     struct Impl;
 protected:

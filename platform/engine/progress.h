@@ -1,5 +1,7 @@
 // Progress timers: a sprite shown in part, as a bar or a radial sweep.
 #pragma once
+#include <vector>
+
 #include "sprite.h"
 
 namespace engine {
@@ -23,6 +25,7 @@ public:
     const char* typeName() const override { return "ProgressTimer"; }
 
 private:
+    std::vector<Vec2> fan_;            // radial sweep triangles, reused between frames
     Ref<Sprite> sprite_;
     Kind kind_ = Kind::Radial;
     float percent_ = 0;

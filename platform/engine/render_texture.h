@@ -17,6 +17,7 @@ public:
 
 private:
     Ref<Sprite> sprite_;
+    Ref<Texture> front_, back_;        // drawing goes to back_ over a copy of front_, then they swap
     void* target_ = nullptr;
     int width_ = 0, height_ = 0;
 };

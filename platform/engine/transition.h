@@ -35,13 +35,18 @@ public:
     void advance(float dt);                 // true progress; finishing hands over the scene
     bool isFinished() const;
     void visit(DrawContext& ctx, const Affine& parentToWorld, uint8_t parentOpacity) override;
+    ~Transition() override;
 
 private:
     Transition(TransitionKind kind, float duration, Ref<Scene> incoming);
+    void finish();
     TransitionKind kind_;
     float duration_;
-    float elapsed_ = 0;
+    double elapsed_ = 0;
+    bool begun_ = false, finished_ = false;
     Ref<Scene> in_, out_;
+    struct Impl;                            // off-screen targets and the inner draw pass
+    Impl* impl_ = nullptr;
 };
 
 }  // namespace engine

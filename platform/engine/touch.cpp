@@ -1,0 +1,237 @@
+// Touch dispatch: targeted handlers by priority and registration, then the standard layers.
+// Handlers are held by their owners' counts while registered; an entry removed during an event
+// is skipped at once, one added during an event joins from the next.
+#include "touch.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "director.h"
+#include "sprite.h"
+
+namespace engine {
+
+Vec2 Touch::location() const {
+    Director* d = Director::instance();
+    return d ? d->viewToWindow(view_) : view_;
+}
+Vec2 Touch::previousLocation() const {
+    Director* d = Director::instance();
+    return d ? d->viewToWindow(previousView_) : previousView_;
+}
+Vec2 Touch::startLocation() const {
+    Director* d = Director::instance();
+    return d ? d->viewToWindow(startView_) : startView_;
+}
+
+namespace {
+struct TargetedEntry {
+    TargetedTouchHandler* handler;
+    Ref<RefCounted> owner;
+    int priority;
+    bool swallows;
+    unsigned long seq;
+    bool removed = false;
+};
+struct StandardEntry {
+    Ref<Layer> layer;
+    bool removed = false;
+};
+using TargetedPtr = std::shared_ptr<TargetedEntry>;
+using StandardPtr = std::shared_ptr<StandardEntry>;
+enum class Phase { Moved, Ended, Cancelled };
+}  // namespace
+
+struct TouchDispatcher::State {
+    std::vector<TargetedPtr> targeted;       // sorted by priority, then seq
+    std::vector<StandardPtr> standard;       // registration order
+    std::map<int, std::unique_ptr<Touch>> active;
+    std::map<int, std::vector<TargetedPtr>> claims;
+    std::set<int> swallowed;
+    unsigned long seq = 0;
+    bool enabled = true;
+
+    void deliver(Phase phase, const std::vector<std::pair<int, Vec2>>& touches);
+    void toLayers(Phase phase, const std::vector<Touch*>& set);
+};
+
+TouchDispatcher::TouchDispatcher() : state_(new State) {}
+TouchDispatcher::~TouchDispatcher() { delete state_; }
+
+void TouchDispatcher::addTargeted(TargetedTouchHandler* handler, RefCounted* owner, int priority, bool swallows) {
+    if (!handler) return;
+    for (auto& e : state_->targeted)
+        if (e->handler == handler && !e->removed) return;
+    auto e = std::make_shared<TargetedEntry>(TargetedEntry{handler, Ref<RefCounted>(owner), priority, swallows, ++state_->seq});
+    auto& v = state_->targeted;
+    auto at = std::upper_bound(v.begin(), v.end(), priority,
+                               [](int p, const TargetedPtr& x) { return p < x->priority; });
+    v.insert(at, std::move(e));
+}
+
+void TouchDispatcher::removeTargeted(TargetedTouchHandler* handler) {
+    auto& v = state_->targeted;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if ((*it)->handler != handler) continue;
+        (*it)->removed = true;
+        v.erase(it);
+        break;
+    }
+    for (auto& [id, list] : state_->claims)
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const TargetedPtr& e) { return e->handler == handler; }),
+                   list.end());
+}
+
+void TouchDispatcher::addStandard(Layer* layer) {
+    if (!layer) return;
+    for (auto& e : state_->standard)
+        if (e->layer.get() == layer) return;
+    state_->standard.push_back(std::make_shared<StandardEntry>(StandardEntry{Ref<Layer>(layer)}));
+}
+
+void TouchDispatcher::removeStandard(Layer* layer) {
+    auto& v = state_->standard;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if ((*it)->layer.get() != layer) continue;
+        (*it)->removed = true;
+        v.erase(it);
+        return;
+    }
+}
+
+void TouchDispatcher::removeAll() {
+    for (auto& e : state_->targeted) e->removed = true;
+    for (auto& e : state_->standard) e->removed = true;
+    state_->targeted.clear();
+    state_->standard.clear();
+    state_->claims.clear();
+    state_->swallowed.clear();
+    state_->active.clear();
+}
+
+int TouchDispatcher::activeTouchCount() const { return int(state_->active.size()); }
+
+void TouchDispatcher::setDispatchEnabled(bool enabled) {
+    if (state_->enabled == enabled) return;
+    state_->enabled = enabled;
+    if (enabled) return;
+    // Touches in flight when delivery stops are cancelled for whoever claimed them, so menus
+    // do not stay highlighted; the layers simply hear nothing more.
+    auto claims = std::move(state_->claims);
+    auto active = std::move(state_->active);
+    state_->claims.clear();
+    state_->active.clear();
+    state_->swallowed.clear();
+    for (auto& [id, list] : claims) {
+        auto t = active.find(id);
+        if (t == active.end()) continue;
+        for (auto& e : list) {
+            if (e->removed) continue;
+            Ref<RefCounted> keep = e->owner;
+            e->handler->onTouchCancelled(t->second.get());
+        }
+    }
+}
+
+bool TouchDispatcher::isDispatchEnabled() const { return state_->enabled; }
+
+void TouchDispatcher::State::toLayers(Phase phase, const std::vector<Touch*>& set) {
+    if (set.empty()) return;
+    auto snapshot = standard;
+    for (auto& e : snapshot) {
+        if (e->removed || !e->layer->isTouchEnabled()) continue;
+        Ref<Layer> keep = e->layer;
+        switch (phase) {
+        case Phase::Moved: keep->onTouchesMoved(set); break;
+        case Phase::Ended: keep->onTouchesEnded(set); break;
+        case Phase::Cancelled: keep->onTouchesCancelled(set); break;
+        }
+    }
+}
+
+void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& touches) {
+    State& s = *state_;
+    if (!s.enabled) return;
+    std::vector<Touch*> forLayers;
+    std::vector<std::unique_ptr<Touch>> replaced;   // a repeated id: the old touch ends quietly
+    for (auto& [id, view] : touches) {
+        if (auto old = s.active.find(id); old != s.active.end()) {
+            replaced.push_back(std::move(old->second));
+            s.claims.erase(id);
+            s.swallowed.erase(id);
+        }
+        auto& slot = s.active[id];
+        slot = std::make_unique<Touch>(id, view);
+        Touch* t = slot.get();
+        bool swallowed = false;
+        auto snapshot = s.targeted;
+        for (auto& e : snapshot) {
+            if (e->removed) continue;
+            Ref<RefCounted> keep = e->owner;
+            if (!e->handler->onTouchBegan(t)) continue;
+            if (e->removed) continue;   // claimed and unregistered itself in the same call
+            s.claims[id].push_back(e);
+            if (e->swallows) { swallowed = true; break; }
+        }
+        if (swallowed) s.swallowed.insert(id);
+        else forLayers.push_back(t);
+    }
+    if (!forLayers.empty()) {
+        auto snapshot = s.standard;
+        for (auto& e : snapshot) {
+            if (e->removed || !e->layer->isTouchEnabled()) continue;
+            Ref<Layer> keep = e->layer;
+            keep->onTouchesBegan(forLayers);
+        }
+    }
+}
+
+void TouchDispatcher::State::deliver(Phase phase, const std::vector<std::pair<int, Vec2>>& touches) {
+    std::vector<Touch*> forLayers;
+    std::vector<std::unique_ptr<Touch>> finished;   // alive until every handler has seen them
+    for (auto& [id, view] : touches) {
+        auto it = active.find(id);
+        if (it == active.end()) continue;
+        Touch* t = it->second.get();
+        t->moveTo(view);
+        if (auto c = claims.find(id); c != claims.end()) {
+            auto list = c->second;
+            for (auto& e : list) {
+                if (e->removed) continue;
+                Ref<RefCounted> keep = e->owner;
+                switch (phase) {
+                case Phase::Moved: e->handler->onTouchMoved(t); break;
+                case Phase::Ended: e->handler->onTouchEnded(t); break;
+                case Phase::Cancelled: e->handler->onTouchCancelled(t); break;
+                }
+            }
+        }
+        // A handler may have reset the dispatcher meanwhile.
+        it = active.find(id);
+        if (it == active.end() || it->second.get() != t) continue;
+        if (!swallowed.count(id)) forLayers.push_back(t);
+        if (phase != Phase::Moved) {
+            finished.push_back(std::move(it->second));
+            active.erase(it);
+            claims.erase(id);
+            swallowed.erase(id);
+        }
+    }
+    toLayers(phase, forLayers);
+}
+
+void TouchDispatcher::touchesMoved(const std::vector<std::pair<int, Vec2>>& touches) {
+    if (state_->enabled) state_->deliver(Phase::Moved, touches);
+}
+
+void TouchDispatcher::touchesEnded(const std::vector<std::pair<int, Vec2>>& touches) {
+    if (state_->enabled) state_->deliver(Phase::Ended, touches);
+}
+
+void TouchDispatcher::touchesCancelled(const std::vector<std::pair<int, Vec2>>& touches) {
+    if (state_->enabled) state_->deliver(Phase::Cancelled, touches);
+}
+
+}  // namespace engine
