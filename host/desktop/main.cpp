@@ -81,6 +81,7 @@ struct Host {
     int exitCode = 0;
     bool mouseDown = false;
     std::map<SDL_FingerID, int> fingers;
+    engine::Services services;
     int nextFinger = 1;                // 0 is the mouse and the replay's finger
 };
 
@@ -190,6 +191,11 @@ void handleEvent(Host& h, const SDL_Event& e) {
         }
         default: break;
         }
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        // The graphics context is gone: every texture is remade, the scene stays.
+        h.renderer->releaseAllTextures();
+        host::onRendererReady(h.frameW, h.frameH, h.services);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || h.mouseDown) break;
@@ -371,7 +377,7 @@ int main(int argc, char** argv) {
         engine::log("render: %s, frame %dx%d", h.renderer->name(), h.frameW, h.frameH);
     }
 
-    engine::Services services;
+    engine::Services& services = h.services;
     services.renderer = h.renderer;
     // Headless time runs faster than a clock, so it stays silent.
     services.audio = engine::makeRecordingAudio(sdl::makeMixerAudio({assetDir, o.mute || o.headless}), h.recorder);
