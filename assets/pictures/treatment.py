@@ -811,9 +811,9 @@ def _(cr):
 MONITOR_AT = (851, 636)
 MONITOR_SIZE = (330, 220)
 MONITOR_SCREEN = (700, 548, 1002, 712)
-MOTHER_TRACE_SIZE = (300, 130)
+MOTHER_TRACE_SIZE = (300, 150)
 BABY_TRACE_AT = (851, 577)
-BABY_TRACE_SIZE = (300, 90)
+BABY_TRACE_SIZE = (300, 120)
 TRACE_X = (796, 996)
 MOTHER_ROW_Y, BABY_ROW_Y = 670, 600
 
@@ -824,9 +824,9 @@ def _(cr):
         return to_canvas(p, MONITOR_AT, MONITOR_SIZE)
     x, y = at((690, 724))
     # carrying handle on top
-    hx, hy = at((851, 722))
+    hx, hy = at((851, 714))
     cr.new_path()
-    cr.arc(hx, hy + 4, 34, math.pi, 2 * math.pi)
+    cr.arc(hx, hy, 30, math.pi, 2 * math.pi)
     cr.set_source_rgb(*darker(FRAME))
     cr.set_line_width(14)
     cr.stroke_preserve()
@@ -904,9 +904,9 @@ def _trace(at, size, row_y, colour, beats, frame, height):
 
 for _f in (1, 2, 3):
     picture(f"hb_ani{_f}.png", *MOTHER_TRACE_SIZE)(
-        _trace(MONITOR_AT, MOTHER_TRACE_SIZE, MOTHER_ROW_Y, style.rgb("#ff8fb1"), 2, _f, 44))
+        _trace(MONITOR_AT, MOTHER_TRACE_SIZE, MOTHER_ROW_Y, style.rgb("#ff8fb1"), 2, _f, 36))
     picture(f"hb_baby_ani{_f}.png", *BABY_TRACE_SIZE)(
-        _trace(BABY_TRACE_AT, BABY_TRACE_SIZE, BABY_ROW_Y, style.rgb("#8ff0c0"), 3, _f, 34))
+        _trace(BABY_TRACE_AT, BABY_TRACE_SIZE, BABY_ROW_Y, style.rgb("#8ff0c0"), 3, _f, 28))
 
 
 @picture("heart.png", 64, 58)
