@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "cli.h"
-#include "curl_http.h"
+#include "net/curl_http.h"
 #include "desktop_activity.h"
 #include "engine/director.h"
 #include "engine/log.h"

@@ -17,9 +17,9 @@
 
 namespace {
 
-struct Run { int code; std::string err; };
+struct Outcome { int code; std::string err; };
 
-Run run(const std::string& args, const std::string& env = "") {
+Outcome run(const std::string& args, const std::string& env = "") {
     std::string errFile = ::testing::TempDir() + "/lh_run_stderr.txt";
     std::string cmd = env + " " LH_DESKTOP_EXE " " + args + " >/dev/null 2>" + errFile;
     int status = std::system(cmd.c_str());
@@ -36,7 +36,7 @@ TEST(DesktopRun, HeadlessScreenshotIsARealPictureAndTheTraceIsJsonLines) {
     std::ofstream(script) << "# tap the middle, then stop\nwait 0.5\ntap 512 384\nwait 0.5\nscreenshot " << shot
                           << "\nquit\n";
     std::remove(shot.c_str());
-    Run r = run("--headless --size 720x480 --replay " + script + " --trace " + trace);
+    Outcome r = run("--headless --size 720x480 --replay " + script + " --trace " + trace);
     ASSERT_EQ(r.code, 0) << r.err;
 
     engine::Image img;
@@ -66,18 +66,18 @@ TEST(DesktopRun, HeadlessScreenshotIsARealPictureAndTheTraceIsJsonLines) {
 TEST(DesktopRun, BadReplayLineNamesFileAndLine) {
     std::string script = tmp("lh_bad.replay");
     std::ofstream(script) << "wait 1\n# fine so far\ntap 1 two\n";
-    Run r = run("--headless --replay " + script);
+    Outcome r = run("--headless --replay " + script);
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find(script + ":3:"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("\"two\""), std::string::npos) << r.err;
 }
 
 TEST(DesktopRun, UnknownFlagAndNoDisplay) {
-    Run flag = run("--sparkle");
+    Outcome flag = run("--sparkle");
     EXPECT_NE(flag.code, 0);
     EXPECT_NE(flag.err.find("--sparkle"), std::string::npos) << flag.err;
 
-    Run window = run("--seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    Outcome window = run("--seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(window.code, 2) << window.err;
     EXPECT_NE(window.err.find("--headless"), std::string::npos) << window.err;
 }

@@ -7,7 +7,7 @@
 
 #include "AppDelegate.h"
 #include "GoogleAnalytics.h"
-#include "curl_http.h"
+#include "net/curl_http.h"
 #include "engine/log.h"
 #include "host_bridge.h"
 
