@@ -10,6 +10,7 @@ import hashlib
 import importlib
 import os
 import pathlib
+import re
 import sys
 from concurrent.futures import ProcessPoolExecutor
 
@@ -23,9 +24,23 @@ def all_modules():
                   if p.stem not in skip and not p.stem.startswith("test_"))
 
 
+def sibling_imports(module, seen=None):
+    """The module and every picture module it imports, directly or not."""
+    seen = set() if seen is None else seen
+    if module in seen or not (HERE / f"{module}.py").exists():
+        return seen
+    seen.add(module)
+    text = (HERE / f"{module}.py").read_text()
+    for m in re.finditer(r"^\s*(?:from\s+(\w+)\s+import|import\s+(\w+))", text, re.M):
+        sibling_imports(m.group(1) or m.group(2), seen)
+    return seen
+
+
 def source_hash(module):
+    # A module that borrows from another (treatment from food) must re-render when that changes.
     h = hashlib.sha256()
-    for name in SHARED + [module + ".py"]:
+    names = SHARED + sorted(f"{m}.py" for m in sibling_imports(module))
+    for name in dict.fromkeys(names):
         p = HERE / name
         if p.exists():
             h.update(name.encode() + b"\0" + p.read_bytes())
