@@ -386,34 +386,47 @@ def _neck_mane(cr, p, colour, kind="curls", size=1.0):
     top = p.at_head(-p.facing * 0.8 * p.r, -0.5 * p.r)
     pts = [top] + pts
     r0 = 0.36 * p.r * size
+    (bx, by), (tx, ty) = p.neck_points()
+    length = math.hypot(tx - bx, ty - by)
+    ox, oy = -(ty - by) / length, (tx - bx) / length      # normal of the neck's line ...
+    if ox * p.facing > 0:                                 # ... turned out of the crest
+        ox, oy = -ox, -oy
+    ax, ay = (bx - tx) / length, (by - ty) / length       # down the neck, to the withers
 
     def curls(cr):
         for i, (x, y) in enumerate(pts):
             rr = r0 * (1.0 - 0.45 * i / len(pts))
-            kit.ellipse(cr, x - p.facing * rr * 0.3, y, rr, rr * 0.85)
+            kit.ellipse(cr, x + ox * rr * 0.3, y + oy * rr * 0.3, rr, rr * 0.85)
 
     def flow(cr):
-        # one long lock: along the crest, then back up a little further out
-        out = [(x - p.facing * r0 * (0.9 - 0.5 * i / len(pts)), y + r0 * 0.2)
-               for i, (x, y) in enumerate(pts)]
-        cr.move_to(*pts[0])
-        for (x, y) in pts[1:]:
-            cr.line_to(x, y)
-        tail_x, tail_y = pts[-1]
-        cr.curve_to(tail_x - p.facing * r0, tail_y + r0 * 0.8, out[-1][0] - p.facing * r0,
-                    out[-1][1] + r0, out[-1][0], out[-1][1])
-        for (x, y) in reversed(out[:-1]):
-            cr.line_to(x, y)
+        # one long lock lying along the crest, wide at the top, curling out at the withers
+        m = len(pts)
+        inner = [(x - ox * 0.25 * r0, y - oy * 0.25 * r0) for x, y in pts]
+        outer = [(x + ox * r0 * (1.0 - 0.45 * i / m), y + oy * r0 * (1.0 - 0.45 * i / m))
+                 for i, (x, y) in enumerate(pts)]
+        ex, ey = pts[-1]
+        cr.new_sub_path()
+        cr.move_to(*inner[0])
+        for q in inner[1:]:
+            cr.line_to(*q)
+        cr.curve_to(ex + ax * r0, ey + ay * r0, ex + ox * r0 + ax * r0 * 1.2,
+                    ey + oy * r0 + ay * r0 * 1.2, *outer[-1])
+        for q in reversed(outer[:-1]):
+            cr.line_to(*q)
         cr.close_path()
 
     def crest(cr):
-        for i, (x, y) in enumerate(pts):
-            rr = r0 * 0.55
-            cr.new_sub_path()
-            cr.move_to(x - rr * 0.6, y)
-            cr.line_to(x - p.facing * rr * 1.6, y - rr * 1.7)
-            cr.line_to(x + rr * 0.6, y + rr * 0.3)
-            cr.close_path()
+        # spiky: the outer edge zigzags, every spike swept back towards the tail
+        m = len(pts)
+        inner = [(x - ox * 0.25 * r0, y - oy * 0.25 * r0) for x, y in pts]
+        outer = []
+        for i in range(m - 1):
+            (x0, y0), (x1, y1) = pts[i], pts[i + 1]
+            k = 1.1 * r0 * (1.0 - 0.4 * i / m)
+            outer.append((x0 + ox * 0.35 * r0, y0 + oy * 0.35 * r0))
+            outer.append(((x0 + x1) / 2 + ox * k + ax * 0.5 * k, (y0 + y1) / 2 + oy * k + ay * 0.5 * k))
+        outer.append((pts[-1][0] + ox * 0.3 * r0, pts[-1][1] + oy * 0.3 * r0))
+        _poly(cr, inner + outer[::-1])
 
     _union(cr, {"curls": curls, "flow": flow, "crest": crest}[kind], colour)
 
@@ -1621,7 +1634,7 @@ NECKLACES = {
 def draw_necklace(p, i):
     kind = NECKLACES[p.key][i - 1]
     laid = isinstance(p, Laid)
-    k = p.neck_width() / (0.78 * 106)      # 1 on the girl
+    k = 1.25 * p.neck_width() / (0.78 * 106)      # pendants big enough to see on a phone
     gold = style.ACCENT_YELLOW
 
     def _(cr):
@@ -1669,8 +1682,8 @@ def draw_necklace(p, i):
             _path_paint(cr, gold, style.THIN_OUTLINE)
             kit.fill_ellipse(cr, x, y + 17 * k, 3.5 * k, 3.5 * k, darker(gold, 0.3), False)
         elif kind in ("bowtie", "dotbow", "bow"):
-            _chain(cr, p, style.WHITE if kind != "bow" else style.ACCENT_PINK, 4 * k)
             colour = {"bowtie": style.ACCENT_RED, "dotbow": style.ACCENT_YELLOW, "bow": style.ACCENT_PINK}[kind]
+            _chain(cr, p, colour, 3 * k)
             cx, cy = (throat[0] * 0.75 + crest[0] * 0.25), low[1] - 2 * k
             if laid:
                 cx, cy = low
@@ -1759,6 +1772,14 @@ def draw_earring(i):
     gold = style.ACCENT_YELLOW
 
     def _(cr):
+        cr.save()
+        cr.translate(x, y)
+        cr.scale(1.4, 1.4)      # big enough to see on a phone
+        cr.translate(-x, -y)
+        _earring(cr)
+        cr.restore()
+
+    def _earring(cr):
         kit.fill_ellipse(cr, x, y, 4, 4, gold, True, 1.5)
         if kind == "hoop":
             cr.new_path()
