@@ -1,6 +1,8 @@
 // Buttons as one-item menus: btnAdd puts only the first item into a new menu, places it and adds
 // it to the parent. Conventionally the menu carries the button's scale and has anchor (0, 0).
 #pragma once
+#include <type_traits>
+
 #include "TamArray.h"
 #include "TamNode.h"
 #include "engine/menu.h"
@@ -9,14 +11,18 @@ class TamButton : public TamNodeOps<engine::Menu> {
 public:
     // ---- Factories ------------------------------------------------------------------------
     // Further items are accepted and ignored: the menu holds the first item only.
-    template <class... Ignored>
-    static engine::Ref<TamButton> btnAdd(engine::MenuItem* item, engine::Node* parent, float x, float y,
-                                         Ignored&&...) {
-        return place(item, parent, engine::Vec2{x, y}, true);
+    template <class X, class Y, class... Ignored>
+        requires std::is_arithmetic_v<X> && std::is_arithmetic_v<Y>
+    static engine::Ref<TamButton> btnAdd(engine::MenuItem* item, engine::Node* parent, X x, Y y, Ignored&&...) {
+        return place(item, parent, engine::Vec2{float(x), float(y)}, true);
     }
     // At the engine's default menu position (the window centre).
-    template <class... Ignored>
-    static engine::Ref<TamButton> btnAdd(engine::MenuItem* item, engine::Node* parent, Ignored&&...) {
+    static engine::Ref<TamButton> btnAdd(engine::MenuItem* item, engine::Node* parent) {
+        return place(item, parent, {}, false);
+    }
+    template <class First, class... Ignored>
+        requires(!std::is_arithmetic_v<std::remove_cvref_t<First>>)
+    static engine::Ref<TamButton> btnAdd(engine::MenuItem* item, engine::Node* parent, First&&, Ignored&&...) {
         return place(item, parent, {}, false);
     }
     template <class... Ignored>
@@ -30,9 +36,9 @@ public:
     // ---- Operations -----------------------------------------------------------------------
     void applyEnabled(bool enabled) { setEnabled(enabled); }
     void applyTouchEnabled(bool enabled) { setTouchEnabled(enabled); }
-    void alignItemsHorizontally() { engine::Menu::alignItemsHorizontally(); }
+    using engine::Menu::alignItemsHorizontally;
+    using engine::Menu::alignItemsVertically;
     void alignItemsHorizontallyWithPadding(float padding) { engine::Menu::alignItemsHorizontally(padding); }
-    void alignItemsVertically() { engine::Menu::alignItemsVertically(); }
     void alignItemsVerticallyWithPadding(float padding) { engine::Menu::alignItemsVertically(padding); }
 
     const char* typeName() const override { return "TamButton"; }
