@@ -448,7 +448,7 @@ HAIR = {
             (style.ACCENT_BLUE, None, False, ["neck_flow", "quiff"]),
             (style.ACCENT_RED, 1, False, ["neck_flow", "ponytail"])],
     "baby": [(style.BABY_MANE, 0, False, []),
-             (style.ACCENT_PINK, None, False, ["kiss_curl"]),
+             (style.ACCENT_PINK, 1, False, ["kiss_curl"]),
              (style.ACCENT_YELLOW, 1, False, ["pigtails"]),
              (style.ACCENT_GREEN, 2, False, []),
              (style.ACCENT_PURPLE, 1, True, []),
