@@ -1971,12 +1971,22 @@ def _necklace_laid(i, key):
     return draw
 
 
+def _mirrored(draw):
+    """The boy wears the girl's horn flipped; his thumbnails show it his way round."""
+    def _(cr):
+        cr.save()
+        cr.scale(-1, 1)
+        draw(cr)
+        cr.restore()
+    return _
+
+
 def _declare_thumbs():
     for i in range(1, 8):
         _thumb(f"girl_wing_thumb{i}.png", "girl", _wing_pair(i))
         _thumb(f"boy_wing_thumb{i}.png", "boy", _wing_pair(i))
         _thumb(f"girl_horn_thumb{i}.png", "girl", draw_horn(i))
-        _thumb(f"boy_horn_thumb{i}.png", "boy", draw_horn(i))
+        _thumb(f"boy_horn_thumb{i}.png", "boy", _mirrored(draw_horn(i)))
         _thumb(f"girl_earring_thumb{i}.png", "girl", draw_earring(i))
     for key, p in FAMILY.items():
         for i in range(1, len(CAPS[key]) + 1):
