@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <map>
 #include <set>
@@ -14,6 +18,30 @@
 namespace sdl {
 namespace {
 
+// Standard error sent to /dev/null while audio drivers are probed: ALSA without a sound card
+// writes half a dozen lines of its own, and the host promises one.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() { restore(); }
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+private:
+    int saved_ = -1;
+};
+
 class MixerAudio final : public engine::Audio {
 public:
     explicit MixerAudio(AudioOptions options) : options_(std::move(options)) {
@@ -22,6 +50,7 @@ public:
             return;
         }
         std::string reason;
+        QuietStderr quiet;   // some drivers print their failures themselves
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             reason = SDL_GetError();
         } else {
@@ -35,6 +64,7 @@ public:
                 Mix_AllocateChannels(32);
             }
         }
+        quiet.restore();
         if (!device_) engine::log("audio: no device, running silent (%s)", reason.empty() ? "unknown" : reason.c_str());
     }
 
