@@ -430,7 +430,8 @@ void collectBackKeyLayers(Node* n, std::vector<Ref<Layer>>& out) {
 
 void Director::backKey() {
     Scene* scene = presentedScene();
-    if (!scene || !state_->animating) return;
+    // Like touches, the key waits until a transition has brought the new scene in.
+    if (!scene || !state_->animating || state_->transition) return;
     std::vector<Ref<Layer>> layers;
     collectBackKeyLayers(scene, layers);
     for (auto& l : layers)

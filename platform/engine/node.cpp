@@ -218,6 +218,7 @@ void Node::schedule(const std::string& key, Callback fn, float interval, unsigne
     e->interval = std::max(0.0f, interval);
     e->repeat = repeat;
     e->delay = std::max(0.0f, delay);
+    e->wait = e->delay > 0 ? e->delay : e->interval;
     e->seq = ++gTimerSeq;
     t.timers.push_back(e);
     if (running_)

@@ -300,6 +300,12 @@ Ref<ParticleSystem> ParticleSystem::createWithConfig(const ParticleConfig& confi
 const ParticleConfig& ParticleSystem::config() const { return impl_->cfg; }
 Texture* ParticleSystem::texture() const { return impl_->texture.get(); }
 
+std::vector<Vec2> ParticleSystem::particlePositions() const {
+    std::vector<Vec2> out;
+    for (int i = 0; i < impl_->count; ++i) out.push_back(impl_->pool[size_t(i)].pos);
+    return out;
+}
+
 void ParticleSystem::resetSystem() {
     impl_->active = true;
     impl_->elapsed = 0;

@@ -50,6 +50,7 @@ public:
     static bool parse(const std::string& text, ParticleConfig& out, std::string& error);
     static Ref<ParticleSystem> createWithConfig(const ParticleConfig& config, const std::string& name);
     const ParticleConfig& config() const;
+    std::vector<Vec2> particlePositions() const;   // live particles, in the system's own space
     Texture* texture() const;
 
     struct Impl;

@@ -166,12 +166,12 @@ void Scheduler::stepActions(Node* node, float dt) {
 
 void Scheduler::fire(TimerEntry* e, float dt) {
     e->elapsed += dt;
-    double due = e->fired ? e->interval : (e->delay > 0 ? e->delay : e->interval);
-    if (e->elapsed + kTimeEpsilon < due) return;
+    if (e->elapsed + kTimeEpsilon < e->wait) return;
     double passed = e->elapsed;
     // Keep the phase: what lies beyond the due time counts towards the next call, but a long
     // frame never makes a burst of calls.
-    e->elapsed = due > 0 ? std::min(std::max(0.0, e->elapsed - due), e->interval) : 0;
+    e->elapsed = e->wait > 0 ? std::min(std::max(0.0, e->elapsed - e->wait), e->interval) : 0;
+    e->wait = e->interval;
     ++e->fired;
     Ref<TimerEntry> hold(e);
     Ref<Node> keep(e->node);

@@ -14,6 +14,7 @@ struct TimerEntry : RefCounted {
     std::string key;
     Node::Callback fn;
     double interval = 0, delay = 0, elapsed = 0;
+    double wait = 0;                   // length of the current wait: the delay, then the interval
     unsigned repeat = kRepeatForever;
     unsigned fired = 0;
     unsigned long seq = 0;             // order of scheduling

@@ -1,0 +1,136 @@
+// The director: the no-border fit for any frame, view-to-window conversion, scene changes at
+// the start of the next frame, the scene stack, the animation switch and the frame's drawing.
+#include "fixture.h"
+
+#include "backend/null/null_backend.h"
+#include "engine/actions.h"
+
+using namespace engine;
+using enginetest::EngineFixture;
+
+TEST(Fit, NoBorderCoversTheFrameAndCropsTheOverflow) {
+    struct Case { int w, h; float scale, ox, oy; } cases[] = {
+        {480, 320, 1, 0, 0},
+        {960, 640, 2, 0, 0},            // 3:2
+        {1280, 720, 2.6666667f, 0, -66.666667f},   // wider: top and bottom cut
+        {1024, 768, 2.4f, -64, 0},       // narrower: left and right cut
+        {320, 480, 1.5f, -200, 0},       // portrait
+        {1, 1, 1 / 320.0f, -0.25f, 0},
+        {0, 0, 1, -240, -160},           // nothing to show, still no division by zero
+    };
+    for (auto& c : cases) {
+        Viewport v = fitNoBorder(c.w, c.h, 480, 320);
+        EXPECT_NEAR(v.scale, c.scale, 1e-4) << c.w << "x" << c.h;
+        EXPECT_NEAR(v.offsetX, c.ox, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(v.offsetY, c.oy, 1e-3) << c.w << "x" << c.h;
+        if (c.w > 0) {
+            EXPECT_GE(480 * v.scale, c.w - 1e-3);
+            EXPECT_GE(320 * v.scale, c.h - 1e-3);
+        }
+    }
+}
+
+TEST_F(EngineFixture, ViewToWindowRoundTripsOnAnyFrame) {
+    for (auto [w, h] : {std::pair{1280, 720}, {1024, 768}, {1, 1}, {0, 0}}) {
+        director->setFrameSize(w, h);
+        EXPECT_EQ(director->windowSize(), Size(480, 320));
+        Vec2 centre = director->viewToWindow({w / 2.0f, h / 2.0f});
+        EXPECT_NEAR(centre.x, 240, 1e-2) << w;
+        EXPECT_NEAR(centre.y, 160, 1e-2) << w;
+        Vec2 v = director->windowToView({100, 50});
+        Vec2 back = director->viewToWindow(v);
+        EXPECT_NEAR(back.x, 100, 1e-2);
+        EXPECT_NEAR(back.y, 50, 1e-2);
+        EXPECT_TRUE(std::isfinite(back.x));
+    }
+    director->setFrameSize(1280, 720);
+    Vec2 top = director->viewToWindow({0, 0});   // the top edge of the frame is cut 25 units in
+    EXPECT_NEAR(top.x, 0, 1e-3);
+    EXPECT_NEAR(top.y, 295, 1e-3);
+}
+
+namespace {
+struct Named : Layer {
+    const char* typeName() const override { return "HelloWorld"; }
+};
+}  // namespace
+
+TEST_F(EngineFixture, ReplaceTakesEffectAtTheStartOfTheNextFrameAndIsTraced) {
+    auto next = Scene::create();
+    next->addChild(make<Named>());
+    bool oldTimerRan = false;
+    scene->schedule("t", [&](float) { oldTimerRan = true; });
+    director->replaceScene(next);
+    EXPECT_EQ(director->runningScene(), scene.get());
+    frames(1);
+    EXPECT_EQ(director->runningScene(), next.get());
+    EXPECT_FALSE(scene->isRunning());
+    EXPECT_FALSE(oldTimerRan);
+    EXPECT_TRUE(next->children()[0]->isRunning());
+    const TraceEvent& e = recorder->events().back();
+    EXPECT_EQ(e.ev, "scene.replace");
+    EXPECT_EQ(e.text("scene"), "HelloWorld");
+    EXPECT_EQ(e.number("transition"), -1);
+}
+
+TEST_F(EngineFixture, PushAndPopKeepTheSceneBelowAlive) {
+    auto top = Scene::create();
+    int below = 0;
+    scene->schedule("t", [&](float) { ++below; });
+    director->pushScene(top);
+    frames(2);
+    EXPECT_EQ(director->runningScene(), top.get());
+    EXPECT_EQ(below, 0);
+    director->popScene();
+    frames(2);
+    EXPECT_EQ(director->runningScene(), scene.get());
+    EXPECT_EQ(below, 2);
+    EXPECT_FALSE(top->isRunning());
+}
+
+TEST_F(EngineFixture, StoppedAnimationStepsNothingAndTimeIsSimulated) {
+    int calls = 0;
+    scene->schedule("t", [&](float) { ++calls; });
+    frames(30);
+    director->stopAnimation();
+    frames(30);
+    EXPECT_EQ(calls, 30);
+    EXPECT_NEAR(director->time(), 0.5, 1e-5);
+    director->startAnimation();
+    frames(30);
+    EXPECT_EQ(calls, 60);
+    EXPECT_EQ(director->frameCount(), 60u);
+    recorder->record("probe");
+    EXPECT_NEAR(recorder->events().back().t, 1.0, 1e-5);
+}
+
+TEST_F(EngineFixture, DrawingBatchesQuadsOfOneTextureAndBlend) {
+    auto& r = static_cast<NullRenderer&>(director->renderer());
+    for (int i = 0; i < 50; ++i) scene->addChild(Sprite::create("one.png"));
+    auto other = Sprite::create("two.png");
+    scene->addChild(other);
+    scene->addChild(Sprite::create("one.png"));
+    auto glow = Sprite::create("one.png");
+    glow->setBlendMode(BlendMode::Additive);
+    scene->addChild(glow);
+    long before = r.triangles;
+    director->drawScene();
+    EXPECT_EQ(r.drawCallsLastFrame(), 4);
+    EXPECT_EQ(r.triangles - before, 53 * 2);
+}
+
+TEST_F(EngineFixture, BackKeyGoesToLayersThatAskedForIt) {
+    struct Keyed : Layer {
+        int* count;
+        explicit Keyed(int* c) : count(c) {}
+        void onBackKey() override { ++*count; }
+    };
+    int a = 0, b = 0;
+    auto la = make<Keyed>(&a), lb = make<Keyed>(&b);
+    la->setBackKeyEnabled(true);
+    scene->addChild(la);
+    scene->addChild(lb);
+    director->backKey();
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+}
