@@ -125,12 +125,16 @@ bool HelloWorld::init() {
         break;
     }
 
-    playItem = TamButtonImage::imageAdd("play.png", "play.png", this, TAM_SELECTOR(func_play_Action));
-    playButton = TamButton::btnAdd(playItem, this, TamWindow::x(512), TamWindow::y(230));
+    // Items live only as long as a Ref holds them until their menu takes them.
+    Ref<TamButtonImage> play = TamButtonImage::imageAdd("play.png", "play.png", this, TAM_SELECTOR(func_play_Action));
+    playItem = play.get();
+    playButton = TamButton::btnAdd(play, this, TamWindow::x(512), TamWindow::y(230));
     playButton->applyScale(0.7f * s);
     playButton->applyAnchorPoint(0, 0);
-    soundItem = TamButtonImage::imageAdd("main_sound-on.png", "main_sound-on.png", this, TAM_SELECTOR(func_sound_Action));
-    soundButton = TamButton::btnAdd(soundItem, this, TamWindow::x(804), TamWindow::y(175));
+    Ref<TamButtonImage> sound =
+        TamButtonImage::imageAdd("main_sound-on.png", "main_sound-on.png", this, TAM_SELECTOR(func_sound_Action));
+    soundItem = sound.get();
+    soundButton = TamButton::btnAdd(sound, this, TamWindow::x(804), TamWindow::y(175));
     soundButton->applyScale(s);
     soundButton->applyAnchorPoint(0, 0);
 

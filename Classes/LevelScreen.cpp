@@ -70,21 +70,24 @@ bool LevelScreen::init() {
     bg->applyScaleY(TamWindow::fy());
 
     const float s = TamWindow::fs();
-    auto button = [&](TamButtonImage* item, float x, float y) {
+    // Each item is held by the Ref until its menu takes it.
+    auto button = [&](Ref<TamButtonImage> item, TamButtonImage*& keep, float x, float y) {
+        keep = item.get();
         TamButton* menu = TamButton::btnAdd(item, this, TamWindow::x(x), TamWindow::y(y));
         menu->applyScale(s);
         menu->applyAnchorPoint(0, 0);
         return menu;
     };
-    backItem = TamButtonImage::imageAdd("back.png", "back.png", this, TAM_SELECTOR(func_Close_Action));
-    backButton = button(backItem, 774, 577);
+    backButton = button(TamButtonImage::imageAdd("back.png", "back.png", this, TAM_SELECTOR(func_Close_Action)),
+                        backItem, 774, 577);
     page = level_select;
-    pictureItem = TamButtonImage::imageAdd(pictureFile(page), "", this, TAM_SELECTOR(func_select_Action));
-    pictureButton = button(pictureItem, 512, 384);
-    nextItem = TamButtonImage::imageAdd("next_btn.png", "next_btn.png", this, TAM_SELECTOR(func_next_Action));
-    nextButton = button(nextItem, 920, 384);
-    prevItem = TamButtonImage::imageAdd("previous_btn.png", "previous_btn.png", this, TAM_SELECTOR(func_prev_Action));
-    prevButton = button(prevItem, 120, 384);
+    pictureButton = button(TamButtonImage::imageAdd(pictureFile(page), "", this, TAM_SELECTOR(func_select_Action)),
+                           pictureItem, 512, 384);
+    nextButton = button(TamButtonImage::imageAdd("next_btn.png", "next_btn.png", this, TAM_SELECTOR(func_next_Action)),
+                        nextItem, 920, 384);
+    prevButton = button(
+        TamButtonImage::imageAdd("previous_btn.png", "previous_btn.png", this, TAM_SELECTOR(func_prev_Action)),
+        prevItem, 120, 384);
 
     showMenu(prevButton, false);
     if (page > kFirstPage) showMenu(prevButton, true);

@@ -1,6 +1,7 @@
 // Image menu items through the kit. The callback calls the selector with the item as sender.
 // The screens pass the same file as normal and selected image where a button has no pressed look;
-// an empty file name means "no such image".
+// an empty file name means "no such image". Like every factory result, an item dies at the end of
+// the statement unless something holds it: keep the Ref until btnAdd has put it into its menu.
 #pragma once
 #include <string>
 

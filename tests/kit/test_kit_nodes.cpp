@@ -145,3 +145,17 @@ TEST(KitFactories, StringsAndArrays) {
     array->setObject(c);
     EXPECT_EQ(array->fetchObjectAs<TamString>(2), c.get());
 }
+
+TEST(KitOperations, ChangeNormalImageReplacesTheShownPicture) {
+    kit::World w;
+    w.picture("on.png", 30, 30);
+    w.picture("off.png", 30, 30);
+    auto item = TamButtonImage::imageAdd("on.png", "on.png");
+    auto menu = TamButton::btnAdd(item, w.layer, 10, 10);
+    item->changeNormalImage("off.png");
+    auto* shown = dynamic_cast<engine::Sprite*>(item->normalImage());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->texture()->name(), "off.png");
+    item->changeSelectedImage("off.png");
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(item->selectedImage())->texture()->name(), "off.png");
+}
