@@ -209,7 +209,7 @@ def _neck_edges(p, t, grow=0.0):
 
 
 def _neck_outline(p, t0=0.0, t1=1.0, grow=0.0, n=12):
-    """Points round the neck between t0 (withers) and t1 (under the head): throat side, then crest."""
+    """Points round the neck from t0 (withers) to t1 (under the head): throat side, then crest."""
     ts = [t0 + (t1 - t0) * k / n for k in range(n + 1)]
     front = [_neck_edges(p, t, grow)[1] for t in ts]
     back = [_neck_edges(p, t, grow)[0] for t in reversed(ts)]
@@ -424,7 +424,8 @@ def _neck_mane(cr, p, colour, kind="curls", size=1.0):
             (x0, y0), (x1, y1) = pts[i], pts[i + 1]
             k = 1.1 * r0 * (1.0 - 0.4 * i / m)
             outer.append((x0 + ox * 0.35 * r0, y0 + oy * 0.35 * r0))
-            outer.append(((x0 + x1) / 2 + ox * k + ax * 0.5 * k, (y0 + y1) / 2 + oy * k + ay * 0.5 * k))
+            outer.append(((x0 + x1) / 2 + ox * k + ax * 0.5 * k,
+                          (y0 + y1) / 2 + oy * k + ay * 0.5 * k))
         outer.append((pts[-1][0] + ox * 0.3 * r0, pts[-1][1] + oy * 0.3 * r0))
         _poly(cr, inner + outer[::-1])
 
@@ -601,8 +602,9 @@ def draw_hair(p, i):
 
 
 # Tails: (colour, decoration); the first is each pony's own tail.
-TAILS = [(None, None), (style.ACCENT_PINK, "bow"), (None, "rainbow"), (style.ACCENT_YELLOW, "curly"),
-         (style.ACCENT_PURPLE, "braid"), (style.ACCENT_BLUE, "fluffy"), (rgb("#8fb3f0"), "stars")]
+TAILS = [(None, None), (style.ACCENT_PINK, "bow"), (None, "rainbow"),
+         (style.ACCENT_YELLOW, "curly"), (style.ACCENT_PURPLE, "braid"),
+         (style.ACCENT_BLUE, "fluffy"), (rgb("#8fb3f0"), "stars")]
 RAINBOW = [style.ACCENT_RED, style.ACCENT_ORANGE, style.ACCENT_YELLOW, style.ACCENT_GREEN,
            style.ACCENT_BLUE, style.ACCENT_PURPLE]
 
@@ -676,7 +678,8 @@ def draw_tail(p, i):
 # Wings are drawn pointing up and back from their root, which sits at 15 % from the left and
 # 20 % from the bottom of the image (the boy wears the girl's wings mirrored).
 WING_SIZE = {"girl": (200, 176), "baby": (120, 108)}
-WINGS = [(style.WHITE, "feather"), (style.ACCENT_PINK, "feather"), (lighter(style.ACCENT_PURPLE, 0.25), "butterfly"),
+WINGS = [(style.WHITE, "feather"), (style.ACCENT_PINK, "feather"),
+         (lighter(style.ACCENT_PURPLE, 0.25), "butterfly"),
          (rgb("#bfe9ff"), "fairy"), (None, "rainbow"), (style.ACCENT_YELLOW, "star"),
          (style.ACCENT_RED, "heart")]
 
@@ -894,7 +897,8 @@ CAPS = {
              ("witch", style.ACCENT_PURPLE, style.ACCENT_YELLOW),
              ("tophat", style.ACCENT_PINK, style.WHITE), ("hearts", style.ACCENT_RED, None)],
     "boy": [("cap", style.ACCENT_BLUE, style.WHITE), ("tophat", rgb("#8a8fb3"), style.ACCENT_RED),
-            ("cowboy", style.WOOD, style.WOOD_DARK), ("crown", style.ACCENT_YELLOW, style.ACCENT_BLUE),
+            ("cowboy", style.WOOD, style.WOOD_DARK),
+            ("crown", style.ACCENT_YELLOW, style.ACCENT_BLUE),
             ("beanie", style.ACCENT_GREEN, style.WHITE),
             ("party", style.ACCENT_ORANGE, style.ACCENT_BLUE),
             ("propeller", style.ACCENT_RED, style.ACCENT_YELLOW)],
@@ -903,7 +907,8 @@ CAPS = {
              ("crown", style.ACCENT_YELLOW, style.ACCENT_PURPLE),
              ("flowers", style.WHITE, style.ACCENT_PINK),
              ("propeller", style.ACCENT_PURPLE, style.ACCENT_GREEN),
-             ("sunhat", style.ACCENT_PINK, style.ACCENT_BLUE), ("cap", style.ACCENT_RED, style.WHITE),
+             ("sunhat", style.ACCENT_PINK, style.ACCENT_BLUE),
+             ("cap", style.ACCENT_RED, style.WHITE),
              ("tiara", rgb("#e8eef5"), style.ACCENT_BLUE), ("hearts", style.ACCENT_PINK, None)],
 }
 
@@ -1336,8 +1341,10 @@ def draw_dress(p, i):
 
 
 SHIRTS = [(style.ACCENT_RED, None, None), (style.WHITE, "hstripes", style.ACCENT_RED),
-          (style.ACCENT_YELLOW, "stars", style.ACCENT_ORANGE), (style.ACCENT_GREEN, "checks", style.WHITE),
-          (style.ACCENT_ORANGE, "hearts", style.ACCENT_RED), (style.ACCENT_PURPLE, "dots", style.WHITE),
+          (style.ACCENT_YELLOW, "stars", style.ACCENT_ORANGE),
+          (style.ACCENT_GREEN, "checks", style.WHITE),
+          (style.ACCENT_ORANGE, "hearts", style.ACCENT_RED),
+          (style.ACCENT_PURPLE, "dots", style.WHITE),
           (rgb("#9ee0d0"), None, None), (style.ACCENT_BLUE, None, None)]
 
 
@@ -1358,7 +1365,6 @@ def draw_shirt(p, i):
     hem_back, hem_front = (tx - f * rx, ty + 0.72 * ry), (tx + f * rx, ty + 0.8 * ry)
     lines = [(back_top, back_low) if f > 0 else (back_low, back_top),
              (hem_back, hem_front) if f > 0 else (hem_front, hem_back)]
-    legs = []
 
     def neckline(cr):
         # lower at the back than at the front, like a crew neck seen from the side
@@ -1401,7 +1407,8 @@ def draw_shirt(p, i):
             kit.label(cr, "1", tx + f * 0.5 * rx, ty + 0.05 * ry, 0.55 * ry, style.WHITE)
         if i == 7:
             cr.new_path()
-            kit.rounded_box(cr, tx + f * 0.45 * rx - 0.12 * rx, ty - 0.15 * ry, 0.24 * rx, 0.3 * ry, 3)
+            kit.rounded_box(cr, tx + f * 0.45 * rx - 0.12 * rx, ty - 0.15 * ry, 0.24 * rx,
+                            0.3 * ry, 3)
             _path_paint(cr, lighter(colour, 0.4), style.THIN_OUTLINE, darker(colour))
     return _
 
@@ -1424,7 +1431,8 @@ def draw_pants(p, i):
     legs = [l for l in p.legs() if (l[0] - tx) * f < 0]
     band = darker(colour, 0.15)
     belly = ty + ry
-    short = [(x, top, belly + 0.12 * (bottom - belly), w, near) for (x, top, bottom, w, near) in legs]
+    short = [(x, top, belly + 0.12 * (bottom - belly), w, near)
+             for (x, top, bottom, w, near) in legs]
 
     def shape(cr):
         _poly(cr, _ellipse_cut(tx, ty, rx + g, ry + g, line))
@@ -1459,7 +1467,8 @@ def draw_pants(p, i):
                 cr.fill()
         if deco == "pocket":
             cr.new_path()
-            kit.rounded_box(cr, tx - f * 0.55 * rx - 0.13 * rx, ty - 0.15 * ry, 0.26 * rx, 0.32 * ry, 4)
+            kit.rounded_box(cr, tx - f * 0.55 * rx - 0.13 * rx, ty - 0.15 * ry, 0.26 * rx,
+                            0.32 * ry, 4)
             _path_paint(cr, lighter(colour, 0.35), style.THIN_OUTLINE, darker(colour))
         elif deco == "straps":
             cr.new_path()
@@ -1487,15 +1496,23 @@ def draw_pants(p, i):
 
 # Shoes: (kind, colour, second colour)
 SHOES = {
-    "girl": [("booties", style.ACCENT_PINK, style.WHITE), ("sneakers", style.WHITE, style.ACCENT_PURPLE),
-             ("boots", rgb("#c98f6b"), rgb("#f3e0c8")), ("ballet", style.ACCENT_RED, style.ACCENT_PINK),
-             ("rain", style.ACCENT_YELLOW, style.WHITE), ("sparkle", style.ACCENT_PURPLE, style.ACCENT_YELLOW)],
+    "girl": [("booties", style.ACCENT_PINK, style.WHITE),
+             ("sneakers", style.WHITE, style.ACCENT_PURPLE),
+             ("boots", rgb("#c98f6b"), rgb("#f3e0c8")),
+             ("ballet", style.ACCENT_RED, style.ACCENT_PINK),
+             ("rain", style.ACCENT_YELLOW, style.WHITE),
+             ("sparkle", style.ACCENT_PURPLE, style.ACCENT_YELLOW)],
     "boy": [("booties", rgb("#c49a74"), style.WHITE), ("sneakers", style.WHITE, style.ACCENT_RED),
-            ("boots", rgb("#b98c62"), rgb("#e8d2b5")), ("buckle", style.ACCENT_GREEN, style.ACCENT_YELLOW),
-            ("rain", style.ACCENT_YELLOW, style.WHITE), ("sparkle", style.ACCENT_BLUE, style.ACCENT_YELLOW)],
-    "baby": [("booties", style.ACCENT_YELLOW, style.WHITE), ("sneakers", style.WHITE, style.ACCENT_BLUE),
-             ("boots", style.ACCENT_PINK, style.WHITE), ("ballet", style.ACCENT_PURPLE, style.ACCENT_PINK),
-             ("rain", style.ACCENT_GREEN, style.WHITE), ("sparkle", style.ACCENT_RED, style.ACCENT_YELLOW)],
+            ("boots", rgb("#b98c62"), rgb("#e8d2b5")),
+            ("buckle", style.ACCENT_GREEN, style.ACCENT_YELLOW),
+            ("rain", style.ACCENT_YELLOW, style.WHITE),
+            ("sparkle", style.ACCENT_BLUE, style.ACCENT_YELLOW)],
+    "baby": [("booties", style.ACCENT_YELLOW, style.WHITE),
+             ("sneakers", style.WHITE, style.ACCENT_BLUE),
+             ("boots", style.ACCENT_PINK, style.WHITE),
+             ("ballet", style.ACCENT_PURPLE, style.ACCENT_PINK),
+             ("rain", style.ACCENT_GREEN, style.WHITE),
+             ("sparkle", style.ACCENT_RED, style.ACCENT_YELLOW)],
 }
 
 
@@ -1647,15 +1664,18 @@ def draw_necklace(p, i):
         elif kind == "lei":
             crest, throat, low = _collar(p, 0.7)
             pts = [(crest[0] + (throat[0] - crest[0]) * u,
-                    crest[1] + (throat[1] - crest[1]) * u + math.sin(u * math.pi) * 0.2 * p.neck_width())
+                    crest[1] + (throat[1] - crest[1]) * u
+                    + math.sin(u * math.pi) * 0.2 * p.neck_width())
                    for u in (0.05, 0.28, 0.5, 0.72, 0.95)]
             for j, (x, y) in enumerate(pts):
-                _flower(cr, x, y, 15 * k, (style.ACCENT_PINK, style.WHITE, style.ACCENT_YELLOW)[j % 3])
+                _flower(cr, x, y, 15 * k,
+                        (style.ACCENT_PINK, style.WHITE, style.ACCENT_YELLOW)[j % 3])
         elif kind in ("heart", "star", "gem", "medal"):
             colour = style.ACCENT_RED if kind == "medal" else gold
-            low = _chain(cr, p, colour if kind == "medal" else gold, 3.0 * k if kind != "medal" else 7 * k)
+            low = _chain(cr, p, colour, 7 * k if kind == "medal" else 3.0 * k)
             if kind == "heart":
-                kit.heart(cr, low[0], low[1] + 9 * k, 20 * k, style.ACCENT_PINK, width=style.THIN_OUTLINE)
+                kit.heart(cr, low[0], low[1] + 9 * k, 20 * k, style.ACCENT_PINK,
+                          width=style.THIN_OUTLINE)
             elif kind == "star":
                 kit.star(cr, low[0], low[1] + 10 * k, 12 * k, gold, width=style.THIN_OUTLINE)
             elif kind == "gem":
@@ -1682,7 +1702,8 @@ def draw_necklace(p, i):
             _path_paint(cr, gold, style.THIN_OUTLINE)
             kit.fill_ellipse(cr, x, y + 17 * k, 3.5 * k, 3.5 * k, darker(gold, 0.3), False)
         elif kind in ("bowtie", "dotbow", "bow"):
-            colour = {"bowtie": style.ACCENT_RED, "dotbow": style.ACCENT_YELLOW, "bow": style.ACCENT_PINK}[kind]
+            colour = {"bowtie": style.ACCENT_RED, "dotbow": style.ACCENT_YELLOW,
+                      "bow": style.ACCENT_PINK}[kind]
             _chain(cr, p, colour, 3 * k)
             cx, cy = (throat[0] * 0.75 + crest[0] * 0.25), low[1] - 2 * k
             if laid:
@@ -1742,10 +1763,12 @@ def draw_necklace(p, i):
                 cr.close_path()
                 _path_paint(cr, colour, style.THIN_OUTLINE)
                 for (dx, dy) in ((-8, 0), (8, 0), (0, 12)):
-                    kit.fill_ellipse(cr, x + dx * k, y + dy * k, 2.5 * k, 2.5 * k, style.WHITE, False)
+                    kit.fill_ellipse(cr, x + dx * k, y + dy * k, 2.5 * k, 2.5 * k, style.WHITE,
+                                     False)
         elif kind == "bib":
             x, y = low[0], low[1] - 6 * k
-            kit.fill_ellipse(cr, x, y + 16 * k, 24 * k, 22 * k, style.WHITE, True, style.THIN_OUTLINE)
+            kit.fill_ellipse(cr, x, y + 16 * k, 24 * k, 22 * k, style.WHITE, True,
+                             style.THIN_OUTLINE)
             kit.heart(cr, x, y + 18 * k, 16 * k, style.ACCENT_PINK, width=1.5)
             _chain(cr, p, style.ACCENT_BLUE, 4 * k)
         elif kind == "soother":
@@ -1815,7 +1838,8 @@ def draw_earring(i):
                 cr.set_source_rgb(*darker(style.ACCENT_GREEN, 0.3))
                 cr.set_line_width(2)
                 cr.stroke()
-                kit.fill_ellipse(cr, x + dx, cy + 6, 7, 7, style.ACCENT_RED, True, style.THIN_OUTLINE)
+                kit.fill_ellipse(cr, x + dx, cy + 6, 7, 7, style.ACCENT_RED, True,
+                                 style.THIN_OUTLINE)
         elif kind == "moon":
             cr.new_path()
             cr.arc(x, cy, 11, math.radians(-60), math.radians(240))
@@ -2001,7 +2025,8 @@ def _declare_thumbs():
             _thumb(f"{neck_name}{i}.png", key, _necklace_laid(i, key))
     for key in ("girl", "baby"):
         for i in range(1, 7):
-            _thumb(f"{key}_dress_thumb{i}.png", key, _on_body(FAMILY[key], draw_dress(FAMILY[key], i)))
+            p = FAMILY[key]
+            _thumb(f"{key}_dress_thumb{i}.png", key, _on_body(p, draw_dress(p, i)))
     for i in range(1, 9):
         _thumb(f"boy_pants_thumb{i}.png", "boy", _on_body(BOY, draw_pants(BOY, i), neck=False))
         _thumb(f"boy_shirt_thumb{i}.png", "boy", _on_body(BOY, draw_shirt(BOY, i)))
@@ -2135,12 +2160,14 @@ def _(cr):
         _path_paint(cr, fence, style.THIN_OUTLINE, rgb("#c9c2cf"))
     # bushes and flowers along the fence foot, and a few tufts on the lawn
     for x, r in ((60, 46), (300, 38), (520, 44), (760, 40), (990, 48)):
-        _union(cr, lambda cr, x=x, r=r: [kit.ellipse(cr, x + dx * r, bottom - 10 + dy * r, k * r, k * r * 0.85)
-                                        for dx, dy, k in ((-0.7, 0.1, 0.7), (0, -0.2, 1.0), (0.7, 0.1, 0.7))],
-               lighter(style.ACCENT_GREEN, 0.1), style.THIN_OUTLINE)
+        def bush(cr, x=x, r=r):
+            for dx, dy, k in ((-0.7, 0.1, 0.7), (0, -0.2, 1.0), (0.7, 0.1, 0.7)):
+                kit.ellipse(cr, x + dx * r, bottom - 10 + dy * r, k * r, k * r * 0.85)
+        _union(cr, bush, lighter(style.ACCENT_GREEN, 0.1), style.THIN_OUTLINE)
     flowers = [(120, 0), (175, 18), (235, 6), (410, 14), (455, -2), (640, 10), (690, 22), (860, 4),
                (905, 16), (35, 30)]
-    colours = [style.ACCENT_PINK, style.ACCENT_YELLOW, style.WHITE, style.ACCENT_PURPLE, style.ACCENT_RED]
+    colours = [style.ACCENT_PINK, style.ACCENT_YELLOW, style.WHITE, style.ACCENT_PURPLE,
+               style.ACCENT_RED]
     for k, (x, dy) in enumerate(flowers):
         y = bottom + 8 + dy
         cr.new_path()
