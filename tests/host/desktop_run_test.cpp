@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -20,7 +21,10 @@ namespace {
 struct Outcome { int code; std::string err; };
 
 Outcome run(const std::string& args, const std::string& env = "") {
-    std::string errFile = ::testing::TempDir() + "/lh_run_stderr.txt";
+    // CTest runs the cases as parallel processes: every file name carries the process id.
+    static int runs = 0;
+    std::string errFile = ::testing::TempDir() + "/lh_run_stderr_" + std::to_string(::getpid()) + "_" +
+                          std::to_string(runs++) + ".txt";
     std::string cmd = env + " " LH_DESKTOP_EXE " " + args + " >/dev/null 2>" + errFile;
     int status = std::system(cmd.c_str());
     std::ifstream in(errFile);
@@ -29,7 +33,9 @@ Outcome run(const std::string& args, const std::string& env = "") {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.str()};
 }
 
-std::string tmp(const std::string& name) { return ::testing::TempDir() + "/" + name; }
+std::string tmp(const std::string& name) {
+    return ::testing::TempDir() + "/" + std::to_string(::getpid()) + "_" + name;
+}
 
 TEST(DesktopRun, HeadlessScreenshotIsARealPictureAndTheTraceIsJsonLines) {
     std::string shot = tmp("lh_shot.png"), trace = tmp("lh_trace.jsonl"), script = tmp("lh_ok.replay");
