@@ -7,6 +7,7 @@
 namespace {
 
 struct FitCase { const char* what; int w, h; };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.what << " " << c.w << "x" << c.h; }
 
 class NoBorderFit : public ::testing::TestWithParam<FitCase> {};
 
