@@ -386,8 +386,12 @@ public:
         const size_t n = list_.size();
         double T = double(t) * duration_;
         if (t >= 1) T = duration_ + 1;   // past the end, whatever rounding says
-        size_t i = 0;
-        while (i < n && !(T < ends_[i])) ++i;
+        // Time mostly moves forward within the current child: try it before searching.
+        size_t i = cur_;
+        if (!(i < n && T < ends_[i] && (i == 0 || T >= ends_[i - 1]))) {
+            i = 0;
+            while (i < n && !(T < ends_[i])) ++i;
+        }
         if (i < cur_) {
             // Going back (an easing that swings below a boundary): restart that child.
             if (running_ && cur_ < n) list_[cur_]->stop();

@@ -2,6 +2,7 @@
 // fit onto the frame, input entry, and the frame step. The host (or a test) owns the clock and
 // calls step() with the time since the last frame.
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -111,22 +112,26 @@ struct DrawContext {
             batchTexture_ = texture;
             batchBlend_ = blend;
         }
-        batch_.push_back(bl); batch_.push_back(br); batch_.push_back(tl);
-        batch_.push_back(tl); batch_.push_back(br); batch_.push_back(tr);
+        if (used_ + 6 > batch_.size()) batch_.resize(std::max<size_t>(384, batch_.size() * 2));
+        Vertex* v = batch_.data() + used_;
+        v[0] = bl; v[1] = br; v[2] = tl;
+        v[3] = tl; v[4] = br; v[5] = tr;
+        used_ += 6;
         ++quads;
     }
     // Hands the collected triangles to the renderer (before switching targets, at frame end).
     void flush() {
-        if (!batch_.empty() && renderer) {
-            renderer->drawTriangles(batchTexture_, batch_.data(), int(batch_.size()), batchBlend_);
+        if (used_ && renderer) {
+            renderer->drawTriangles(batchTexture_, batch_.data(), int(used_), batchBlend_);
             ++drawCalls;
         }
-        batch_.clear();
+        used_ = 0;
     }
-    void reset() { quads = 0; drawCalls = 0; batch_.clear(); batchTexture_ = nullptr; }
+    void reset() { quads = 0; drawCalls = 0; used_ = 0; batchTexture_ = nullptr; }
 
 private:
     std::vector<Vertex> batch_;          // kept between frames: no allocation once warm
+    size_t used_ = 0;
     Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Normal;
 };

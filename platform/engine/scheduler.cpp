@@ -29,15 +29,17 @@ void Node::Timers::compactActions() {
 Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
+    // Nodes still attached when the director goes (held outside any scene) let go of it here.
     for (Node* n : actionNodes_)
-        if (n) n->timers_->actionSlot = -1;
+        if (n) { n->timers_->actionSlot = -1; n->timers_->attached = false; }
     for (Node* n : updateNodes_)
-        if (n) n->timers_->updateSlot = -1;
-    for (auto& e : timers_) e->listed = false;
-    for (auto& e : pending_) e->listed = false;
-    // Nodes still marked attached (held outside any scene when the director goes) detach here.
-    for (Node* n : actionNodes_)
-        if (n) n->timers_->attached = false;
+        if (n) { n->timers_->updateSlot = -1; n->timers_->attached = false; }
+    for (auto* list : {&timers_, &pending_})
+        for (auto& e : *list) {
+            e->listed = false;
+            e->active = false;
+            if (e->node && e->node->timers_) e->node->timers_->attached = false;
+        }
 }
 
 int Scheduler::actionNodeCount() const {
