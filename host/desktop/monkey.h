@@ -1,0 +1,71 @@
+// The monkey: a seeded, repeatable stream of what children and machines do to the game (taps,
+// drags, long presses and scrubs aimed mostly at buttons and thumbnails, two fingers, the back
+// key, background and foreground, frame-size changes, a recreated graphics context), sent
+// through the native entry points, with the scene graph's invariants checked after every frame.
+// The desktop host runs it with --monkey SEED; tests run it on the scenario rig.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct MonkeyOptions {
+    unsigned seed = 1;
+    double seconds = 60;               // simulated time to run
+    double frameStep = 1.0 / 60;       // simulated seconds per frame
+    // On one screen longer than this (seconds, varied per visit) it looks for the way onward.
+    double dwellSeconds = 10;
+    // Bounds of the per-frame checks.
+    int maxNodes = 20000;
+    int maxTimers = 5000;
+    int maxRequestsInFlight = 32;
+};
+
+struct MonkeyReport {
+    unsigned seed = 0;
+    double simulatedSeconds = 0;
+    unsigned long frames = 0;
+    unsigned long events = 0;                        // every input or lifecycle call sent
+    std::map<std::string, unsigned long> eventsByKind;   // down, move, up, back, resize, ...
+    std::map<std::string, unsigned long> gestures;       // tap, drag, scrub, long-press, ...
+    std::vector<std::string> screens;                // layer class names, in order of first visit
+    std::map<std::string, unsigned long> arrivals;   // how often each screen was entered
+    unsigned long screenChanges = 0;
+    int peakNodes = 0, peakTimers = 0, peakActionNodes = 0, peakRequests = 0;
+    long peakMemoryKb = 0;                           // resident set high-water mark of the process
+    double slowestFrameMs = 0;                       // wall time of the slowest director step
+    unsigned long softAssertions = 0;                // "assert:" lines in the log
+    unsigned long violations = 0;
+    std::vector<std::string> firstViolations;        // the first few, with time and frame
+    uint64_t digest = 0;                             // of the input sent and the screens seen
+
+    bool clean() const { return violations == 0 && softAssertions == 0; }
+    // Human-readable lines, each starting "monkey: ".
+    std::string summary() const;
+};
+
+class Monkey {
+public:
+    // Needs the director to exist (the host has called the renderer-ready entry point).
+    explicit Monkey(MonkeyOptions options);
+    ~Monkey();
+    Monkey(const Monkey&) = delete;
+    Monkey& operator=(const Monkey&) = delete;
+
+    // One frame: this frame's input, one director step, the checks. False once time is up.
+    bool frame();
+    void run();                                      // frames until the time is up
+    const MonkeyReport& report() const;
+
+    // The invariants on the current director, one line per problem (empty when all hold).
+    static std::vector<std::string> checkInvariants(const MonkeyOptions& limits);
+
+    struct Impl;
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace desktop
