@@ -37,8 +37,9 @@ Scheduler::~Scheduler() {
     for (auto* list : {&timers_, &pending_})
         for (auto& e : *list) {
             e->listed = false;
+            // Dead entries may outlive their node; live ones always have it.
+            if (!e->dead && e->node && e->node->timers_) e->node->timers_->attached = false;
             e->active = false;
-            if (e->node && e->node->timers_) e->node->timers_->attached = false;
         }
 }
 

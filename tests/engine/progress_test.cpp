@@ -7,6 +7,7 @@
 #include "capture_renderer.h"
 #include "engine/director.h"
 #include "engine/progress.h"
+#include "engine/render_texture.h"
 
 using namespace engine;
 
@@ -120,4 +121,26 @@ TEST_F(DrawFixture, SpriteQuadsFollowTheNodeToWorldTransformAndFlip) {
     director->drawScene();
     EXPECT_FLOAT_EQ(r->calls[0].vertices[0].u, 0.25f);
     EXPECT_FLOAT_EQ(r->calls[0].vertices[0].v, 0.75f);
+}
+
+TEST_F(DrawFixture, RenderTexturesKeepWhatWasDrawnAndShowIt) {
+    auto rt = RenderTexture::create(64, 32);
+    Image img;
+    img.width = img.height = 4;
+    img.rgba.assign(64, 255);
+    auto dot = Sprite::createWithTexture(director->textures().add("dot", img));
+    dot->setPosition(10, 10);
+    Texture* before = static_cast<Texture*>(rt->backendTarget());
+    rt->drawNode(dot);
+    // Drawn into the other target: first what was there, then the dot.
+    ASSERT_EQ(r->calls.size(), 2u);
+    EXPECT_EQ(r->calls[0].texture, before);
+    r->calls.clear();
+    Texture* after = static_cast<Texture*>(rt->backendTarget());
+    EXPECT_NE(before, after);
+    EXPECT_EQ(rt->sprite()->texture(), after);
+    scene->addChild(rt);
+    director->drawScene();
+    ASSERT_EQ(r->calls.size(), 1u);
+    EXPECT_EQ(r->calls[0].texture, after);
 }
