@@ -1,12 +1,23 @@
-// The room behind each page. Stand-ins carry the room's class name (so scene traces already
-// read as they will), show that name, and go back to room selection on the back key.
+// The room behind each page. The bed room is a stand-in until its class exists: it carries the
+// room's class name (so scene traces already read as they will), shows that name, and goes back
+// to room selection on the back key.
 #include "Rooms.h"
 
+#include "Bath_View.h"
+#include "Care_View.h"
+#include "DressUp_View.h"
+#include "Food_View.h"
 #include "LevelScreen.h"
 #include "TamNavigation.h"
 #include "TamWindow.h"
+#include "Treatment_View.h"
 #include "engine/director.h"
 #include "engine/label.h"
+
+#if __has_include("Bed_View.h")
+#include "Bed_View.h"
+#define LH_HAVE_BED_VIEW 1
+#endif
 
 namespace {
 
@@ -30,7 +41,7 @@ private:
     const char* name_;
 };
 
-engine::Ref<engine::Scene> standIn(const char* name) {
+[[maybe_unused]] engine::Ref<engine::Scene> standIn(const char* name) {
     engine::Ref<RoomStandIn> layer(new RoomStandIn(name));
     if (!layer->init()) return nullptr;
     auto scene = engine::Scene::create();
@@ -42,12 +53,16 @@ engine::Ref<engine::Scene> standIn(const char* name) {
 
 engine::Ref<engine::Scene> createRoomScene(int page) {
     switch (page) {
+#ifdef LH_HAVE_BED_VIEW
+    case 1: return Bed_View::scene();
+#else
     case 1: return standIn("Bed_View");
-    case 2: return standIn("Bath_View");
-    case 3: return standIn("Care_View");
-    case 4: return standIn("DressUp_View");
-    case 5: return standIn("Food_View");
-    case 6: return standIn("Treatment_View");
+#endif
+    case 2: return Bath_View::scene();
+    case 3: return Care_View::scene();
+    case 4: return DressUp_View::scene();
+    case 5: return Food_View::scene();
+    case 6: return Treatment_View::scene();
     default: return nullptr;
     }
 }
