@@ -13,18 +13,18 @@ constexpr float kPull = 0.5f;        // share of the remaining distance covered 
 constexpr float kSnap = 0.1f;        // below this speed the strip stops
 }  // namespace
 
-engine::Ref<SlidingLayer> SlidingLayer::create(SlideDirection direction, engine::Size contentSize,
-                                               engine::Rect visibleRect, engine::Color4 color) {
+engine::Ref<SlidingLayer> SlidingLayer::create(int direction, engine::Size contentSize, engine::Rect visibleRect,
+                                               engine::Color4 color) {
     engine::Ref<SlidingLayer> layer(new SlidingLayer());
     if (!layer->initSlidingLayer(direction, contentSize, visibleRect, color)) return nullptr;
     return layer;
 }
 
-bool SlidingLayer::initSlidingLayer(SlideDirection direction, engine::Size contentSize, engine::Rect visibleRect,
+bool SlidingLayer::initSlidingLayer(int direction, engine::Size contentSize, engine::Rect visibleRect,
                                     engine::Color4 color) {
     initColor(color, contentSize.width, contentSize.height);
     setContentSize(contentSize);
-    direction_ = direction;
+    direction_ = direction == SlideDirectionHorizontal ? SlideDirectionHorizontal : SlideDirectionVertical;
     rect_ = visibleRect;
     marginV_ = 0.025f * rect_.size.height;
     marginH_ = 0.04f * rect_.size.width;

@@ -25,11 +25,12 @@ public:
     // (2 returning leftwards, 3 rightwards).
     enum { kFree = 0, kReturnDown = 1, kReturnUp = -1, kReturnLeft = 2, kReturnRight = 3 };
 
+    // direction takes a SlideDirection or its plain value (0 vertical, 1 horizontal).
     // Null if initialisation fails.
-    static engine::Ref<SlidingLayer> create(SlideDirection direction, engine::Size contentSize,
-                                            engine::Rect visibleRect, engine::Color4 color);
-    virtual bool initSlidingLayer(SlideDirection direction, engine::Size contentSize,
-                                  engine::Rect visibleRect, engine::Color4 color);
+    static engine::Ref<SlidingLayer> create(int direction, engine::Size contentSize, engine::Rect visibleRect,
+                                            engine::Color4 color);
+    virtual bool initSlidingLayer(int direction, engine::Size contentSize, engine::Rect visibleRect,
+                                  engine::Color4 color);
     // Appends the node below (vertical) or after (horizontal) the children added so far;
     // the k-th child gets tag k.
     void addChildWithSize(engine::Ref<engine::Node> node, engine::Size size, int alignment);

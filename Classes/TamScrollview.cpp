@@ -14,18 +14,17 @@ constexpr int kSettleActionTag = 0x5c011;
 constexpr float kSettleSeconds = 0.3f;
 }  // namespace
 
-engine::Ref<TamScroll> TamScroll::create(TamArray* items, float spacing, engine::Vec2 startPoint,
-                                         SlideDirection1 direction, bool useRequireMenu) {
+engine::Ref<TamScroll> TamScroll::create(TamArray* items, float spacing, engine::Vec2 startPoint, int direction,
+                                         bool useRequireMenu) {
     engine::Ref<TamScroll> layer(new TamScroll());
     if (!layer->init(items, spacing, startPoint, direction, useRequireMenu)) return nullptr;
     return layer;
 }
 
-bool TamScroll::init(TamArray* items, float spacing, engine::Vec2 startPoint, SlideDirection1 direction,
-                     bool useRequireMenu) {
+bool TamScroll::init(TamArray* items, float spacing, engine::Vec2 startPoint, int direction, bool useRequireMenu) {
     spacing_ = spacing;
     startPoint_ = startPoint;
-    direction_ = direction;
+    direction_ = direction == SlideDirection1Vertical ? SlideDirection1Vertical : SlideDirection1Horizontal;
     scrollingOff_ = false;
 
     auto row = TamArray::create();

@@ -47,10 +47,10 @@ class TamScroll : public TamNodeOps<engine::Layer>, public engine::TargetedTouch
 public:
     // Items of one size; spacing and start point in window units. useRequireMenu picks
     // TamScrollingMenu_MyRequire (true) or TamScrollingMenu (false). Null if set-up fails.
-    static engine::Ref<TamScroll> create(TamArray* items, float spacing, engine::Vec2 startPoint,
-                                         SlideDirection1 direction, bool useRequireMenu);
-    virtual bool init(TamArray* items, float spacing, engine::Vec2 startPoint, SlideDirection1 direction,
-                      bool useRequireMenu);
+    // direction takes a SlideDirection1 or its plain value (1 horizontal, 0 vertical).
+    static engine::Ref<TamScroll> create(TamArray* items, float spacing, engine::Vec2 startPoint, int direction,
+                                         bool useRequireMenu);
+    virtual bool init(TamArray* items, float spacing, engine::Vec2 startPoint, int direction, bool useRequireMenu);
     void offScrolling(bool off) { scrollingOff_ = off; }
     bool isScrollingOff() const { return scrollingOff_; }
 
