@@ -248,6 +248,12 @@ void runHeadless(Host& h) {
         if (h.replay) h.replay->advance(h.clock, [&](const ReplayStep& s) { runReplayStep(h, s); });
         if (limitReached(h)) break;
         if (h.replay && h.options.seconds <= 0 && h.replay->finished(h.clock)) break;
+        // Only frames a screenshot will read are drawn: that is most of the headless time.
+        double next = double(frames + 1) / 60.0;
+        bool last = (h.options.seconds > 0 && next + 1e-9 >= h.options.seconds) ||
+                    (h.replay && h.options.seconds <= 0 && h.replay->endsBy(next));
+        bool wanted = (h.replay && h.replay->screenshotDueBy(next)) || (!h.options.screenshot.empty() && last);
+        sdl::setFrameDrawing(*h.renderer, wanted);
         host::onFrame(kStep);
         ++frames;
     }
@@ -395,6 +401,8 @@ int main(int argc, char** argv) {
 #endif
     host::onLibraryLoad(&activity);
     host::onRendererReady(h.frameW, h.frameH, services);
+    // The first scene is on screen before any time passes (a screenshot at 0 s sees it).
+    host::onFrame(0);
 
     if (o.headless) runHeadless(h);
     else runWindowed(h);

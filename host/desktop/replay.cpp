@@ -161,10 +161,19 @@ ReplayPlayer::ReplayPlayer(const std::vector<ReplayCommand>& commands) {
         case Kind::Background: add(S::Background, 0, 0, c.line); break;
         case Kind::Foreground: add(S::Foreground, 0, 0, c.line); break;
         case Kind::Screenshot: add(S::Screenshot, 0, 0, c.line, c.file); break;
-        case Kind::Quit: add(S::Quit, 0, 0, c.line); break;
+        case Kind::Quit:
+            add(S::Quit, 0, 0, c.line);
+            quitAt_ = std::min(quitAt_, t);
+            break;
         }
     }
     end_ = t;
+}
+
+bool ReplayPlayer::screenshotDueBy(double t) const {
+    for (size_t i = next_; i < timeline_.size() && timeline_[i].at <= t + 1e-6; ++i)
+        if (timeline_[i].step.kind == ReplayStep::Kind::Screenshot) return true;
+    return false;
 }
 
 void ReplayPlayer::advance(double now, const std::function<void(const ReplayStep&)>& run) {

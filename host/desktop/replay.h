@@ -2,6 +2,7 @@
 // (1024 by 768, origin bottom-left). Parsing is a pure function so it can be tested and fuzzed;
 // the player turns the commands into input at the right simulated time.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -48,12 +49,17 @@ public:
     // Every step ran and the trailing waits have passed (or the script quit).
     bool finished(double now) const { return next_ >= timeline_.size() && (quit_ || now + 1e-6 >= end_); }
     double duration() const { return end_; }
+    // A screenshot not yet taken is due by `t`.
+    bool screenshotDueBy(double t) const;
+    // The script quits or runs out by `t`.
+    bool endsBy(double t) const { return std::min(quitAt_, end_) <= t + 1e-6; }
 
 private:
     struct Timed { double at; ReplayStep step; };
     std::vector<Timed> timeline_;
     size_t next_ = 0;
     double end_ = 0;
+    double quitAt_ = 1e300;
     bool quit_ = false;
 };
 

@@ -45,14 +45,20 @@ TEST(DesktopRun, HeadlessScreenshotIsARealPictureAndTheTraceIsJsonLines) {
     Outcome r = run("--headless --size 720x480 --replay " + script + " --trace " + trace);
     ASSERT_EQ(r.code, 0) << r.err;
 
-    engine::Image img;
-    ASSERT_TRUE(engine::decodePngFile(shot, img));
-    EXPECT_EQ(img.width, 720);
-    EXPECT_EQ(img.height, 480);
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4 * 7)
-        colours.insert(uint32_t(img.rgba[i]) << 16 | uint32_t(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
-    EXPECT_GT(colours.size(), 50u) << "the frame is nearly one colour";
+    // The same from the last frame of a timed run (headless runs draw only the frames read).
+    std::string last = tmp("lh_last.png");
+    Outcome timed = run("--headless --size 720x480 --seconds 0.5 --screenshot " + last);
+    ASSERT_EQ(timed.code, 0) << timed.err;
+    for (const std::string& file : {shot, last}) {
+        engine::Image img;
+        ASSERT_TRUE(engine::decodePngFile(file, img)) << file;
+        EXPECT_EQ(img.width, 720);
+        EXPECT_EQ(img.height, 480);
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 3 < img.rgba.size(); i += 4 * 7)
+            colours.insert(uint32_t(img.rgba[i]) << 16 | uint32_t(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
+        EXPECT_GT(colours.size(), 50u) << file << ": the frame is nearly one colour";
+    }
 
     std::ifstream in(trace);
     std::string line;

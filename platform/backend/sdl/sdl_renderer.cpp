@@ -65,10 +65,27 @@ public:
     const char* name() const override { return name_.c_str(); }
     SDL_Renderer* sdl() const { return r_; }
     // Tests force the fallback to compare it with the driver's own blending.
-    void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
+    void setFrameDrawing(engine::Renderer& renderer, bool on) {
+    if (auto* r = dynamic_cast<SdlRenderer*>(&renderer)) r->setFrameDrawing(on);
+}
+
+void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
     bool customErase() const { return customErase_; }
 
+    // Headless runs skip frames nobody will look at; targets are still drawn, as they keep
+    // their pictures from one frame to the next.
+    void setFrameDrawing(bool on) { drawFrames_ = on; }
+
     void beginFrame(const engine::Viewport& vp, engine::Color4 clear) override {
+        frameDone_ = false;
+        drawCalls_ = 0;
+        targets_.clear();
+        if (!drawFrames_) {
+            skipping_ = true;
+            current_ = Mapping{nullptr, vp.scale, vp.scale, vp.offsetX, vp.offsetY, float(vp.frameHeight)};
+            return;
+        }
+        skipping_ = false;
         int w = std::max(1, vp.frameWidth), h = std::max(1, vp.frameHeight);
         if (!frame_ || w != frameW_ || h != frameH_) {
             if (frame_) SDL_DestroyTexture(frame_);
@@ -77,9 +94,6 @@ public:
             frameH_ = h;
             if (!frame_) engine::log("render: cannot make a %dx%d frame (%s)", w, h, SDL_GetError());
         }
-        frameDone_ = false;
-        drawCalls_ = 0;
-        targets_.clear();
         current_ = Mapping{frame_, vp.scale, vp.scale, vp.offsetX, vp.offsetY, float(h)};
         SDL_SetRenderTarget(r_, frame_);
         clearTo(clear);
@@ -87,6 +101,7 @@ public:
 
     void drawTriangles(Texture* texture, const engine::Vertex* v, int count, BlendMode blend) override {
         if (count < 3 || !v) return;
+        if (skipping_ && targets_.empty()) return;
         count -= count % 3;
         SDL_Texture* tex = nullptr;
         if (texture) {
@@ -118,6 +133,10 @@ public:
 
     void endFrame() override {
         lastDrawCalls_ = drawCalls_;
+        if (skipping_) {
+            skipping_ = false;
+            return;
+        }
         frameDone_ = frame_ != nullptr;
         if (!present_ || !frame_) {
             SDL_RenderFlush(r_);
@@ -165,7 +184,7 @@ public:
         if (targets_.empty()) return;
         current_ = targets_.back();
         targets_.pop_back();
-        SDL_SetRenderTarget(r_, current_.target);
+        if (current_.target || !skipping_) SDL_SetRenderTarget(r_, current_.target);
     }
 
     bool readFrame(engine::Image& out) override {
@@ -340,6 +359,7 @@ private:
     std::string name_ = "sdl";
     SDL_BlendMode eraseMode_{};
     bool customErase_ = false;
+    bool drawFrames_ = true, skipping_ = false;
 
     SDL_Texture* frame_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
@@ -394,6 +414,10 @@ bool rendererOutputSize(engine::Renderer& renderer, int& width, int& height) {
 bool usesDriverErase(engine::Renderer& renderer) {
     auto* r = dynamic_cast<SdlRenderer*>(&renderer);
     return r && r->customErase();
+}
+
+void setFrameDrawing(engine::Renderer& renderer, bool on) {
+    if (auto* r = dynamic_cast<SdlRenderer*>(&renderer)) r->setFrameDrawing(on);
 }
 
 void setCustomEraseEnabled(engine::Renderer& renderer, bool on) {
