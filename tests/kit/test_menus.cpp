@@ -12,10 +12,16 @@ using engine::Vec2;
 
 namespace {
 
-// A standard layer under the menus that notes every touch it is given.
+// A standard layer under the menus that notes every touch it is given, and how many items had
+// fired when the touch began.
 struct Witness : engine::Layer {
     std::vector<std::string> seen;
-    void onTouchesBegan(const std::vector<engine::Touch*>&) override { seen.push_back("began"); }
+    const std::vector<int>* fired = nullptr;
+    size_t firedAtBegan = 0;
+    void onTouchesBegan(const std::vector<engine::Touch*>&) override {
+        seen.push_back("began");
+        firedAtBegan = fired ? fired->size() : 0;
+    }
     void onTouchesMoved(const std::vector<engine::Touch*>&) override { seen.push_back("moved"); }
     void onTouchesEnded(const std::vector<engine::Touch*>&) override { seen.push_back("ended"); }
 };
@@ -42,6 +48,7 @@ struct MenuWorld {
     MenuWorld() {
         w.picture("cell.png", 40, 40);
         witness->setTouchEnabled(true);
+        witness->fired = &fired->tags;
         w.layer->addChild(witness);
         w.layer->addChild(fired);
         menu = M::create(fired->item(1), fired->item(2), nullptr);
@@ -65,6 +72,13 @@ TEST(TamBeganMenu, FiresOnTouchDownAndNeverOnLift) {
     m.w.up(m.bottom);
     EXPECT_EQ(m.fired->tags, std::vector<int>{1});
     EXPECT_FALSE(m.menu->isTracking());
+}
+
+TEST(TamBeganMenu, TheLayerUnderneathGetsTheTouchAfterTheItemFired) {
+    MenuWorld<TamBeganMenu> m;
+    m.w.down(m.top);
+    EXPECT_EQ(m.witness->firedAtBegan, 1u);
+    m.w.up(m.top);
 }
 
 TEST(TamBeganMenu, BtnAddPlacesTheMenu) {
