@@ -165,3 +165,32 @@ TEST_F(EngineFixture, ParticlesStayWhereTheyWereEmittedWhenTheEmitterMoves) {
     EXPECT_NEAR(world.x, 100, 1e-3);
     EXPECT_NEAR(world.y, 100, 1e-3);
 }
+
+TEST_F(EngineFixture, GravityAndRadialModesMoveParticles) {
+    struct Case { const char* mode; ParticleConfig cfg; Vec2 at; } cases[3];
+    cases[0].mode = "gravity falls";
+    cases[0].cfg.gravityY = -10;
+    cases[0].at = {0, -5};
+    cases[1].mode = "gravity flies along its angle";
+    cases[1].cfg.angle = 90;
+    cases[1].cfg.speed = 30;
+    cases[1].at = {0, 30};
+    cases[2].mode = "radial turns";
+    cases[2].cfg.radial = true;
+    cases[2].cfg.radiusStart = cases[2].cfg.radiusEnd = 10;
+    cases[2].cfg.turnRate = 90;
+    cases[2].at = {0, 10};
+    for (auto& c : cases) {
+        c.cfg.capacity = 1;
+        c.cfg.rate = 60;
+        c.cfg.life = 5;
+        auto ps = ParticleSystem::createWithConfig(c.cfg, c.mode);
+        scene->addChild(ps);
+        frames(60);
+        ASSERT_EQ(ps->particleCount(), 1) << c.mode;
+        Vec2 p = ps->particlePositions()[0];
+        EXPECT_NEAR(p.x, c.at.x, 0.2f) << c.mode;
+        EXPECT_NEAR(p.y, c.at.y, 0.2f) << c.mode;
+        ps->removeFromParent();
+    }
+}
