@@ -39,7 +39,11 @@ TEST(SdlAudio, NoDeviceRunsSilentWithOneLineAndKeepsState) {
     audio->setEffectsVolume(-2);
     EXPECT_FLOAT_EQ(audio->effectsVolume(), 0.0f);
     EXPECT_NE(audio->playEffect("pop.ogg"), 0u);
-    EXPECT_EQ(logs.lines.size(), 1u);
+    audio->playEffect("pop.ogg");
+    // Silent, yet the missing files are named, once each.
+    EXPECT_EQ(logs.count("theme.ogg"), 1);
+    EXPECT_EQ(logs.count("pop.ogg"), 1);
+    EXPECT_EQ(logs.lines.size(), 3u);
 }
 
 TEST(SdlAudio, MissingOrTruncatedFilesAreNamedOnceAndPlayNothing) {

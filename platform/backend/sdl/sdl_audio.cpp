@@ -85,6 +85,7 @@ public:
         musicFile_ = file;
         musicLoop_ = loop;
         if (!device_) {
+            checkExists(file);
             musicState_ = Playing;
             return;
         }
@@ -137,7 +138,10 @@ public:
     // ---- Effects -------------------------------------------------------------------------
     unsigned playEffect(const std::string& file, bool loop) override {
         unsigned id = nextId_++;
-        if (!device_) return id;
+        if (!device_) {
+            checkExists(file);
+            return id;
+        }
         Mix_Chunk* chunk = chunkFor(file);
         if (!chunk) return id;
         int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -189,6 +193,12 @@ private:
         }
         chunks_[file] = chunk;
         return chunk;
+    }
+
+    // Silent runs still name the sounds that are missing, as a device would.
+    void checkExists(const std::string& file) {
+        if (complained_.count(file)) return;
+        if (::access(pathFor(file).c_str(), R_OK) != 0) complainOnce(file, "no such file");
     }
 
     // A missing or broken sound is named once; later requests stay silent.
