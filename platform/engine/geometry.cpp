@@ -1,15 +1,9 @@
-// Affine maps of the scene graph: composition, inversion, boxes of mapped rectangles.
+// Affine maps of the scene graph: inversion and boxes of mapped rectangles.
 #include "geometry.h"
 
 #include <algorithm>
 
 namespace engine {
-
-Affine Affine::then(const Affine& o) const {
-    return {o.a * a + o.c * b,         o.b * a + o.d * b,
-            o.a * c + o.c * d,         o.b * c + o.d * d,
-            o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
-}
 
 Affine Affine::inverse() const {
     float det = a * d - b * c;

@@ -49,7 +49,11 @@ struct Color4 { uint8_t r = 255, g = 255, b = 255, a = 255; };
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Affine then(const Affine& outer) const;   // this first, then outer
+    Affine then(const Affine& o) const {      // this first, then outer
+        return {o.a * a + o.c * b,          o.b * a + o.d * b,
+                o.a * c + o.c * d,          o.b * c + o.d * d,
+                o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
+    }
     Affine inverse() const;
     Rect applyToRect(const Rect& r) const;    // axis-aligned box of the mapped corners
     static Affine translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
