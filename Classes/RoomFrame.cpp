@@ -188,11 +188,14 @@ TamButton* RoomFrame::panelButton(TamButtonImage* item, int z) {
 
 void RoomFrame::buildPanel() {
     settingPanelClosed = 1;
-    menuItem = TamButtonImage::imageAdd("menu.png", "menu.png", this, TAM_SELECTOR(func_menu_action));
+    Ref<TamButtonImage> menu = TamButtonImage::imageAdd("menu.png", "menu.png", this, TAM_SELECTOR(func_menu_action));
+    Ref<TamButtonImage> sound = TamButtonImage::imageAdd("sound-on.png", "sound-on.png", this, TAM_SELECTOR(func_sound_action));
+    Ref<TamButtonImage> setting = TamButtonImage::imageAdd("setting.png", "setting.png", this, TAM_SELECTOR(func_setting_action));
+    menuItem = menu.get();
+    soundItem = sound.get();
+    settingItem = setting.get();
     menuButton = panelButton(menuItem, values_.menuZ);
-    soundItem = TamButtonImage::imageAdd("sound-on.png", "sound-on.png", this, TAM_SELECTOR(func_sound_action));
     soundButton = panelButton(soundItem, values_.soundZ);
-    settingItem = TamButtonImage::imageAdd("setting.png", "setting.png", this, TAM_SELECTOR(func_setting_action));
     settingButton = panelButton(settingItem, values_.settingZ);
     for (TamButton* hidden : {menuButton, soundButton}) {
         hidden->applyEnabled(false);

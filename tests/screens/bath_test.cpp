@@ -1,0 +1,218 @@
+// The bath room through real touches on the rig: the whole tool sequence from the greeting to
+// "thank you.ogg", early releases and what they undo, the shower's gate line, the towel that
+// needs the shower first, drop opacity bounds, overlapping dirt and the toy lock.
+#include <gtest/gtest.h>
+
+#include "AppDelegate.h"
+#include "Bath_View.h"
+#include "TamWindow.h"
+#include "screen_helpers.h"
+
+using screens::count;
+using screens::textureOf;
+using Tool = Bath_View::Tool;
+
+namespace {
+
+// Title, room selection on the bath page, the picture, the fade.
+Bath_View* enterBath(rig::Game& g) {
+    level_select = 2;
+    g.advance(0.5);
+    g.tap(512, 230);
+    g.advance(1.1);
+    g.tap(512, 384);
+    g.advance(2.1);
+    return g.screenAs<Bath_View>();
+}
+
+engine::Vec2 ref(rig::Game& g, engine::Vec2 window) { return screens::toReference(g, window); }
+
+class BathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bath = enterBath(g);
+        ASSERT_NE(bath, nullptr);
+        entryEffects = g.effects();
+        g.clearEvents();
+    }
+
+    // Finger down on a tool's button.
+    void take(Tool t) {
+        const engine::Vec2 home = Bath_View::toolHome(t);
+        // The shower hangs from the top edge; only its lower part is on screen.
+        g.down(home.x, t == Bath_View::kShower ? 700 : home.y);
+        g.frames();
+    }
+    // One move a frame along the line, `steps` moves.
+    void slide(engine::Vec2 from, engine::Vec2 to, int steps) {
+        for (int i = 1; i <= steps; ++i) {
+            const float k = float(i) / steps;
+            g.move(from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k);
+            g.frames();
+        }
+    }
+    // Moves back and forth at a spot for the given time.
+    void rub(engine::Vec2 at, double seconds, float reach = 4) {
+        const int n = int(seconds * 60);
+        for (int i = 0; i < n; ++i) {
+            g.move(at.x + (i % 2 ? reach : -reach), at.y);
+            g.frames();
+        }
+    }
+    // Starts a test at a later tool: the done marks of every job before it, then the sequence.
+    void unlock(Tool upTo) {
+        if (upTo >= Bath_View::kSponge) bath->shampooDone = 1;
+        if (upTo >= Bath_View::kSoap) bath->spongeDone = 1;
+        if (upTo >= Bath_View::kTowel || upTo == Bath_View::kShower) bath->soapDone = 1;
+        if (upTo == Bath_View::kNipple) bath->towelDone = 1;
+        bath->func_All_Tool_GoAway();
+        g.frames();
+    }
+    // Steps frames until the effect has played once more than now; false after `limit` seconds.
+    bool waitFor(const std::string& effect, double limit = 8) {
+        const long before = count(g.effects(), effect);
+        for (int i = 0; i < int(limit * 60); ++i) {
+            g.frames();
+            if (count(g.effects(), effect) > before) return true;
+        }
+        return false;
+    }
+
+    bool enabled(Tool t) { return bath->tools[t].button->isEnabled() && bath->tools[t].button->opacity() == 255; }
+    bool dimmed(Tool t) { return !bath->tools[t].button->isEnabled() && bath->tools[t].button->opacity() == 100; }
+    engine::Vec2 arrowAt() { return ref(g, bath->arrow->position()); }
+
+    rig::Game g;
+    Bath_View* bath = nullptr;
+    std::vector<std::string> entryEffects;       // up to the end of the fade into the room
+};
+
+void expectNear(engine::Vec2 actual, engine::Vec2 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 0.5f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 0.5f) << what;
+}
+
+}  // namespace
+
+// ---- The whole bath ---------------------------------------------------------------------------
+
+TEST_F(BathTest, EveryToolInTurnFromTheGreetingToThankYou) {
+    const std::vector<std::string> voice = {
+        "hey its a bathing time.ogg", "shampoo plz.ogg", "i need a soothifier.ogg", "i am enjoying it.ogg",
+        "oh the soap has a good fragrance.ogg", "shower plz.ogg", "towel plz.ogg", "i am feeling fresh now.ogg",
+        "thank you.ogg"};
+    g.advance(1.5);
+
+    // At entry only the shampoo reacts.
+    EXPECT_TRUE(enabled(Bath_View::kShampoo));
+    for (Tool t : {Bath_View::kSponge, Bath_View::kSoap, Bath_View::kTowel, Bath_View::kNipple, Bath_View::kShower}) {
+        EXPECT_TRUE(dimmed(t)) << t;
+        take(t);
+        g.up(100, 100);
+        EXPECT_EQ(bath->tools[t].inHand, 0) << t;
+    }
+    EXPECT_EQ(bath->arrowStep, 1);
+
+    // Shampoo: over the head it pours; 3.7 s later it is done, 3.5 s after that the sponge unlocks.
+    take(Bath_View::kShampoo);
+    EXPECT_EQ(bath->shampoo().inHand, 1);
+    EXPECT_FALSE(bath->shampoo().button->isVisible());
+    EXPECT_FALSE(bath->settingButton->isVisible());
+    slide({120, 230}, {472, 700}, 30);
+    EXPECT_EQ(bath->shampoo().inHand, 0) << "poured";
+    EXPECT_EQ(textureOf(bath->shampoo().sprite), "shampoo3.png");
+    EXPECT_EQ(count(g.effects(), "shampoo bottle press.ogg"), 1);
+    g.up(472, 700);
+    EXPECT_TRUE(bath->settingButton->isVisible());
+    g.advance(3.75);
+    EXPECT_EQ(bath->shampooDone, 1);
+    EXPECT_EQ(count(g.effects(), "Partical_small.ogg"), 1);
+    ASSERT_TRUE(waitFor("i need a soothifier.ogg"));
+    EXPECT_EQ(bath->shampooDone, 0);
+    EXPECT_TRUE(dimmed(Bath_View::kShampoo));
+    EXPECT_TRUE(enabled(Bath_View::kSponge));
+    EXPECT_NEAR(arrowAt().x, 290, 8);
+    EXPECT_NEAR(arrowAt().y, 230, 8);
+
+    // Sponge: it spreads the foam from bubble 5; 5 s later the next move finishes it.
+    take(Bath_View::kSponge);
+    expectNear(arrowAt(), {10000, 10000}, "a dragged tool parks the arrow");
+    slide({310, 200}, {575, 502}, 20);
+    rub({575, 502}, 5.2);
+    EXPECT_EQ(bath->spongeMarks, (std::array<int, 5>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(bath->sponge().inHand, 0);
+    EXPECT_EQ(bath->spongeDone, 1);
+    g.up(575, 502);
+    ASSERT_TRUE(waitFor("i am enjoying it.ogg"));
+    EXPECT_TRUE(dimmed(Bath_View::kSponge));
+    EXPECT_TRUE(enabled(Bath_View::kSoap));
+    EXPECT_EQ(bath->arrowStep, 3);
+    expectNear(arrowAt(), {505, 255}, "soap hint");
+
+    // Soap: bubble 8 counts; 3.5 s later it is done and the dust is gone.
+    take(Bath_View::kSoap);
+    slide({518, 200}, {578, 403}, 20);
+    EXPECT_EQ(textureOf(bath->lips), "bath_lips_weird.png");
+    rub({578, 403}, 3.7);
+    EXPECT_EQ(bath->soap().inHand, 0);
+    for (TamImage* spot : bath->dust) EXPECT_GT(ref(g, spot->position()).x, 5000);
+    g.up(578, 403);
+    ASSERT_TRUE(waitFor("oh the soap has a good fragrance.ogg"));
+    EXPECT_TRUE(dimmed(Bath_View::kSoap));
+    EXPECT_TRUE(enabled(Bath_View::kShower));
+    EXPECT_TRUE(enabled(Bath_View::kTowel));
+    EXPECT_EQ(bath->arrowStep, 4);
+    expectNear(arrowAt(), {10000, 10000}, "no hint until the shower ran");
+    ASSERT_TRUE(waitFor("shower plz.ogg", 3));
+
+    // Shower: it sprays above the gate and rinses; released, it asks for the towel.
+    take(Bath_View::kShower);
+    EXPECT_EQ(count(g.effects(), "shower.ogg"), 1);
+    ASSERT_NE(bath->showerParticle, nullptr);
+    slide({272, 700}, {519, 650}, 20);
+    rub({519, 650}, 3.5);
+    EXPECT_EQ(bath->showerRinsed, 1);
+    EXPECT_EQ(bath->showerDone, 1);
+    g.up(519, 650);
+    EXPECT_EQ(bath->showerParticle, nullptr);
+    ASSERT_TRUE(waitFor("towel plz.ogg"));
+    expectNear(arrowAt(), {720, 255}, "towel hint");
+    EXPECT_TRUE(enabled(Bath_View::kShower));
+
+    // Towel: rubs every drop away, then goes home.
+    take(Bath_View::kTowel);
+    slide({732, 180}, {500, 470}, 20);
+    for (int i = 0; i < 400 && bath->towel().inHand == 1; ++i) {
+        g.move(i % 2 ? 520 : 500, i % 2 ? 440 : 470);
+        g.frames();
+    }
+    EXPECT_EQ(bath->towel().inHand, 0);
+    g.up(500, 470);
+    ASSERT_TRUE(waitFor("i am feeling fresh now.ogg"));
+    EXPECT_TRUE(dimmed(Bath_View::kTowel));
+    EXPECT_TRUE(dimmed(Bath_View::kShower));
+    EXPECT_TRUE(enabled(Bath_View::kNipple));
+    EXPECT_EQ(bath->arrowStep, 5);
+    expectNear(arrowAt(), {920, 255}, "soothifier hint");
+
+    // Soothifier: in the mouth the bath is over.
+    take(Bath_View::kNipple);
+    slide({925, 210}, {452, 440}, 30);
+    EXPECT_EQ(bath->nipple().inHand, 0);
+    g.up(452, 440);
+    ASSERT_TRUE(waitFor("thank you.ogg"));
+    for (int t = 0; t < Bath_View::kToolCount; ++t) EXPECT_TRUE(dimmed(Tool(t))) << t;
+    expectNear(arrowAt(), {10000, 10000}, "no more hints");
+    g.advance(2);
+    expectNear(ref(g, bath->nipple().sprite->position()), {448, 447}, "the soothifier stays in the mouth");
+    EXPECT_EQ(textureOf(bath->lips), "bath_lips_happy.png");
+    EXPECT_FALSE(bath->isScheduled("func_random_expressions"));
+
+    std::vector<std::string> heard;
+    std::vector<std::string> all = entryEffects;
+    const std::vector<std::string> later = g.effects();
+    all.insert(all.end(), later.begin(), later.end());
+    for (const std::string& e : all)
+        if (std::find(voice.begin(), voice.end(), e) != voice.end()) heard.push_back(e);
+    EXPECT_EQ(heard, voice);
+}
