@@ -3,7 +3,7 @@
 // input, runs replay scripts and writes traces.
 //
 // [SECTION] set-up: flags, replay, trace, log, services
-// [SECTION] input: window events to touches, keys and lifecycle
+// [SECTION] input: replay steps and window events to the entry points
 // [SECTION] loops: windowed (wall clock) and headless (fixed 1/60 s steps)
 #include <SDL.h>
 #include <unistd.h>
@@ -24,6 +24,7 @@
 #include "replay.h"
 #include "sdl_backend.h"
 #include "settings.h"
+#include "window_input.h"
 
 #if __has_include("AppDelegate.h")
 #include "AppDelegate.h"
@@ -79,10 +80,8 @@ struct Host {
     bool background = false;
     bool quit = false;
     int exitCode = 0;
-    bool mouseDown = false;
-    std::map<SDL_FingerID, int> fingers;
     engine::Services services;
-    int nextFinger = 1;                // 0 is the mouse and the replay's finger
+    std::unique_ptr<desktop::WindowInput> input;   // the mouse and the replay are finger 0
 };
 
 bool screenshot(Host& h, const std::string& file) {
@@ -151,85 +150,42 @@ void runReplayStep(Host& h, const ReplayStep& s) {
 }
 
 void refit(Host& h) {
-    int w = 0, h2 = 0;
+    int w = 0, h2 = 0, ww = 0, wh = 0;
+    SDL_GetWindowSize(h.window, &ww, &wh);
     if (!sdl::rendererOutputSize(*h.renderer, w, h2) || w <= 0 || h2 <= 0) return;
+    h.input->setSizes(ww, wh, w, h2);
     if (w == h.frameW && h2 == h.frameH) return;
     h.frameW = w;
     h.frameH = h2;
     host::onSurfaceResized(w, h2);
 }
 
-// Window points to frame pixels (they differ on HiDPI screens).
-engine::Vec2 toPixels(Host& h, int x, int y) {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(h.window, &ww, &wh);
-    return {x * float(h.frameW) / float(std::max(1, ww)), y * float(h.frameH) / float(std::max(1, wh))};
-}
-
-void handleEvent(Host& h, const SDL_Event& e) {
-    switch (e.type) {
-    case SDL_QUIT: h.quit = true; break;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: refit(h); break;
-        case SDL_WINDOWEVENT_MINIMIZED: goBackground(h); break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: goForeground(h); break;
-        default: break;   // focus changes alone do not pause the game
-        }
-        break;
-    case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        switch (e.key.keysym.sym) {
-        case SDLK_ESCAPE: case SDLK_BACKSPACE: case SDLK_AC_BACK: host::onBackKey(); break;
-        case SDLK_F11: {
-            bool full = SDL_GetWindowFlags(h.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(h.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            refit(h);
-            break;
-        }
-        default: break;
-        }
-        break;
-    case SDL_RENDER_DEVICE_RESET:
+// What the window's events mean for the game.
+class WindowSink final : public desktop::InputSink {
+public:
+    explicit WindowSink(Host& h) : h_(h) {}
+    void touch(Phase phase, int finger, float x, float y) override {
+        deliver(phase == Phase::Began ? 0 : phase == Phase::Moved ? 1 : 2, finger, {x, y});
+    }
+    void back() override { host::onBackKey(); }
+    void background() override { goBackground(h_); }
+    void foreground() override { goForeground(h_); }
+    void resized() override { refit(h_); }
+    void toggleFullscreen() override {
+        bool full = SDL_GetWindowFlags(h_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(h_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        refit(h_);
+    }
+    void deviceReset() override {
         // The graphics context is gone: every texture is remade, the scene stays.
-        h.renderer->releaseAllTextures();
-        host::onRendererReady(h.frameW, h.frameH, h.services);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || h.mouseDown) break;
-        h.mouseDown = true;
-        deliver(0, 0, toPixels(h, e.button.x, e.button.y));
-        break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !h.mouseDown) break;
-        deliver(1, 0, toPixels(h, e.motion.x, e.motion.y));
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !h.mouseDown) break;
-        h.mouseDown = false;
-        deliver(2, 0, toPixels(h, e.button.x, e.button.y));
-        break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        engine::Vec2 px{e.tfinger.x * h.frameW, e.tfinger.y * h.frameH};
-        auto it = h.fingers.find(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN) {
-            if (it != h.fingers.end()) break;
-            int id = h.nextFinger++;
-            h.fingers[e.tfinger.fingerId] = id;
-            deliver(0, id, px);
-        } else if (it != h.fingers.end()) {
-            deliver(e.type == SDL_FINGERMOTION ? 1 : 2, it->second, px);
-            if (e.type == SDL_FINGERUP) h.fingers.erase(it);
-        }
-        break;
+        h_.renderer->releaseAllTextures();
+        host::onRendererReady(h_.frameW, h_.frameH, h_.services);
     }
-    default: break;
-    }
-}
+    void quit() override { h_.quit = true; }
+
+private:
+    Host& h_;
+};
 
 // ============================================================================================
 // [SECTION] loops
@@ -266,7 +222,7 @@ void runWindowed(Host& h) {
     while (!h.quit) {
         SDL_Event e;
         if (h.background ? SDL_WaitEventTimeout(&e, 50) : SDL_PollEvent(&e)) {
-            do handleEvent(h, e);
+            do h.input->handle(e);
             while (SDL_PollEvent(&e));
         }
         if (h.quit) break;
@@ -304,6 +260,8 @@ int main(int argc, char** argv) {
 
     Host h;
     h.options = cli.options;
+    WindowSink sink(h);
+    h.input = std::make_unique<desktop::WindowInput>(sink);
     const desktop::Options& o = h.options;
 
     // A bad script stops the run before any window opens.
@@ -350,10 +308,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else {
-        // Each touch arrives once: SDL must not mirror touches as mouse events or the reverse.
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        desktop::WindowInput::setHints();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             engine::setLogSink(nullptr);
             return noDisplay(SDL_GetError());
@@ -380,6 +335,9 @@ int main(int argc, char** argv) {
             return noDisplay(why.c_str());
         }
         if (!sdl::rendererOutputSize(*h.renderer, h.frameW, h.frameH)) SDL_GetWindowSize(h.window, &h.frameW, &h.frameH);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(h.window, &ww, &wh);
+        h.input->setSizes(ww, wh, h.frameW, h.frameH);
         engine::log("render: %s, frame %dx%d", h.renderer->name(), h.frameW, h.frameH);
     }
 
