@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <SDL.h>
+
 #include "engine/log.h"
 #include "sdl_backend.h"
 
@@ -66,6 +68,45 @@ TEST(SdlAudio, MissingOrTruncatedFilesAreNamedOnceAndPlayNothing) {
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(logs.count("missing.ogg"), 1);
     EXPECT_EQ(logs.count("cut.ogg"), 1);
+}
+
+// A mono 8-bit WAV of a square wave, `seconds` long.
+void writeTone(const std::string& path, double seconds) {
+    const uint32_t rate = 22050, n = uint32_t(rate * seconds);
+    auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    std::ofstream o(path, std::ios::binary);
+    o << "RIFF";
+    u32(o, 36 + n);
+    o << "WAVEfmt ";
+    u32(o, 16); u16(o, 1); u16(o, 1); u32(o, rate); u32(o, rate); u16(o, 1); u16(o, 8);
+    o << "data";
+    u32(o, n);
+    for (uint32_t i = 0; i < n; ++i) o.put(char((i / 50) % 2 ? 200 : 56));
+}
+
+TEST(SdlAudio, RealFilesPlayPauseResumeAndEndByThemselves) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string dir = ::testing::TempDir();
+    writeTone(dir + "/long.wav", 2.0);
+    writeTone(dir + "/blip.wav", 0.05);
+    Logs logs;
+    auto audio = sdl::makeMixerAudio({dir, false});
+    unsetenv("SDL_AUDIODRIVER");
+    audio->playMusic("long.wav", true);
+    EXPECT_TRUE(audio->isMusicPlaying());
+    audio->pauseMusic();
+    EXPECT_FALSE(audio->isMusicPlaying());
+    audio->resumeMusic();
+    EXPECT_TRUE(audio->isMusicPlaying());
+    audio->stopMusic();
+    EXPECT_FALSE(audio->isMusicPlaying());
+    EXPECT_NE(audio->playEffect("blip.wav"), 0u);
+
+    audio->playMusic("blip.wav", false);
+    for (int i = 0; i < 100 && audio->isMusicPlaying(); ++i) SDL_Delay(20);
+    EXPECT_FALSE(audio->isMusicPlaying()) << "a tune played once ends";
+    EXPECT_TRUE(logs.lines.empty()) << logs.lines.front();
 }
 
 TEST(SdlFonts, ArialFindsAMetricCompatibleFontAndRendersWhiteText) {
