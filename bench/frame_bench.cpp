@@ -39,13 +39,17 @@ engine::Image checker() {
 
 struct StressScene {
     std::unique_ptr<engine::Director> director;
-    std::vector<engine::Sprite*> sprites;
 
     StressScene(int kind, int count) {
         director = std::make_unique<engine::Director>(stressServices(makeRenderer(kind)));
         director->setFrameSize(960, 640);
         director->setDesignResolution(480, 320);
-        auto texture = director->textures().add("bench-checker", checker());
+        populate(*director, count);
+        director->step(1.0f / 60);
+    }
+
+    static void populate(engine::Director& director, int count) {
+        auto texture = director.textures().add("bench-checker", checker());
         auto scene = engine::Scene::create();
         for (int i = 0; i < count; ++i) {
             auto sprite = engine::Sprite::createWithTexture(texture);
@@ -56,12 +60,10 @@ struct StressScene {
                 delay(0.001f * float(i % 100)),
                 moveBy(0.5f, {20, 10}), scaleTo(0.4f, 1.3f), fadeTo(0.3f, 120),
                 moveBy(0.5f, {-20, -10}), scaleTo(0.4f, 1.0f), fadeTo(0.3f, 255)})));
-            sprites.push_back(sprite.get());
             scene->addChild(sprite);
         }
-        director->runWithScene(scene);
-        director->startAnimation();
-        director->step(1.0f / 60);
+        director.runWithScene(scene);
+        director.startAnimation();
     }
 };
 
@@ -75,26 +77,60 @@ void BM_StressFrame(benchmark::State& state) {
 BENCHMARK(BM_StressFrame)->ArgsProduct({{0, 1}, {2000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StressFrame)->Args({0, 10000})->Unit(benchmark::kMillisecond);
 
-// The same number of quads, already transformed, straight into the renderer: the floor the
-// engine's own cost is compared with.
-void BM_DirectSubmit(benchmark::State& state) {
-    StressScene stress(int(state.range(0)), 0);
-    auto& renderer = stress.director->renderer();
-    auto texture = stress.director->textures().load("bench-checker");
-    const int count = int(state.range(1));
-    std::vector<engine::Vertex> vertices;
-    for (int i = 0; i < count; ++i) {
-        float x = float(i * 37 % 480) - 16, y = float(i * 53 % 320) - 16;
-        engine::Color4 c{255, 255, 255, 200};
-        engine::Vertex q[4] = {{x, y, 0, 1, c}, {x + 32, y, 1, 1, c}, {x + 32, y + 32, 1, 0, c}, {x, y + 32, 0, 0, c}};
-        for (int k : {0, 1, 2, 0, 2, 3}) vertices.push_back(q[k]);
+// Captures what the engine hands the renderer in one frame, so the baseline below submits
+// exactly the same triangles.
+class CapturingRenderer final : public engine::Renderer {
+public:
+    explicit CapturingRenderer(std::shared_ptr<engine::Renderer> inner) : inner_(std::move(inner)) {}
+    struct Call { engine::Texture* texture; std::vector<engine::Vertex> vertices; engine::BlendMode blend; };
+    std::vector<Call> calls;
+    bool capturing = false;
+    const char* name() const override { return inner_->name(); }
+    void beginFrame(const engine::Viewport& v, engine::Color4 c) override {
+        if (capturing) calls.clear();
+        inner_->beginFrame(v, c);
     }
+    void drawTriangles(engine::Texture* t, const engine::Vertex* v, int n, engine::BlendMode b) override {
+        if (capturing) calls.push_back({t, std::vector<engine::Vertex>(v, v + n), b});
+        inner_->drawTriangles(t, v, n, b);
+    }
+    void endFrame() override { inner_->endFrame(); }
+    engine::Ref<engine::Texture> createTarget(int w, int h) override { return inner_->createTarget(w, h); }
+    void beginTarget(engine::Texture* t, engine::Color4 c) override { inner_->beginTarget(t, c); }
+    void endTarget() override { inner_->endTarget(); }
+    bool readFrame(engine::Image& out) override { return inner_->readFrame(out); }
+    void releaseTexture(engine::Texture* t) override { inner_->releaseTexture(t); }
+    void releaseAllTextures() override { inner_->releaseAllTextures(); }
+    int drawCallsLastFrame() const override { return inner_->drawCallsLastFrame(); }
+    engine::Renderer& inner() { return *inner_; }
+
+private:
+    std::shared_ptr<engine::Renderer> inner_;
+};
+
+// The same frame's triangles straight into the renderer: the floor the engine's own cost is
+// compared with (engine cost per frame = BM_StressFrame - BM_DirectSubmit, same renderer).
+void BM_DirectSubmit(benchmark::State& state) {
+    auto capture = std::make_shared<CapturingRenderer>(makeRenderer(int(state.range(0))));
+    engine::Director director(stressServices(capture));
+    director.setFrameSize(960, 640);
+    director.setDesignResolution(480, 320);
+    {
+        // Build the same stress scene on this director and capture one of its frames.
+        StressScene::populate(director, int(state.range(1)));
+        director.step(1.0f / 60);
+        capture->capturing = true;
+        director.step(1.0f / 60);
+        capture->capturing = false;
+    }
+    auto& renderer = capture->inner();
     for (auto _ : state) {
-        renderer.beginFrame(stress.director->viewport(), {0, 0, 0, 255});
-        renderer.drawTriangles(texture.get(), vertices.data(), int(vertices.size()), engine::BlendMode::Normal);
+        renderer.beginFrame(director.viewport(), {0, 0, 0, 255});
+        for (auto& c : capture->calls)
+            renderer.drawTriangles(c.texture, c.vertices.data(), int(c.vertices.size()), c.blend);
         renderer.endFrame();
     }
-    state.counters["sprites"] = double(count);
+    state.counters["sprites"] = double(state.range(1));
     state.SetLabel(state.range(0) == 0 ? "null renderer" : "software renderer");
 }
 BENCHMARK(BM_DirectSubmit)->ArgsProduct({{0, 1}, {2000}})->Unit(benchmark::kMillisecond);
