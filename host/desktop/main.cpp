@@ -107,14 +107,16 @@ engine::TouchDispatcher* touches() {
     return d ? &d->touches() : nullptr;
 }
 
-void deliver(int phase, int finger, engine::Vec2 view) {
+using Phase = desktop::InputSink::Phase;
+
+void deliver(Phase phase, int finger, engine::Vec2 view) {
     auto* t = touches();
     if (!t) return;
     std::vector<std::pair<int, engine::Vec2>> set{{finger, view}};
     switch (phase) {
-    case 0: t->touchesBegan(set); break;
-    case 1: t->touchesMoved(set); break;
-    default: t->touchesEnded(set); break;
+    case Phase::Began: t->touchesBegan(set); break;
+    case Phase::Moved: t->touchesMoved(set); break;
+    case Phase::Ended: t->touchesEnded(set); break;
     }
 }
 
@@ -138,9 +140,9 @@ void runReplayStep(Host& h, const ReplayStep& s) {
         view = d->windowToView({s.x * win.width / 1024.0f, s.y * win.height / 768.0f});
     }
     switch (s.kind) {
-    case ReplayStep::Kind::Down: deliver(0, 0, view); break;
-    case ReplayStep::Kind::Move: deliver(1, 0, view); break;
-    case ReplayStep::Kind::Up: deliver(2, 0, view); break;
+    case ReplayStep::Kind::Down: deliver(Phase::Began, 0, view); break;
+    case ReplayStep::Kind::Move: deliver(Phase::Moved, 0, view); break;
+    case ReplayStep::Kind::Up: deliver(Phase::Ended, 0, view); break;
     case ReplayStep::Kind::Back: host::onBackKey(); break;
     case ReplayStep::Kind::Background: goBackground(h); break;
     case ReplayStep::Kind::Foreground: goForeground(h); break;
@@ -164,9 +166,7 @@ void refit(Host& h) {
 class WindowSink final : public desktop::InputSink {
 public:
     explicit WindowSink(Host& h) : h_(h) {}
-    void touch(Phase phase, int finger, float x, float y) override {
-        deliver(phase == Phase::Began ? 0 : phase == Phase::Moved ? 1 : 2, finger, {x, y});
-    }
+    void touch(Phase phase, int finger, float x, float y) override { deliver(phase, finger, {x, y}); }
     void back() override { host::onBackKey(); }
     void background() override { goBackground(h_); }
     void foreground() override { goForeground(h_); }
