@@ -93,10 +93,13 @@ void Bed_View::buildScenery() {
     addScaled(this, "piece-down.png", 952, 154, 50);
     addScaled(this, "piece-up.png", 950, 700, 50);
 
-    // The shelf is a menu with an item that does nothing, so a touch on it stays there.
+    // The shelf is a menu whose item does nothing. Switched off, so that it never takes the
+    // touches meant for the category buttons lying on it (menus of equal priority are asked in
+    // the order they entered, and the shelf enters first).
     Ref<TamButton> shelf = TamButton::btnAdd(TamButtonImage::imageAdd("bed_panal.png", "bed_panal.png"), nullptr,
                                              TamWindow::x(512), TamWindow::y(160));
     shelf->applyAnchorPoint(0, 0);
+    shelf->applyEnabled(false);
     scaleToWindow(shelf);
     addChild(shelf, 55);
 
@@ -171,6 +174,7 @@ void Bed_View::buildParkedToys() {
     Ref<TamButton> corner = TamButton::btnAdd(TamButtonImage::imageAdd("water drops copy.png", "water drops copy.png"),
                                               nullptr, TamWindow::x(974), TamWindow::y(828));
     corner->applyAnchorPoint(0, 0);
+    corner->applyEnabled(false);     // decoration only: it must not swallow taps on the strip's top
     corner->applyScaleX(1.2f * TamWindow::fx());
     corner->applyScaleY(1.5f * TamWindow::fy());
     addChild(corner, 200);
