@@ -597,7 +597,8 @@ void Bath_View::moveNipple() {
 }
 
 bool Bath_View::moveShower() {
-    if (touchPoint.y <= TamWindow::y(kShowerGate)) return false;
+    // The point came through view pixels; a hair above the line from rounding is still on it.
+    if (touchPoint.y <= TamWindow::y(kShowerGate) + 1e-3f) return false;
     stopExpressionCycle();
     lips->imageChange("bath_lips_happy.png");
     showerParticle->setPosition(touchPoint - Vec2(0, TamWindow::y(90)));

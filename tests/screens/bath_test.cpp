@@ -216,3 +216,211 @@ TEST_F(BathTest, EveryToolInTurnFromTheGreetingToThankYou) {
         if (std::find(voice.begin(), voice.end(), e) != voice.end()) heard.push_back(e);
     EXPECT_EQ(heard, voice);
 }
+
+// ---- Early releases ---------------------------------------------------------------------------
+
+struct EarlyRelease {
+    const char* name;
+    Tool tool;
+    engine::Vec2 away;                 // a point where the job cannot finish
+    const char* lipsAfter;             // null: whatever the lips were
+    bool restartsCycle;
+};
+
+class BathEarlyRelease : public BathTest, public ::testing::WithParamInterface<EarlyRelease> {};
+
+TEST_P(BathEarlyRelease, GoesHomeStaysAvailableAndUndoesTheEarlierMarks) {
+    const EarlyRelease& c = GetParam();
+    unlock(c.tool);
+    ASSERT_TRUE(enabled(c.tool));
+    take(c.tool);
+    const engine::Vec2 home = Bath_View::toolHome(c.tool);
+    slide(home, c.away, 10);
+    ASSERT_EQ(bath->tools[c.tool].inHand, 1);
+    const std::string lipsHeld = textureOf(bath->lips);
+    const bool cycleHeld = bath->isScheduled("func_random_expressions");
+    // Marks of earlier jobs that a release must not leave behind (all but the shampoo's are
+    // ones the sequence already consumed, so they would replay old rows).
+    bath->shampooDone = bath->spongeDone = bath->soapDone = bath->towelDone = 1;
+
+    g.up(c.away.x, c.away.y);
+    EXPECT_EQ(bath->tools[c.tool].inHand, 0);
+    EXPECT_EQ(bath->shampooDone, 0);
+    EXPECT_EQ(bath->spongeDone, c.tool >= Bath_View::kSoap ? 0 : 1);
+    EXPECT_EQ(bath->soapDone, c.tool == Bath_View::kNipple ? 0 : 1);
+    EXPECT_EQ(bath->towelDone, c.tool == Bath_View::kNipple ? 0 : 1);
+    EXPECT_EQ(textureOf(bath->lips), c.lipsAfter ? c.lipsAfter : lipsHeld);
+    EXPECT_EQ(bath->isScheduled("func_random_expressions"), c.restartsCycle || cycleHeld);
+    if (c.tool == Bath_View::kNipple) {
+        // Only the soothifier clears everything, so nothing is replayed half a second later.
+        g.advance(1);
+        EXPECT_TRUE(enabled(c.tool));
+        expectNear(arrowAt(), {10000, 10000}, "the arrow waits for the next finished job");
+        EXPECT_TRUE(bath->tools[c.tool].button->isVisible());
+        EXPECT_EQ(count(g.effects(), "thank you.ogg"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bath, BathEarlyRelease,
+                         ::testing::Values(EarlyRelease{"sponge", Bath_View::kSponge, {300, 400}, nullptr, false},
+                                           EarlyRelease{"soap", Bath_View::kSoap, {300, 400}, "bath_lips_normal.png", true},
+                                           EarlyRelease{"soothifier", Bath_View::kNipple, {700, 600}, nullptr, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BathTest, AReleasedSpongeGoesBackToItsButtonAndTheArrowStaysParked) {
+    unlock(Bath_View::kSponge);
+    take(Bath_View::kSponge);
+    slide({310, 200}, {300, 400}, 10);
+    g.up(300, 400);
+    g.advance(0.45);
+    EXPECT_FALSE(bath->sponge().button->isVisible());
+    g.advance(0.1);
+    EXPECT_TRUE(bath->sponge().button->isVisible());
+    EXPECT_TRUE(enabled(Bath_View::kSponge));
+    expectNear(ref(g, bath->sponge().sprite->position()), {10000, 10000}, "parked behind its button");
+    expectNear(arrowAt(), {10000, 10000}, "no hint until the next job is done");
+
+    // Taken again, it still does its job.
+    take(Bath_View::kSponge);
+    slide({310, 200}, {575, 502}, 20);
+    rub({575, 502}, 5.2);
+    EXPECT_EQ(bath->spongeDone, 1);
+}
+
+TEST_F(BathTest, TheSequenceWithNoMarkOnlyParksTheTools) {
+    for (auto& slot : bath->tools) slot.sprite->setPosition(100, 100);
+    bath->func_All_Tool_GoAway();
+    for (const auto& slot : bath->tools) expectNear(ref(g, slot.sprite->position()), {10000, 10000}, "parked");
+    EXPECT_TRUE(enabled(Bath_View::kShampoo));
+    EXPECT_TRUE(dimmed(Bath_View::kSponge));
+    EXPECT_TRUE(g.effects().empty());
+}
+
+// ---- Shower, towel and the water drops --------------------------------------------------------
+
+TEST_F(BathTest, TheShowerDoesNothingAtOrBelowTheGateLine) {
+    unlock(Bath_View::kShower);
+    take(Bath_View::kShower);
+    slide({272, 700}, {519, 560}, 10);
+    bath->leafGrabbed[0] = 1;          // as if the touch had begun on the leaf too
+    const engine::Vec2 shower = bath->shower().sprite->position();
+    const engine::Vec2 leaf = bath->leaves[0]->position();
+    std::vector<int> opacity;
+    for (TamImage* d : bath->drops) opacity.push_back(d->opacity());
+
+    for (float y : {550.0f, 400.0f}) {
+        g.move(519, y);
+        EXPECT_EQ(bath->shower().sprite->position(), shower) << y;
+        EXPECT_EQ(bath->leaves[0]->position(), leaf) << y;
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(bath->drops[i]->opacity(), opacity[i]) << y;
+    }
+    g.move(519, 552);
+    EXPECT_NEAR(ref(g, bath->shower().sprite->position()).y, 632, 0.5f) << "80 above the finger";
+    EXPECT_NEAR(ref(g, bath->leaves[0]->position()).y, 552, 0.5f);
+    EXPECT_GT(bath->drops[0]->opacity(), opacity[0]);
+}
+
+TEST_F(BathTest, TheTowelCannotFinishBeforeTheShowerRinsed) {
+    unlock(Bath_View::kTowel);
+    ASSERT_TRUE(enabled(Bath_View::kTowel));
+    take(Bath_View::kTowel);
+    slide({732, 180}, {500, 470}, 10);
+    for (TamImage* d : bath->drops) d->setOpacity(0);
+    ASSERT_EQ(bath->showerRinsed, 0);
+    rub({500, 470}, 0.5);
+    EXPECT_EQ(bath->towel().inHand, 1);
+    EXPECT_EQ(bath->towelDone, 0);
+
+    bath->showerRinsed = 1;
+    g.move(500, 471);
+    EXPECT_EQ(bath->towel().inHand, 0);
+    EXPECT_EQ(bath->towelDone, 1);
+    EXPECT_EQ(bath->showerRinsed, 0);
+}
+
+TEST_F(BathTest, DropOpacityStopsAt255And0) {
+    unlock(Bath_View::kShower);
+    take(Bath_View::kShower);
+    slide({272, 700}, {519, 650}, 5);
+    bath->drops[0]->setOpacity(253);
+    g.move(519, 651);
+    EXPECT_EQ(bath->drops[0]->opacity(), 255);
+    g.move(519, 652);
+    EXPECT_EQ(bath->drops[0]->opacity(), 255);
+    g.up(519, 652);
+    g.advance(1);
+
+    take(Bath_View::kTowel);
+    slide({732, 180}, {494, 470}, 5);
+    bath->drops[3]->setOpacity(3);
+    g.move(494, 471);
+    EXPECT_EQ(bath->drops[3]->opacity(), 0);
+    g.move(494, 470);
+    EXPECT_EQ(bath->drops[3]->opacity(), 0);
+}
+
+// ---- Dirt and toys ----------------------------------------------------------------------------
+
+struct Overlap {
+    const char* name;
+    int leaf, wood;                    // 0-based; the wood is laid on the leaf
+    bool leafFalls;
+};
+
+class BathOverlappingDirt : public BathTest, public ::testing::WithParamInterface<Overlap> {};
+
+TEST_P(BathOverlappingDirt, BothFollowButOnlyTheFirstFalls) {
+    const Overlap& c = GetParam();
+    TamImage* leaf = bath->leaves[c.leaf];
+    TamImage* wood = bath->wood[c.wood];
+    wood->setPosition(leaf->position());
+    const engine::Vec2 at = screens::centreOf(g, leaf);
+    g.down(at.x, at.y);
+    EXPECT_EQ(bath->leafGrabbed[c.leaf], 1);
+    EXPECT_EQ(bath->woodGrabbed[c.wood], 1);
+    EXPECT_EQ(count(g.effects(), "take out dirt.ogg"), 2);
+    slide(at, {300, 650}, 5);
+    expectNear(ref(g, leaf->position()), {300, 650}, "leaf follows");
+    expectNear(ref(g, wood->position()), {300, 650}, "wood follows");
+    g.up(300, 650);
+    EXPECT_FALSE(bath->isTouchEnabled());
+    g.advance(2.1);
+    TamImage* fallen = c.leafFalls ? leaf : wood;
+    TamImage* kept = c.leafFalls ? wood : leaf;
+    EXPECT_NEAR(ref(g, fallen->position()).y, -100, 0.5f);
+    expectNear(ref(g, kept->position()), {300, 650}, "stays where the finger left it");
+    EXPECT_TRUE(bath->isTouchEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bath, BathOverlappingDirt,
+                         ::testing::Values(Overlap{"sameNumberLeafFirst", 0, 0, true},
+                                           Overlap{"lowerNumberFirst", 1, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Toy {
+    const char* name;
+    TamImage* Bath_View::*node;
+    const char* effect;
+};
+
+class BathToyLock : public BathTest, public ::testing::WithParamInterface<Toy> {};
+
+TEST_P(BathToyLock, ATapLocksTouchesForOneSecond) {
+    const Toy& c = GetParam();
+    screens::tapNode(g, bath->*c.node);
+    EXPECT_EQ(count(g.effects(), c.effect), 1);
+    EXPECT_FALSE(bath->isTouchEnabled());
+    g.advance(0.9);
+    screens::tapNode(g, bath->*c.node);
+    EXPECT_EQ(count(g.effects(), c.effect), 1) << "locked";
+    g.advance(0.15);
+    EXPECT_TRUE(bath->isTouchEnabled());
+    screens::tapNode(g, bath->*c.node);
+    EXPECT_EQ(count(g.effects(), c.effect), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bath, BathToyLock,
+                         ::testing::Values(Toy{"fish", &Bath_View::fishToy, "fish toy.ogg"},
+                                           Toy{"duck", &Bath_View::duckToy, "duck toy.ogg"},
+                                           Toy{"ball", &Bath_View::ball, "ball.ogg"}),
+                         [](const auto& info) { return std::string(info.param.name); });
