@@ -213,6 +213,14 @@ void runHeadless(Host& h) {
         host::onFrame(kStep);
         ++frames;
     }
+    // Simulated time outruns the network: let requests still on their way finish (for a few
+    // seconds of real time) so their answers reach the game and the trace.
+    sdl::setFrameDrawing(*h.renderer, false);
+    const Uint64 start = SDL_GetTicks64();
+    while (h.services.http && h.services.http->inFlight() > 0 && SDL_GetTicks64() - start < 5000) {
+        SDL_Delay(5);
+        host::onFrame(0);
+    }
 }
 
 void runWindowed(Host& h) {

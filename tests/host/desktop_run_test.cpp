@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/texture.h"
+#include "test_server.h"
 
 #ifndef LH_DESKTOP_EXE
 #error "LH_DESKTOP_EXE must name the built program"
@@ -73,6 +74,25 @@ TEST(DesktopRun, HeadlessScreenshotIsARealPictureAndTheTraceIsJsonLines) {
     }
     EXPECT_GT(lines, 0);
     EXPECT_TRUE(music) << "the title theme should start";
+}
+
+// Simulated time runs far ahead of the network; the run still waits for the answers.
+TEST(DesktopRun, HeadlessRunWaitsForAnswersFromTheAnalyticsServer) {
+    testsupport::TestServer server(testsupport::TestServer::Mode::Ok);
+    std::string trace = tmp("lh_http.jsonl");
+    Outcome r = run("--headless --seconds 0.2 --trace " + trace + " --analytics-endpoint " + server.url("/collect"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_GE(server.requestLines().size(), 1u);
+    std::ifstream in(trace);
+    std::string line;
+    int requests = 0, answers = 0;
+    while (std::getline(in, line)) {
+        requests += line.find("\"ev\":\"http.request\"") != std::string::npos;
+        answers += line.find("\"ev\":\"http.response\"") != std::string::npos &&
+                   line.find("\"code\":200") != std::string::npos;
+    }
+    EXPECT_GE(requests, 1);
+    EXPECT_EQ(answers, requests);
 }
 
 TEST(DesktopRun, BadReplayLineNamesFileAndLine) {

@@ -20,8 +20,8 @@ std::shared_ptr<engine::Renderer> makeWindowRenderer(SDL_Window* window, bool vs
 std::shared_ptr<engine::Renderer> makeOffscreenRenderer();
 // The window's drawable size in pixels (HiDPI-correct), from the renderer made for it.
 bool rendererOutputSize(engine::Renderer& renderer, int& width, int& height);
-// Off: frames are not drawn (render targets still are) and readFrame has nothing until a frame
-// is drawn again. Headless runs draw only the frames a screenshot will read.
+// Off: frames are not drawn (render targets still are); readFrame keeps returning the last
+// frame that was. Headless runs draw only the frames a screenshot will read.
 void setFrameDrawing(engine::Renderer& renderer, bool on);
 // Whether Erase uses the driver's own blending (false: the software fallback). Switching it
 // off lets tests compare the fallback with the driver on the same machine.

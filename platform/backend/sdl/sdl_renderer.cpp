@@ -77,15 +77,16 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
     void setFrameDrawing(bool on) { drawFrames_ = on; }
 
     void beginFrame(const engine::Viewport& vp, engine::Color4 clear) override {
-        frameDone_ = false;
         drawCalls_ = 0;
         targets_.clear();
+        // A skipped frame leaves the last drawn one readable.
         if (!drawFrames_) {
             skipping_ = true;
             current_ = Mapping{nullptr, vp.scale, vp.scale, vp.offsetX, vp.offsetY, float(vp.frameHeight)};
             return;
         }
         skipping_ = false;
+        frameDone_ = false;
         int w = std::max(1, vp.frameWidth), h = std::max(1, vp.frameHeight);
         if (!frame_ || w != frameW_ || h != frameH_) {
             if (frame_) SDL_DestroyTexture(frame_);
