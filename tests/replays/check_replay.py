@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Plays a replay script through the desktop host headless and checks its trace.
+
+The script's own lines of the form `#> EVENT VALUE` (e.g. `#> effect.play thank you.ogg`,
+`#> scene.replace Bath_View`) are what the trace must show, in that order; other events may lie
+between them. Screenshots the script takes land in the working directory (--out, else a
+temporary one).
+
+usage: check_replay.py GAME REPLAY [--out DIR] [--assets DIR]
+"""
+import argparse
+import json
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+# The field that names what an event is about.
+KEY_FIELD = {"effect.play": "file", "music.play": "file", "scene.replace": "scene",
+             "host.call": "method", "log": "text"}
+
+
+def expectations(replay: Path):
+    out = []
+    for number, line in enumerate(replay.read_text().splitlines(), 1):
+        line = line.strip()
+        if line.startswith("#>"):
+            ev, _, value = line[2:].strip().partition(" ")
+            out.append((number, ev, value.strip()))
+    return out
+
+
+def describe(event):
+    ev = event.get("ev", "")
+    return f'{event.get("t", 0):8.3f} {ev} {event.get(KEY_FIELD.get(ev, ""), "")}'.rstrip()
+
+
+def check(trace, wanted):
+    """Index of the first expectation not found in order, or None when all are."""
+    at = 0
+    for i, (_, ev, value) in enumerate(wanted):
+        while at < len(trace):
+            event = trace[at]
+            at += 1
+            if event.get("ev") == ev and (not value or str(event.get(KEY_FIELD.get(ev, ""), "")) == value):
+                break
+        else:
+            return i
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("game")
+    parser.add_argument("replay", type=Path)
+    parser.add_argument("--out", type=Path)
+    parser.add_argument("--assets")
+    args = parser.parse_args()
+
+    wanted = expectations(args.replay)
+    if not wanted:
+        print(f"{args.replay}: no '#>' expectations", file=sys.stderr)
+        return 1
+    with tempfile.TemporaryDirectory() as scratch:
+        work = args.out or Path(scratch)
+        work.mkdir(parents=True, exist_ok=True)
+        trace_file = work / (args.replay.stem + ".jsonl")
+        command = [args.game, "--headless", "--mute", "--replay", str(args.replay.resolve()),
+                   "--trace", str(trace_file)]
+        if args.assets:
+            command += ["--assets", args.assets]
+        run = subprocess.run(command, cwd=work, capture_output=True, text=True, timeout=240)
+        if run.returncode != 0:
+            print(f"{' '.join(command)} exited with {run.returncode}\n{run.stderr}", file=sys.stderr)
+            return 1
+        trace = [json.loads(line) for line in trace_file.read_text().splitlines() if line.strip()]
+
+    missing = check(trace, wanted)
+    if missing is None:
+        print(f"{args.replay.name}: {len(wanted)} expectations met in {len(trace)} events")
+        return 0
+    number, ev, value = wanted[missing]
+    print(f"{args.replay}:{number}: not in the trace after the expectations before it: {ev} {value}",
+          file=sys.stderr)
+    print("effects and scenes of the trace:", file=sys.stderr)
+    for event in trace:
+        if event.get("ev") in ("effect.play", "scene.replace"):
+            print("  " + describe(event), file=sys.stderr)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
