@@ -198,6 +198,15 @@ void Bed_View::removeStrips() {
     for (Ref<TamArray>& list : thumbnails) list = nullptr;
 }
 
+TamSelector Bed_View::thumbnailTap(Category category) {
+    switch (category) {
+    case kBeds: return TAM_SELECTOR(func_bed_thumb_clicked);
+    case kCradleToys: return TAM_SELECTOR(func_cradle_toy_thumb_clicked);
+    case kSheets: return TAM_SELECTOR(func_bed_sheet_thumb_clicked);
+    default: return TAM_SELECTOR(func_toy_thumb_clicked);
+    }
+}
+
 void Bed_View::openCategory(Category category) {
     const StripSpec& spec = kStrips[category];
     const float s = TamWindow::fs(), fx = TamWindow::fx(), fy = TamWindow::fy();
@@ -214,15 +223,8 @@ void Bed_View::openCategory(Category category) {
 
     Ref<TamArray> list = TamArray::create();
     for (int i = 1; i <= spec.count; ++i) {
-        std::string file;
-        TamSelector tapped;
-        switch (category) {
-        case kBeds: file = fileOf(spec.pattern, i); tapped = TAM_SELECTOR(func_bed_thumb_clicked); break;
-        case kCradleToys: file = fileOf(spec.pattern, i); tapped = TAM_SELECTOR(func_cradle_toy_thumb_clicked); break;
-        case kSheets: file = fileOf(spec.pattern, selectedBed, i); tapped = TAM_SELECTOR(func_bed_sheet_thumb_clicked); break;
-        default: file = fileOf(spec.pattern, i); tapped = TAM_SELECTOR(func_toy_thumb_clicked); break;
-        }
-        Ref<TamButtonImage> thumb = TamButtonImage::imageAdd(file, "", this, tapped);
+        const std::string file = category == kSheets ? fileOf(spec.pattern, selectedBed, i) : fileOf(spec.pattern, i);
+        Ref<TamButtonImage> thumb = TamButtonImage::imageAdd(file, "", this, thumbnailTap(category));
         thumb->setScale(fx, fy);
         thumb->applyTag(i);
         list->setObject(thumb);
@@ -234,10 +236,10 @@ void Bed_View::openCategory(Category category) {
     const float firstHeight = list->fetchObjectAs<TamButtonImage>(0)->fetchHeight();
     menu->setContentSize({menu->contentSize().width, (firstHeight + 10) * spec.count * fy});
 
-    Ref<SlidingLayer> strip = SlidingLayer::create(
-        SlideDirectionVertical, engine::Size(0, 0),
-        engine::Rect(TamWindow::x(kStripRectX), TamWindow::y(kStripRectY), TamWindow::x(kStripRectW), TamWindow::y(spec.height)),
-        engine::Color4{0, 0, 0, 0});
+    const engine::Rect visible(TamWindow::x(kStripRectX), TamWindow::y(kStripRectY), TamWindow::x(kStripRectW),
+                               TamWindow::y(spec.height));
+    Ref<SlidingLayer> strip =
+        SlidingLayer::create(SlideDirectionVertical, engine::Size(0, 0), visible, engine::Color4{0, 0, 0, 0});
     strip->setPosition(at(kStripAt.x, kStripAt.y));
     strip->addChildWithSize(menu, menu->contentSize(), AlignmentCenter);
     addChild(strip);
@@ -323,7 +325,8 @@ void Bed_View::func_toy_thumb_clicked(engine::Node* sender) {
     audio().playEffect("more button.ogg");
     pressThumbnail(sender);
     // The toys differ in size, so the sprite takes the whole new picture, not the old rectangle.
-    Ref<engine::Texture> picture = engine::Director::instance()->textures().load(fileOf("thumb_toy%d.png", selectedToy));
+    const std::string file = fileOf("thumb_toy%d.png", selectedToy);
+    Ref<engine::Texture> picture = engine::Director::instance()->textures().load(file);
     bedToy->setTexture(picture);
     bedToy->setTextureRect(engine::Rect(0, 0, picture->size().width, picture->size().height));
     bedToy->setPosition(at(kBedToyAt.x, kBedToyAt.y));

@@ -76,6 +76,7 @@ private:
     void buildParkedToys();
 
     void openCategory(Category category);
+    TamSelector thumbnailTap(Category category);
     void removeStrips();
     void pressThumbnail(engine::Node* item);
     void praise(int& count, int limit, const char* line);

@@ -243,7 +243,8 @@ TEST_F(BedTest, TheFaceFollowsTheFingerAndEveryPartIsHomeHalfASecondAfterTheLift
     g.down(kFreeX, kFreeY);
     g.move(200, 650);
     const engine::Vec2 finger = TamWindow::point(200, 650);
-    const engine::Vec2 d = finger - engine::Vec2(TamWindow::size().width / 2, TamWindow::size().height / 2 + TamWindow::y(50));
+    const engine::Size w = TamWindow::size();
+    const engine::Vec2 d = finger - engine::Vec2(w.width / 2, w.height / 2 + TamWindow::y(50));
     expectAt(bed->leftPupil, h.leftPupil + d * 0.015f);
     expectAt(bed->rightPupil, h.rightPupil + d * 0.018f);
     expectAt(bed->lowerHair, h.lowerHair - d * 0.002f);
