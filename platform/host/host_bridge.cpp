@@ -103,8 +103,9 @@ void onMessage(const std::string&) {
 
 void shutdown() {
     Bridge& b = bridge();
-    // The application's scenes go with the director; the application first, as it may still
-    // reach the director while it is destroyed.
+    // The scenes leave the stage first (their timers and actions end with them), then the
+    // application, which may still reach the director, then the director.
+    if (b.director) b.director->end();
     b.application.reset();
     b.director.reset();
     b.activity = nullptr;
