@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "log.h"
 #include "services.h"
@@ -16,6 +17,34 @@ namespace engine {
 namespace {
 // Larger pictures are refused rather than allocated: nothing the game ships comes close.
 constexpr png_uint_32 kMaxSide = 8192;
+
+// Fully transparent pixels take the colour of their visible neighbours. Scaled drawing filters
+// across edges, and transparent black there would darken every outline into a grey fringe.
+void bleedIntoTransparent(Image& img) {
+    const int w = img.width, h = img.height;
+    uint8_t* px = img.rgba.data();
+    std::vector<uint8_t> source(img.rgba);
+    const uint8_t* src = source.data();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = px + (size_t(y) * w + x) * 4;
+            if (p[3] != 0) continue;
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                int yy = y + dy;
+                if (yy < 0 || yy >= h) continue;
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int xx = x + dx;
+                    if (xx < 0 || xx >= w) continue;
+                    const uint8_t* q = src + (size_t(yy) * w + xx) * 4;
+                    if (q[3] == 0) continue;
+                    r += q[0]; g += q[1]; b += q[2]; ++n;
+                }
+            }
+            if (n) { p[0] = uint8_t(r / n); p[1] = uint8_t(g / n); p[2] = uint8_t(b / n); }
+        }
+    }
+}
 
 bool decode(png_image& img, Image& out, std::string& why) {
     if (img.width == 0 || img.height == 0 || img.width > kMaxSide || img.height > kMaxSide) {
@@ -33,6 +62,7 @@ bool decode(png_image& img, Image& out, std::string& why) {
         png_image_free(&img);
         return false;
     }
+    bleedIntoTransparent(result);
     out = std::move(result);
     return true;
 }

@@ -10,9 +10,7 @@
 
 namespace enginetest {
 
-inline std::vector<uint8_t> pngBytes(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    std::vector<uint8_t> rgba(size_t(w * h * 4));
-    for (size_t i = 0; i < rgba.size(); i += 4) { rgba[i] = r; rgba[i + 1] = g; rgba[i + 2] = b; rgba[i + 3] = a; }
+inline std::vector<uint8_t> pngFromPixels(int w, int h, std::vector<uint8_t> rgba) {
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
@@ -25,6 +23,12 @@ inline std::vector<uint8_t> pngBytes(int w, int h, uint8_t r, uint8_t g, uint8_t
     png_image_write_to_memory(&img, out.data(), &size, 0, rgba.data(), 0, nullptr);
     out.resize(size);
     return out;
+}
+
+inline std::vector<uint8_t> pngBytes(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    std::vector<uint8_t> rgba(size_t(w * h * 4));
+    for (size_t i = 0; i < rgba.size(); i += 4) { rgba[i] = r; rgba[i + 1] = g; rgba[i + 2] = b; rgba[i + 3] = a; }
+    return pngFromPixels(w, h, std::move(rgba));
 }
 
 inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {

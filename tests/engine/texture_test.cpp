@@ -22,6 +22,16 @@ TEST(Png, DecodesBytesAndRefusesGarbage) {
     EXPECT_FALSE(decodePngBytes(bytes.data(), bytes.size(), img));
 }
 
+// Filtering across an outline must not pull in the black of transparent pixels.
+TEST(Png, TransparentPixelsTakeTheirNeighboursColour) {
+    // red opaque | transparent black | transparent black
+    auto bytes = enginetest::pngFromPixels(3, 1, {200, 10, 10, 255, 0, 0, 0, 0, 0, 0, 0, 0});
+    Image img;
+    ASSERT_TRUE(decodePngBytes(bytes.data(), bytes.size(), img));
+    const std::vector<uint8_t> expected = {200, 10, 10, 255, 200, 10, 10, 0, 0, 0, 0, 0};
+    EXPECT_EQ(img.rgba, expected);
+}
+
 struct TextureFixture : enginetest::EngineFixture {
     std::string dir;
     void SetUp() override {
