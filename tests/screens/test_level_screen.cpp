@@ -30,6 +30,14 @@ void selectAndEnter(rig::Game& g) {
     g.advance(2.1);
 }
 
+// Every room's way back: open the settings panel, then its menu button.
+void backThroughTheRoomsMenu(rig::Game& g) {
+    g.tap(100, 600);
+    g.advance(0.7);
+    g.tap(100, 500);
+    g.advance(1.1);
+}
+
 }  // namespace
 
 TEST(LevelScreen, SetUpTellsTheHostAndHandsOverTheAdvertText) {
@@ -103,7 +111,7 @@ TEST(LevelScreen, ASelectionLocksEverythingForOneSecondThenEntersTheRoom) {
     EXPECT_EQ(g.screenName(), "Bath_View");
 }
 
-TEST(LevelScreen, EveryPageEntersItsRoomAndTheBackKeyComesBack) {
+TEST(LevelScreen, EveryPageEntersItsRoomAndComesBackToItsPage) {
     const char* rooms[] = {"Bed_View", "Bath_View", "Care_View", "DressUp_View", "Food_View", "Treatment_View"};
     rig::Game g;
     openRoomSelection(g);
@@ -112,8 +120,7 @@ TEST(LevelScreen, EveryPageEntersItsRoomAndTheBackKeyComesBack) {
         selectAndEnter(g);
         EXPECT_EQ(g.screenName(), rooms[page - 1]) << page;
         EXPECT_EQ(level_select, page);
-        g.back();
-        g.frames(2);
+        backThroughTheRoomsMenu(g);
         ASSERT_EQ(g.screenName(), "LevelScreen") << page;
         EXPECT_EQ(levels(g)->page, page) << "the page of the last room";
         if (page < 6) {
@@ -132,8 +139,7 @@ TEST(LevelScreen, BackFromTheFoodRoomShowsPageFiveWithBothArrows) {
     }
     selectAndEnter(g);
     ASSERT_EQ(g.screenName(), "Food_View");
-    g.back();
-    g.frames(2);
+    backThroughTheRoomsMenu(g);
     LevelScreen* s = levels(g);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->page, 5);
