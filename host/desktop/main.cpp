@@ -296,7 +296,7 @@ int main(int argc, char** argv) {
         h.recorder->addListener([&h](const engine::TraceEvent& e) { h.trace << e.toJson() << '\n' << std::flush; });
     }
     h.recorder->setKeepEvents(false);
-    h.recorder->setClock([&h] { return h.clock; });
+    h.recorder->setClock([&h] { return h.clock; });   // again once the director is made
     engine::setLogSink([&h](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
         h.recorder->record("log", {{"text", line}});
@@ -367,6 +367,9 @@ int main(int argc, char** argv) {
 #endif
     host::onLibraryLoad(&activity);
     host::onRendererReady(h.frameW, h.frameH, services);
+    // Traces run on the host's clock, the one replay scripts wait on; the director's stands
+    // still while the game is in the background.
+    h.recorder->setClock([&h] { return h.clock; });
     // The first scene is on screen before any time passes (a screenshot at 0 s sees it).
     host::onFrame(0);
 

@@ -76,6 +76,26 @@ TEST(DesktopRun, HeadlessScreenshotIsARealPictureAndTheTraceIsJsonLines) {
     EXPECT_TRUE(music) << "the title theme should start";
 }
 
+// Each replay command reaches the game at its simulated time, taps through the window's fit.
+TEST(DesktopRun, ReplayCommandsReachTheGameOnTime) {
+    std::string script = tmp("lh_life.replay"), trace = tmp("lh_life.jsonl");
+    std::ofstream(script) << "wait 0.25\nbackground\nwait 0.25\nforeground\nwait 0.25\nback\n"
+                             "wait 0.25\ntap 512 260   # play\nwait 1.5\n";
+    Outcome r = run("--headless --size 1136x640 --replay " + script + " --trace " + trace);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(trace);
+    std::string line, seen;
+    while (std::getline(in, line)) {
+        for (const char* ev : {"music.pause", "music.resume", "getInstance", "hideMore", "LevelScreen"})
+            if (line.find(ev) != std::string::npos && line.find("\"ev\":\"log\"") == std::string::npos)
+                seen += std::string(ev) + "@" + line.substr(5, line.find(',') - 5) + " ";
+    }
+    // The title resumes the theme as it is set up; then one event per command, on the host's
+    // clock (which runs on in the background, as a phone's does).
+    EXPECT_EQ(seen, "music.resume@0.0000 music.pause@0.2500 music.resume@0.5000 getInstance@0.7500 "
+                    "hideMore@1.0000 LevelScreen@1.0000 ");
+}
+
 // Simulated time runs far ahead of the network; the run still waits for the answers.
 TEST(DesktopRun, HeadlessRunWaitsForAnswersFromTheAnalyticsServer) {
     testsupport::TestServer server(testsupport::TestServer::Mode::Ok);
