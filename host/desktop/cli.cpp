@@ -38,7 +38,14 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     app.add_flag("--mute", o.mute, "No sound at all");
     app.add_flag("--headless", o.headless, "No window: fixed 1/60 s steps as fast as possible, software renderer");
     app.add_option("--seconds", o.seconds, "Stop after this many simulated seconds")
-        ->check(CLI::PositiveNumber);
+        ->check([](const std::string& v) -> std::string {
+            double d = 0;
+            std::istringstream in(v);
+            char rest = 0;
+            if (!(in >> d) || (in >> rest) || !(d > 0) || d > 1e7)
+                return "--seconds needs a number of seconds above 0, got \"" + v + "\"";
+            return "";
+        });
     app.add_option("--replay", o.replay, "Play a replay script")->check(CLI::ExistingFile);
     app.add_option("--trace", o.trace, "Write what the game does as JSON Lines to this file");
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");

@@ -6,6 +6,7 @@
 // [SECTION] input: replay steps and window events to the entry points
 // [SECTION] loops: windowed (wall clock) and headless (fixed 1/60 s steps)
 #include <SDL.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -317,7 +318,16 @@ int main(int argc, char** argv) {
         }
     } else {
         desktop::WindowInput::setHints();
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // Display libraries that find nothing print their own complaints; ours below says it.
+        int saved = ::dup(2), null = ::open("/dev/null", O_WRONLY);
+        if (saved >= 0 && null >= 0) ::dup2(null, 2);
+        int videoFailed = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (saved >= 0) {
+            ::dup2(saved, 2);
+            ::close(saved);
+        }
+        if (null >= 0) ::close(null);
+        if (videoFailed != 0) {
             engine::setLogSink(nullptr);
             return noDisplay(SDL_GetError());
         }
