@@ -239,13 +239,19 @@ void Food_View::resumeRoom() {
     if (isPaused()) TamTimer::TamResumeSchedulerAndActions(this);
 }
 
-// The room's music follows the sound setting like everything else.
+// The room's music follows the sound setting like everything else: with sound off a track is
+// started but held paused, so the sound toggle brings it in.
 float Food_View::roomMusicVolume() const { return music == 1 ? 1.0f : 0.0f; }
+
+void Food_View::playRoomMusic(const char* file, bool loop) {
+    audio().playMusic(file, loop);
+    if (music != 1) audio().pauseMusic();
+}
 
 // ---- [SECTION] Food strip --------------------------------------------------------------------
 
 void Food_View::func_food_Action(engine::Node*) {
-    audio().playMusic(kThemeMusic, true);
+    playRoomMusic(kThemeMusic, true);
     audio().setMusicVolume(roomMusicVolume());
     musicButton->applyEnabled(true);
     musicButton->applyAlpha(255);
@@ -465,7 +471,7 @@ void Food_View::greySongEnds() {
 
 void Food_View::playSong(int number) {
     resumeRoom();
-    audio().playMusic(song(number).file, false);
+    playRoomMusic(song(number).file, false);
     TamTimer::TamUnschedule(this, "func_change_pause");
     TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_change_pause), song(number).length);
 }
@@ -552,7 +558,7 @@ void Food_View::func_ipod_pause(engine::Node*) {
 }
 
 void Food_View::func_change_pause() {
-    audio().playMusic(kThemeMusic, true);
+    playRoomMusic(kThemeMusic, true);
     showPlayIcon();
     playerState = kSongEnded;
 }

@@ -107,6 +107,7 @@ private:
     void cancelRoomTimers();
     void resumeRoom();
     float roomMusicVolume() const;
+    void playRoomMusic(const char* file, bool loop);
     void hidePlayer();
     void showPlayIcon();
     void showPauseIcon();

@@ -339,7 +339,7 @@ void RoomFrame::func_menu_action(engine::Node*) {
     func_setting_btn_Disable();
     audio().stopAllEffects();
     if (values_.themeOnLeaving) {
-        audio().setMusicVolume(1);
+        audio().setMusicVolume(music == 1 ? 1 : 0);   // the theme comes back, silent when sound is off
         audio().playMusic(kThemeMusic, true);
     }
     audio().playEffect("more button.ogg");

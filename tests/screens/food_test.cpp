@@ -425,21 +425,33 @@ TEST(FoodSound, WithSoundOffTheRoomsMusicStaysSilent) {
     ASSERT_NE(food, nullptr);
     EXPECT_EQ(normalImageOf(food->soundItem), "sound-off.png");
     EXPECT_EQ(lastMusicVolume(g), 0);
+    EXPECT_FALSE(g.director().audio().isMusicPlaying());
     g.advance(2.5);
     g.tap(kMusicButton.x, kMusicButton.y);
     EXPECT_EQ(musicPlayed(g).back(), "HAPPY BIRTHDAY.ogg");
     EXPECT_EQ(lastMusicVolume(g), 0);
+    EXPECT_FALSE(g.director().audio().isMusicPlaying());
     screens::tapNode(g, food->nextButton->items()[0]);
     EXPECT_EQ(lastMusicVolume(g), 0);
     g.tap(kFoodButton.x, kFoodButton.y);
     EXPECT_EQ(lastMusicVolume(g), 0);
 
-    // Sound on again: the room's music is heard.
+    // Sound on again: the room's music is heard; off once more, leaving keeps it silent.
     g.tap(100, 600);
     g.advance(0.6);
     g.tap(100, 400);
     EXPECT_EQ(music, 1);
     EXPECT_EQ(lastMusicVolume(g), 1);
+    EXPECT_TRUE(g.director().audio().isMusicPlaying());
+    g.advance(0.5);
+    g.tap(100, 400);
+    EXPECT_EQ(music, 0);
+    g.advance(0.5);
+    g.tap(100, 500);
+    EXPECT_EQ(musicPlayed(g).back(), kThemeMusic);
+    EXPECT_EQ(lastMusicVolume(g), 0);
+    g.advance(1.1);
+    EXPECT_EQ(g.screenName(), "LevelScreen");
     AppDelegate::resetGlobals();
 }
 
