@@ -217,6 +217,13 @@ TEST_F(FoodTest, AJuiceShowsItsGlassDrainsAndSips) {
 TEST_F(FoodTest, AWrongFoodOnlyWobblesItsThumbnail) {
     settle();
     reveal(10, 300, 400);
+    // A finger that drags the strip over the wished food does not feed it.
+    food->wishedFood = 7;
+    const engine::Vec2 start = thumbAt(7);
+    g.drag(start.x, start.y, start.x, start.y - 40, 0.3, 6);
+    g.advance(1);
+    EXPECT_EQ(food->wishedFood, 7);
+    EXPECT_EQ(food->chosenFood, 0);
     feed(7);
     at(0.75);
     ASSERT_EQ(textureOf(food->foodSprite), "hotdog_2.png");
