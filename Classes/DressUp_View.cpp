@@ -245,6 +245,8 @@ bool DressUp_View::init() {
     stripItems = TamArray::create();
     startBarRise();
     parkSparkle();
+    // It waits unplaced at the corner for the first piece; a burst there at entry would show.
+    toolFinishParticle->stopSystem();
     startBreathing();
     TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_wings_Action), kFirstWingsDelay);
     startSchedules();

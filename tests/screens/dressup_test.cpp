@@ -4,6 +4,7 @@
 // memories shared by the three characters, the pants' two heights and the voice-line counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,13 +40,12 @@ protected:
         g.advance(1.1);
         g.tap(512, 384);
         // The picture sparkles for a second before the room is made.
-        g.advance(3.1);
+        g.advance(1.1);
         room = g.screenAs<DressUp_View>();
         ASSERT_NE(room, nullptr);
         for (const engine::TraceEvent& e : g.eventsNamed("scene.replace"))
             if (e.text("scene") == "DressUp_View") entered = e.t;
         ASSERT_GT(entered, 0);
-        entryEffects = g.effects();
         g.clearEvents();
     }
 
@@ -88,14 +88,20 @@ protected:
     rig::Game g;
     DressUp_View* room = nullptr;
     double entered = 0;
-    std::vector<std::string> entryEffects;
 };
 
 // ---- Entry ------------------------------------------------------------------------------------
 
 TEST_F(DressUpTest, TheGirlIsChosenAtEntryAndTheFirstWingsStripWakesOnlyOnceItHasLanded) {
     EXPECT_EQ(room->currentCharacter, DressUp_View::kGirl);
-    EXPECT_EQ(count(entryEffects, "hey its my loving family.ogg"), 1);
+    int stars = 0;
+    while (g.now() < entered + 1) {
+        g.frames();
+        stars = std::max(stars, room->toolFinishParticle->particleCount());
+    }
+    EXPECT_EQ(stars, 0) << "no stars before the first piece";
+    until(2.1);
+    EXPECT_EQ(count(g.effects(), "hey its my loving family.ogg"), 1);
     EXPECT_GT(room->characterItem[DressUp_View::kGirl]->fetchRunAction(), 0) << "the girl's button pulses";
     for (int tag = 1; tag <= 9; ++tag) {
         EXPECT_NEAR(buttonAt(tag).y, 190, 0.5f) << tag;
