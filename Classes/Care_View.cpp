@@ -89,7 +89,7 @@ bool Care_View::init() {
     windowSize = TamWindow::size();
     buildRoomPicture();
     buildBaby();
-    buildToolRow();
+    if (!buildToolRow()) return false;
     buildToolSprites();
     buildArrow();
     buildPanel();
@@ -184,7 +184,7 @@ void Care_View::func_scattered_hair() {
     }
 }
 
-void Care_View::buildToolRow() {
+bool Care_View::buildToolRow() {
     Ref<TamArray> items = TamArray::create();
     for (int t = 0; t < kToolCount; ++t) {
         Ref<TamButtonImage> button =
@@ -197,7 +197,7 @@ void Care_View::buildToolRow() {
         toolButton[t] = button.get();
     }
     Ref<TamScroll> row = TamScroll::create(items, 20, at(80, 160), SlideDirection1Horizontal, true);
-    if (!row) return;
+    if (!row) return false;
     toolRow = row.get();
     if (engine::Menu* menu = toolRow->menu()) menu->reorderChild(toolButton[kCream], 100);
     toolRow->setPosition(at(-600, 20));
@@ -206,6 +206,7 @@ void Care_View::buildToolRow() {
     toolRow->runAction(TamSequence::applySequence(TamDelayTime::applyDelayTime(1), TamMoveTo::applyMove(1, in.x, in.y),
                                                   nullptr));
     toolRow->offScrolling(true);
+    return true;
 }
 
 void Care_View::buildToolSprites() {

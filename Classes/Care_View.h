@@ -132,7 +132,7 @@ private:
     void resetState();
     void buildRoomPicture();
     void buildBaby();
-    void buildToolRow();
+    bool buildToolRow();
     void buildToolSprites();
     void buildArrow();
     void buildBursts();

@@ -1,7 +1,7 @@
 // The care room through real touches on the rig: the whole visit from the greeting to the toys,
 // the contact counts of cream and towel, early releases at every step and what they undo, the
-// comb's sound, the face and hair that follow the finger, the powder taps, the soother and the
-// bottle that hold, and the nappy and toy strips.
+// rubbing sounds of comb and towel, the face and hair that follow the finger, the powder taps,
+// the soother and the bottle that hold, and the nappy and toy strips.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -316,32 +316,45 @@ TEST_F(CareTest, AToolLetGoEarlyFliesHomeAndCanBeTakenAgain) {
     EXPECT_EQ(care->powderDone, 1);
 }
 
-TEST_F(CareTest, TheCombSoundFollowsContactWithTheHair) {
+TEST_F(CareTest, RubbingSoundsFollowContactAndAMoveOffEndsTheRun) {
     settle();
     playTo(Care_View::kComb);
-    g.clearEvents();
-    auto combPlays = [&] {
-        int n = 0;
-        for (const auto& e : g.eventsNamed("effect.play"))
-            if (e.text("file") == "hair comb.ogg") {
-                EXPECT_TRUE(std::get<bool>(*e.field("loop")));
-                ++n;
-            }
-        return n;
+    struct Case {
+        Tool tool;
+        const char* sound;
+        int Care_View::*run;
+        Vec2 on;                 // the comb's teeth on the hair, the towel on the cream
     };
-    take(Care_View::kComb);
-    moveTo({150, 650});
-    moveTo({512, 480});
-    moveTo({515, 482});
-    EXPECT_EQ(combPlays(), 1) << "one loop for a run of contacts";
-    EXPECT_EQ(care->combContactFrames, 2);
-    const size_t stops = g.eventsNamed("effect.stopAll").size();
-    moveTo({150, 650});
-    EXPECT_GT(g.eventsNamed("effect.stopAll").size(), stops);
-    EXPECT_EQ(care->combContactFrames, 0);
-    moveTo({512, 480});
-    EXPECT_EQ(combPlays(), 2) << "the next contact starts it again";
-    lift({512, 480});
+    for (const Case c : {Case{Care_View::kComb, "hair comb.ogg", &Care_View::combContactFrames, {512, 480}},
+                         Case{Care_View::kTowel, "towel rub.ogg", &Care_View::towelRubFrames, {516, 368}}}) {
+        SCOPED_TRACE(c.sound);
+        if (c.tool == Care_View::kTowel) doComb();
+        g.clearEvents();
+        auto plays = [&] {
+            int n = 0;
+            for (const auto& e : g.eventsNamed("effect.play"))
+                if (e.text("file") == c.sound) {
+                    EXPECT_TRUE(std::get<bool>(*e.field("loop")));
+                    ++n;
+                }
+            return n;
+        };
+        take(c.tool);
+        moveTo({150, 650});
+        moveTo(c.on);
+        moveTo({c.on.x + 3, c.on.y + 2});
+        EXPECT_EQ(plays(), 1) << "one loop for a run of contacts";
+        EXPECT_EQ(care->*c.run, 2);
+        const size_t stops = g.eventsNamed("effect.stopAll").size();
+        moveTo({150, 650});
+        EXPECT_GT(g.eventsNamed("effect.stopAll").size(), stops);
+        EXPECT_EQ(care->*c.run, 0);
+        moveTo(c.on);
+        EXPECT_EQ(plays(), 2) << "the next contact starts it again";
+        lift(c.on);
+        EXPECT_EQ(care->*c.run, 0) << "a release ends the run";
+        g.advance(0.6);
+    }
 }
 
 // ---- The face and the stray hairs ------------------------------------------------------------
