@@ -66,14 +66,16 @@ def limb(cr, points, thick, coat, hoof=None, hoof_angle=0.0):
 # --------------------------------------------------------------------------------------------
 # [SECTION] baby
 #
-# The head is the kit's head of radius 140 centred at (517, 557): its eyes then land on the
-# eye whites at (461, 550) and (573, 550) and its mouth at about (517, 465), under the lips.
+# The head is the kit's head of radius 140 centred at (517, 557), its mouth at about
+# (517, 465), under the lips. The eyes sit a little lower than the kit puts them, on the points
+# where the rooms place the eye whites and pupils, (461, 550) and (573, 550): their canvases are
+# centred there, and the brows (y 612) keep a gap above the lash line.
 
 HEAD_X, HEAD_Y, HEAD_R = 517, 557, 140
 FACE = kit.face_points(HEAD_X, -HEAD_Y, HEAD_R)
 EYE_RX, EYE_RY = FACE.eye_rx, FACE.eye_ry
-LEFT_EYE = FACE.left_eye           # (461, -550)
-RIGHT_EYE = FACE.right_eye         # (573, -550)
+LEFT_EYE = (FACE.left_eye[0], -550)
+RIGHT_EYE = (FACE.right_eye[0], -550)
 COAT = style.BABY_COAT
 MANE = style.BABY_MANE
 BODY_CANVAS = (340, 560)           # every baby layer placed at (512, 480)
@@ -143,12 +145,16 @@ def _(cr):
     kit.mane(cr, HEAD_X, -HEAD_Y - MANE_LIFT, HEAD_R, MANE, style_no=0, sides=False)
 
 
-@picture("Babby_Face.png", 320, 560)
-def _(cr):
-    placed(cr, 320, 560, 512, 480)
+def _face_skin(cr):
     kit.head(cr, HEAD_X, -HEAD_Y, HEAD_R, COAT, nostrils=False)
     kit.cheek(cr, *FACE.left_cheek, 24)
     kit.cheek(cr, *FACE.right_cheek, 24)
+
+
+@picture("Babby_Face.png", 320, 560)
+def _(cr):
+    placed(cr, 320, 560, 512, 480)
+    _face_skin(cr)
 
 
 @picture("nose.png", 120, 70)
@@ -200,12 +206,14 @@ for _side, _at, _eye, _sx in LIDS:
     for _frame in range(1, 6):
         def _lid(cr, at=_at, eye=_eye, sx=_sx, frame=_frame):
             placed(cr, *LID_CANVAS, *at)
-            kit.eyelid(cr, *eye, EYE_RX, EYE_RY, frame, COAT, sx)
+            kit.eyelid(cr, *eye, EYE_RX, EYE_RY, frame, COAT, sx, skin=_face_skin)
         picture(f"Eye_Ani_{_frame}_{_side}.png", *LID_CANVAS)(_lid)
 
     def _closed(cr, at=_at, eye=_eye, sx=_sx):
         placed(cr, *LID_CANVAS, *at)
-        kit.closed_eye(cr, *eye, EYE_RX, EYE_RY, COAT, "squint", sx)
+        # shown over the open lid, and reaching down onto the muzzle and the cheek
+        kit.closed_eye(cr, *eye, EYE_RX, EYE_RY, COAT, "squint", sx, cover_lashes=True,
+                       skin=_face_skin)
     picture(f"Eye_Close_1_{_side}.png", *LID_CANVAS)(_closed)
 
 

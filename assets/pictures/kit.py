@@ -564,14 +564,38 @@ def _lashes(cr, cx, cy, rx, ry, y_line, curve, side, colour, width):
         cr.stroke()
 
 
+def _rim_lash_path(cr, cx, cy, rx, ry, side):
+    """Path of the open eye's lash line: along the upper rim of the eye (where a closing lid
+    starts), ending a little above each corner, with two short lashes flicking outwards and up
+    from the outer corner, so they stay clear of a brow above the eye."""
+    cr.save()
+    cr.translate(cx, cy)
+    cr.scale(-side, 1)          # the outer corner on the left
+    cr.new_path()
+    cr.save()
+    cr.scale(rx, ry)
+    cr.arc(0, 0, 1, math.pi + 0.18, 2 * math.pi - 0.38)
+    cr.restore()
+    for a, k in ((math.pi + 0.26, 0.30), (math.pi + 0.62, 0.24)):
+        x, y = rx * math.cos(a), ry * math.sin(a)
+        nx, ny = math.cos(a) / rx, math.sin(a) / ry - 0.6 / ry
+        n = math.hypot(nx, ny)
+        cr.move_to(x, y)
+        cr.line_to(x + nx / n * k * ry, y + ny / n * k * ry)
+    cr.restore()
+
+
 def eyelid(cr, cx, cy, rx, ry, frame, coat=style.BABY_COAT, side=-1, lash=style.INK,
-           width=None):
+           width=None, skin=None):
     """Eyelid over an eye (rx, ry) at (cx, cy) for blink frame 1 (open) .. 5 (closed).
 
-    Frame 1 is only the upper lash line; frames 2-4 lower a coat-coloured lid to a quarter,
-    half and three quarters; frame 5 covers the whole eye and shows a closed lash curve.
+    Frame 1 is only the lash line along the eye's upper rim; frames 2-4 lower a coat-coloured
+    lid to a quarter, half and three quarters; frame 5 covers the whole eye and shows a closed
+    lash curve.
     side -1 for the eye seen on the left (lashes flick left), 1 for the right one.
     The lid reaches a little beyond the eye so a pupil peeking out is covered too.
+    skin(cr), if given, draws the face under the eye: the lid shows it instead of flat coat,
+    for eyes that overlap a muzzle or a cheek.
     """
     width = width or max(2.5, ry * 0.12)
     f = max(1, min(5, int(frame)))
@@ -584,7 +608,11 @@ def eyelid(cr, cx, cy, rx, ry, frame, coat=style.BABY_COAT, side=-1, lash=style.
         # everything above the lid edge inside a slightly enlarged eye outline
         cr.save()
         ellipse(cr, cx, cy, rx * 1.12, ry * 1.12)
+        if skin:
+            # skin over the same skin: a hard edge shows no seam, a soft one would
+            cr.set_antialias(cairo.ANTIALIAS_NONE)
         cr.clip()
+        cr.set_antialias(cairo.ANTIALIAS_DEFAULT)
         cr.new_path()
         bulge = ry * 0.25 * (1 - abs(cover - 0.5))
         cr.move_to(cx - rx * 1.3, top - ry)
@@ -593,8 +621,12 @@ def eyelid(cr, cx, cy, rx, ry, frame, coat=style.BABY_COAT, side=-1, lash=style.
         cr.curve_to(cx + rx * 0.5, y_edge + bulge, cx - rx * 0.5, y_edge + bulge,
                     cx - rx * 1.3, y_edge)
         cr.close_path()
-        cr.set_source_rgb(*coat)
-        cr.fill()
+        if skin:
+            cr.clip()
+            skin(cr)
+        else:
+            cr.set_source_rgb(*coat)
+            cr.fill()
         cr.restore()
         if f < 5:
             _lashes(cr, cx, cy, rx, ry, y_edge + bulge * 0.5, -ry * 0.15 * (1 - cover), side,
@@ -616,22 +648,44 @@ def eyelid(cr, cx, cy, rx, ry, frame, coat=style.BABY_COAT, side=-1, lash=style.
             cr.line_to(outer + side * rx * (0.25 - 0.05 * k), y_line + ry * 0.3 + k * ry * 0.12)
             cr.stroke()
     elif f == 1:
-        _lashes(cr, cx, top + ry * 0.08, rx, ry, top + ry * 0.12, ry * 0.18, side, lash, width)
+        _rim_lash_path(cr, cx, cy, rx, ry, side)
+        cr.set_source_rgb(*lash)
+        cr.set_line_width(width)
+        cr.stroke()
     cr.restore()
 
 
 def closed_eye(cr, cx, cy, rx, ry, coat=style.BABY_COAT, kind="sleep", side=-1, lash=style.INK,
-               width=None):
+               width=None, cover_lashes=False, skin=None):
     """An overlay that hides an eye (rx, ry) under coat colour and draws it shut.
 
     kind "sleep": a lashed curve (peaceful); "happy": an upward arc ^; "squint": a > or < mark
-    pointing to the nose (the weird, scrunched face).
+    pointing to the nose (the weird, scrunched face). cover_lashes also hides the open lid's
+    lash line (eyelid frame 1), for an overlay shown on top of it. skin(cr), if given, draws
+    the face under the eye, painted in place of the flat coat so that a muzzle or a cheek the
+    overlay reaches keeps its colours.
     """
     width = width or max(3.0, ry * 0.14)
     cr.save()
+    cr.push_group()
+    if skin:
+        cr.set_antialias(cairo.ANTIALIAS_NONE)     # as in eyelid(): no seam
     ellipse(cr, cx, cy, rx * 1.15, ry * 1.15)
-    cr.set_source_rgb(*coat)
+    cr.set_source_rgb(0, 0, 0)
     cr.fill()
+    if cover_lashes:
+        _rim_lash_path(cr, cx, cy, rx, ry, side)
+        cr.set_line_width(max(2.5, ry * 0.12) + 4)
+        cr.stroke()
+    cr.set_antialias(cairo.ANTIALIAS_DEFAULT)
+    shape = cr.pop_group()
+    if skin:
+        cr.push_group()
+        skin(cr)
+        cr.set_source(cr.pop_group())
+    else:
+        cr.set_source_rgb(*coat)
+    cr.mask(shape)
     cr.set_source_rgb(*lash)
     cr.set_line_width(width)
     cr.new_path()
