@@ -742,21 +742,22 @@ MOBILES = [
 ]
 
 
-def draw_mobile(cr, kind, cx, top, width, drops, size, lw):
-    """Mobile `kind` hanging from (cx, top): an arched arm `width` wide with four strings of
-    the given drops (below the arm) carrying items `size` across."""
+def draw_mobile(cr, kind, cx, top, width, drops, sizes, hang, lw):
+    """Mobile `kind` hanging from (cx, top): an arched arm `width` wide, `hang` below the top,
+    with four strings of the given drops (below the arm) carrying items of the given sizes
+    (outer to outer)."""
     arm, items = MOBILES[kind - 1]
-    arm_y = top + size * 0.45
+    arm_y = top + hang
+    sag = max(sizes) * 0.35
+    xs = [cx - width * 0.5, cx - width * 0.18, cx + width * 0.18, cx + width * 0.5]
+    tops = [arm_y + sag * 0.6 * (2 * (x - cx) / width) ** 2 for x in xs]   # under the arch
     cr.save()
     cr.set_source_rgb(*darker(arm, 0.3))
     cr.set_line_width(lw * 0.6)
     cr.move_to(cx, top)
     cr.line_to(cx, arm_y)
     cr.stroke()
-    xs = [cx - width * 0.5, cx - width * 0.18, cx + width * 0.18, cx + width * 0.5]
-    sag = size * 0.35
-    for x, d in zip(xs, drops):
-        y0 = arm_y + sag * (1 - (2 * (x - cx) / width) ** 2) * -0.6 + sag * 0.6
+    for x, y0, d in zip(xs, tops, drops):
         cr.move_to(x, y0)
         cr.line_to(x, y0 + d)
         cr.stroke()
@@ -773,21 +774,24 @@ def draw_mobile(cr, kind, cx, top, width, drops, size, lw):
     cr.stroke()
     kit.fill_ellipse(cr, cx, arm_y + sag * 0.1, lw * 1.8, lw * 1.8, lighter(arm, 0.3), True,
                      lw * 0.5)
-    for x, d, (drawer, colour) in zip(xs, drops, items):
-        y0 = arm_y + sag * (1 - (2 * (x - cx) / width) ** 2) * -0.6 + sag * 0.6
+    for x, y0, d, size, (drawer, colour) in zip(xs, tops, drops, sizes, items):
         drawer(cr, x, y0 + d + size * 0.4, size, colour)
     cr.restore()
 
 
+# Shown at half size, the arm lies just under the tree's branch (y 745 and up), the outer
+# items hang beside the baby's head and the two small inner ones between its ears, ending
+# above y 720, clear of the hair (up to y 717 under them) and the ears.
 for _m in range(1, 11):
     picture(f"Cradle toy{_m}.png", *MOBILE_CANVAS)(
-        lambda cr, m=_m: draw_mobile(cr, m, 340, 0, 600, (120, 20, 20, 120), 92, 5))
+        lambda cr, m=_m: draw_mobile(cr, m, 340, 0, 600, (110, 2, 2, 110), (84, 44, 44, 84),
+                                     50, 5))
 
 CRADLE_THUMB = (92, 84)
 for _m in range(1, 11):
     def _mobile_thumb(cr, m=_m):
         thumb_tile(cr, *CRADLE_THUMB, style.rgb("#f3f8ff"))
-        draw_mobile(cr, m, 46, 6, 58, (14, 6, 6, 14), 24, 2.2)
+        draw_mobile(cr, m, 46, 6, 58, (14, 3, 3, 14), (24, 16, 16, 24), 11, 2.2)
     picture(f"Cradle toy Thumb{_m}.png", *CRADLE_THUMB)(_mobile_thumb)
 
 
@@ -999,7 +1003,7 @@ def _(cr):
 @picture("Cradle toy_button.png", *BUTTON_CANVAS)
 def _(cr):
     _button_tile(cr, style.ACCENT_PURPLE)
-    draw_mobile(cr, 1, 75, 20, 80, (22, 8, 8, 22), 30, 2.6)
+    draw_mobile(cr, 1, 75, 20, 80, (22, 4, 4, 22), (30, 20, 20, 30), 13, 2.6)
 
 
 @picture("bed_sheet_button.png", *BUTTON_CANVAS)
