@@ -246,7 +246,7 @@ bool DressUp_View::init() {
     startBarRise();
     parkSparkle();
     // It waits unplaced at the corner for the first piece; a burst there at entry would show.
-    toolFinishParticle->stopSystem();
+    if (toolFinishParticle) toolFinishParticle->stopSystem();
     startBreathing();
     TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_wings_Action), kFirstWingsDelay);
     startSchedules();
@@ -565,7 +565,7 @@ std::array<TamImage*, 2> DressUp_View::wearing(int category, int character) {
 }
 
 void DressUp_View::tapThumbnail(Category k, TamButtonImage* item) {
-    if (!item) return;
+    if (!item || !toolFinishParticle) return;
     const int t = item->fetchTag();
     const int c = currentCharacter;
     chosenItem[k] = t;

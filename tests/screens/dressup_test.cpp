@@ -220,6 +220,8 @@ struct VoiceCase {
     int times;
 };
 
+void PrintTo(const VoiceCase& c, std::ostream* os) { *os << c.name; }
+
 class DressUpVoice : public DressUpTest, public ::testing::WithParamInterface<VoiceCase> {};
 
 TEST_P(DressUpVoice, PlaysOnTheCountedEventOnly) {
