@@ -348,7 +348,6 @@ void DressUp_View::buildButtons() {
         categoryItem[tag] = item.get();
     }
     for (int tag = 1; tag <= kCategoryCount; ++tag) categoryButton[tag]->setPosition(at(kEntryX[tag], kBarStartY));
-    for (int tag = 1; tag <= kEntryRisers; ++tag) categoryButton[tag]->setPosition(at(kEntryX[tag], kBarStartY));
 }
 
 // At entry the bar rises to y 190; every character tap later lays it out at y 210.
@@ -615,6 +614,7 @@ void DressUp_View::tapThumbnail(Category k, TamButtonImage* item) {
     previousItem[k] = chosenItem[k];
     toolFinishParticle->stopSystem();
     toolFinishParticle->resetSystem();
+    func_create_particle();
 }
 
 // ---- [SECTION] Touches -----------------------------------------------------------------------
