@@ -2,12 +2,12 @@
 // tool does under the finger, the powder taps, releases, and the nappy and toy strips. Hit tests
 // compare the two nodes' boxes as the engine gives them, each in its own parent's space.
 //
-// [SECTION] Set-up        the scene in its order, interleaved with the frame's steps
+// [SECTION] Set-up        the scene in its order, the greeting, the touch gate, home points
 // [SECTION] Hints         the arrow's start points and loops
-// [SECTION] Sequence      greeting, home points, completion handlers, retiring and releasing
 // [SECTION] Taking tools  the tool row's callback and each tool's pick
 // [SECTION] Touches       began (powder taps), moved (face, hair, each tool), ended (releases)
 // [SECTION] Settling      func_reveal_item and the end of the feeding
+// [SECTION] Sequence      completion handlers, retiring and releasing buttons
 // [SECTION] Strips        nappies and toys in the side panel
 #include "Care_View.h"
 
@@ -249,6 +249,33 @@ void Care_View::buildBursts() {
     toolBurst = second.get();
 }
 
+void Care_View::func_begin_sound() {
+    RoomFrame::func_begin_sound();
+    toolButton[kCream]->applyEnabled(true);
+    captureHomePoints();
+}
+
+void Care_View::func_enable_touch() {
+    RoomFrame::func_enable_touch();
+    if (toolRow) toolRow->applyTouchEnabled(true);
+}
+
+void Care_View::func_weird_expressions() {
+    // The cream holds a weird face until the cream step is over.
+    holdWeirdFace = toolState[kCream] != kIdle;
+    RoomFrame::func_weird_expressions();
+}
+
+// The scroller's position taken as a point in the button's own space, then to this layer's.
+void Care_View::captureHomePoint(int tool) {
+    if (!toolRow || !toolButton[tool]) return;
+    homePoint[tool] = toNode(toolButton[tool]->toWorld(toolRow->position()));
+}
+
+void Care_View::captureHomePoints() {
+    for (int t = 0; t < kDraggable; ++t) captureHomePoint(t);
+}
+
 // ---- [SECTION] Hints -------------------------------------------------------------------------
 
 void Care_View::func_arrow_indication() { startHint(1); }
@@ -324,123 +351,6 @@ void Care_View::startHint(int step) {
 void Care_View::parkArrow() {
     arrow->stopAllActions();
     arrow->setPosition(at(kParked.x, kParked.y));
-}
-
-// ---- [SECTION] Sequence ----------------------------------------------------------------------
-
-void Care_View::func_begin_sound() {
-    RoomFrame::func_begin_sound();
-    toolButton[kCream]->applyEnabled(true);
-    captureHomePoints();
-}
-
-void Care_View::func_enable_touch() {
-    RoomFrame::func_enable_touch();
-    if (toolRow) toolRow->applyTouchEnabled(true);
-}
-
-void Care_View::func_weird_expressions() {
-    // The cream holds a weird face until the cream step is over.
-    holdWeirdFace = toolState[kCream] != kIdle;
-    RoomFrame::func_weird_expressions();
-}
-
-// The scroller's position taken as a point in the button's own space, then to this layer's.
-void Care_View::captureHomePoint(int tool) {
-    if (!toolRow || !toolButton[tool]) return;
-    homePoint[tool] = toNode(toolButton[tool]->toWorld(toolRow->position()));
-}
-
-void Care_View::captureHomePoints() {
-    for (int t = 0; t < kDraggable; ++t) captureHomePoint(t);
-}
-
-void Care_View::func_all_tag_zero() { toolState.fill(kIdle); }
-
-void Care_View::retireButton(CareTool tool) {
-    TamButtonImage* b = toolButton[tool];
-    b->stopAllActions();
-    b->applyEnabled(false);
-    b->applyHidden(false);
-    b->applyAlpha(100);
-}
-
-void Care_View::releaseButton(CareTool tool) {
-    TamButtonImage* b = toolButton[tool];
-    if (tool == kNappy || tool == kToy) b->stopAllActions();
-    b->applyEnabled(true);
-    b->applyAlpha(255);
-}
-
-void Care_View::parkTool(int tool) {
-    TamImage* sprite = toolSprite[tool];
-    sprite->stopAllActions();
-    sprite->setPosition(at(kParked.x, kParked.y));
-}
-
-void Care_View::func_cream_Action_done() {
-    parkTool(kCream);
-    toolButton[kCream]->changeNormalImage("cream_button.png");
-    toolButton[kCream]->changeSelectedImage("cream_button.png");
-    audio().stopAllEffects();
-    retireButton(kCream);
-    releaseButton(kComb);
-    startHint(2);
-    play("wow comb my hair plz.ogg");
-    bodyLayer->stopAllActions();
-    faceLayer->stopAllActions();
-    startBreathing();
-}
-
-void Care_View::func_brush_Action_done() {
-    parkTool(kComb);
-    retireButton(kComb);
-    releaseButton(kTowel);
-    startHint(3);
-}
-
-void Care_View::func_towel_Action_done() {
-    parkTool(kTowel);
-    retireButton(kTowel);
-    releaseButton(kSoother);
-    startHint(4);
-}
-
-void Care_View::func_nipple_Action_done() {
-    parkTool(kSoother);
-    retireButton(kSoother);
-    releaseButton(kMilk);
-    startHint(5);
-}
-
-void Care_View::func_milk_Action_done() {
-    parkTool(kMilk);
-    retireButton(kMilk);
-    releaseButton(kPowder);
-    // The row slides back so that powder, nappy and toy are the buttons on screen.
-    const Vec2 out = at(-600, 20);
-    toolRow->stopAllActions();
-    toolRow->runAction(TamSequence::applySequence(TamDelayTime::applyDelayTime(1),
-                                                  TamMoveTo::applyMove(1, out.x, out.y), nullptr));
-    startHint(6);
-    play("its good.ogg");
-}
-
-void Care_View::func_powder_Action_done() {
-    parkTool(kPowder);
-    retireButton(kPowder);
-    releaseButton(kNappy);
-    releaseButton(kToy);
-    nappyUnlocked = 1;
-    auto slide = [](engine::Node* node, float x, float y) {
-        const Vec2 to = at(x, y);
-        node->runAction(TamEaseInOut::applyEaseInOut(TamMoveTo::applyMove(0.5f, to.x, to.y), 1));
-    };
-    slide(sidePanel, 950, 450);
-    slide(panelHead, 950, 700);
-    slide(panelFoot, 952, 154);
-    TamTimer::TamScheduleOnce(this, TAM_SELECTOR(create_diaper_slider), 1);
-    play("put on the diaper.ogg");
 }
 
 // ---- [SECTION] Taking tools ------------------------------------------------------------------
@@ -851,6 +761,96 @@ void Care_View::func_original_milk() {
     toolSprite[kMilk]->applyAction(TamSequence::applySequence(
         TamDelayTime::applyDelayTime(0.5f), TamMoveTo::applyMove(kHome, home.x, home.y),
         TamCallFunc::create(this, TAM_SELECTOR(func_reveal_item)), nullptr));
+}
+
+// ---- [SECTION] Sequence ----------------------------------------------------------------------
+
+void Care_View::func_all_tag_zero() { toolState.fill(kIdle); }
+
+void Care_View::retireButton(CareTool tool) {
+    TamButtonImage* b = toolButton[tool];
+    b->stopAllActions();
+    b->applyEnabled(false);
+    b->applyHidden(false);
+    b->applyAlpha(100);
+}
+
+void Care_View::releaseButton(CareTool tool) {
+    TamButtonImage* b = toolButton[tool];
+    if (tool == kNappy || tool == kToy) b->stopAllActions();
+    b->applyEnabled(true);
+    b->applyAlpha(255);
+}
+
+void Care_View::parkTool(int tool) {
+    TamImage* sprite = toolSprite[tool];
+    sprite->stopAllActions();
+    sprite->setPosition(at(kParked.x, kParked.y));
+}
+
+void Care_View::func_cream_Action_done() {
+    parkTool(kCream);
+    toolButton[kCream]->changeNormalImage("cream_button.png");
+    toolButton[kCream]->changeSelectedImage("cream_button.png");
+    audio().stopAllEffects();
+    retireButton(kCream);
+    releaseButton(kComb);
+    startHint(2);
+    play("wow comb my hair plz.ogg");
+    bodyLayer->stopAllActions();
+    faceLayer->stopAllActions();
+    startBreathing();
+}
+
+void Care_View::func_brush_Action_done() {
+    parkTool(kComb);
+    retireButton(kComb);
+    releaseButton(kTowel);
+    startHint(3);
+}
+
+void Care_View::func_towel_Action_done() {
+    parkTool(kTowel);
+    retireButton(kTowel);
+    releaseButton(kSoother);
+    startHint(4);
+}
+
+void Care_View::func_nipple_Action_done() {
+    parkTool(kSoother);
+    retireButton(kSoother);
+    releaseButton(kMilk);
+    startHint(5);
+}
+
+void Care_View::func_milk_Action_done() {
+    parkTool(kMilk);
+    retireButton(kMilk);
+    releaseButton(kPowder);
+    // The row slides back so that powder, nappy and toy are the buttons on screen.
+    const Vec2 out = at(-600, 20);
+    toolRow->stopAllActions();
+    toolRow->runAction(TamSequence::applySequence(TamDelayTime::applyDelayTime(1),
+                                                  TamMoveTo::applyMove(1, out.x, out.y), nullptr));
+    startHint(6);
+    play("its good.ogg");
+}
+
+void Care_View::func_powder_Action_done() {
+    parkTool(kPowder);
+    retireButton(kPowder);
+    releaseButton(kNappy);
+    releaseButton(kToy);
+    nappyUnlocked = 1;
+    auto slide = [](engine::Node* node, float x, float y) {
+        const Vec2 to = at(x, y);
+        node->runAction(TamEaseInOut::applyEaseInOut(TamMoveTo::applyMove(0.5f, to.x, to.y), 1));
+    };
+    slide(sidePanel, 950, 450);
+    slide(panelHead, 950, 700);
+    slide(panelFoot, 952, 154);
+    TamTimer::TamScheduleOnce(this, TAM_SELECTOR(create_diaper_slider), 1);
+    play("put on the diaper.ogg");
 }
 
 // ---- [SECTION] Strips ------------------------------------------------------------------------
