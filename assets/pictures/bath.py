@@ -323,8 +323,13 @@ def _(cr):
     bx, by = c.p(548, 372)
     kit.tail(cr, *c.p(640, 420), 95, MANE, 1)
     kit.fill_ellipse(cr, bx, by, 112, 70, COAT, True, style.OUTLINE_WIDTH)
+    _face(cr, c)
+
+
+def _face(cr, c):
+    """The head without its layers (eyes, mouth, mane), on canvas c."""
     (hx, hy), r = _head_on(c)
-    fp = kit.head(cr, hx, hy, r, COAT, turn=TURN)
+    kit.head(cr, hx, hy, r, COAT, turn=TURN)
     kit.cheek(cr, *c.p(400, 470), 20)
     kit.cheek(cr, *c.p(530, 468), 20)
 
@@ -389,15 +394,19 @@ picture("bath_eye_R.png", _w, _h)(_d)
 LID = 88    # eyelid canvases, centred on the eyes
 
 
-def _lid(frame, rx, ry, side):
+def _lid(frame, eye, rx, ry, side):
+    # the lid is the face itself, so the muzzle and a cheek under the eye stay as they are
+    here = Canvas(*eye, LID, LID)
+
     def draw(cr):
-        kit.eyelid(cr, LID / 2, LID / 2, rx, ry, frame, COAT, side)
+        kit.eyelid(cr, LID / 2, LID / 2, rx, ry, frame, COAT, side,
+                   skin=lambda cr: _face(cr, here))
     return draw
 
 
 for _f in range(1, 6):
-    picture(f"bath_L_eye{_f}.png", LID, LID)(_lid(_f, *LEFT_EYE_R, -1))
-    picture(f"bath_R_eye{_f}.png", LID, LID)(_lid(_f, *RIGHT_EYE_R, 1))
+    picture(f"bath_L_eye{_f}.png", LID, LID)(_lid(_f, LEFT_EYE, *LEFT_EYE_R, -1))
+    picture(f"bath_R_eye{_f}.png", LID, LID)(_lid(_f, RIGHT_EYE, *RIGHT_EYE_R, 1))
 
 
 # --------------------------------------------------------------------------------------------

@@ -256,10 +256,15 @@ def _neck(cr, p):
 def _head(cr, p):
     cr.save()
     p.head_frame(cr)
+    _face(cr, p)
+    cr.restore()
+
+
+def _face(cr, p):
+    """The head and cheeks, in the head frame."""
     kit.head(cr, 0, 0, p.r, coat=p.coat)
     for c in (p.fp.left_cheek, p.fp.right_cheek):
         kit.cheek(cr, c[0], c[1], 0.17 * p.r)
-    cr.restore()
 
 
 def draw_body(p):
@@ -309,7 +314,9 @@ def draw_eyelids(p, frame):
         cr.save()
         p.head_frame(cr)
         for (x, y), side in ((p.fp.left_eye, -1), (p.fp.right_eye, 1)):
-            kit.eyelid(cr, x, y, p.fp.eye_rx, p.fp.eye_ry, frame, coat=p.coat, side=side)
+            # the lid shows the face under it, so the muzzle and the cheeks stay whole
+            kit.eyelid(cr, x, y, p.fp.eye_rx, p.fp.eye_ry, frame, coat=p.coat, side=side,
+                       skin=lambda cr: _face(cr, p))
         cr.restore()
     return _
 

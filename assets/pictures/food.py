@@ -32,7 +32,7 @@ BABY_SIZE = (600, 576)        # covers the head up to the top edge and the body 
 EYE_L = (326.0, 608.0)        # pupil rest points
 EYE_R = (400.0, 619.0)
 EYELID_AT = (373, 619)
-EYELID_SIZE = (170, 120)
+EYELID_SIZE = (180, 120)       # both eyes with their outer lashes
 PUPIL_SIZE = (46, 50)
 
 EYE_MID = ((EYE_L[0] + EYE_R[0]) / 2, (EYE_L[1] + EYE_R[1]) / 2)
@@ -138,7 +138,8 @@ def _eyelids(frame):
     def draw(cr):
         enter_head_frame(cr, EYELID_AT, EYELID_SIZE)
         for sx in (-1, 1):
-            kit.eyelid(cr, sx * EYE_DX, 0, EYE_RX, EYE_RY, frame, COAT, side=sx)
+            # painted with the face (muzzle, cheeks, fringe) where the lid lies over it
+            kit.eyelid(cr, sx * EYE_DX, 0, EYE_RX, EYE_RY, frame, COAT, side=sx, skin=_face)
     return draw
 
 
