@@ -71,7 +71,7 @@ constexpr int kOpacityStep = 5;
 constexpr float kLowerLeft = 7, kLowerRight = 10, kShift = 15;   // the frame's pupil offsets
 
 // Finger tracking, shares of the finger's offset.
-constexpr float kLeftPupilFollow = 0.015f, kRightPupilFollow = 0.018f, kNoseFollow = 0.009f;
+constexpr float kLeftPupilFollow = 0.015f, kRightPupilFollow = 0.018f, kNoseLipsFollow = 0.009f;
 constexpr float kHairAway = 0.002f, kFaceFollow = 0.002f, kStrandAway = 0.014f;
 
 // The strips: visible rectangle and resting place, reference units.
@@ -461,8 +461,8 @@ void Care_View::followFinger() {
         const Vec2 d = touchPoint - gaze;
         leftPupil->setPosition(rest.leftPupil + d * kLeftPupilFollow);
         rightPupil->setPosition(rest.rightPupil + d * kRightPupilFollow);
-        nose->setPosition(rest.nose + d * kNoseFollow);
-        lips->setPosition(rest.lips + d * kNoseFollow);
+        nose->setPosition(rest.nose + d * kNoseLipsFollow);
+        lips->setPosition(rest.lips + d * kNoseLipsFollow);
         hairFront->setPosition(rest.hairFront - d * kHairAway);
         hairBack->setPosition(rest.hairBack - d * kHairAway);
         babyFace->setPosition(rest.face + (touchPoint - rest.face) * kFaceFollow);
