@@ -392,7 +392,8 @@ void Treatment_View::func_injection_Action() {
     injectionMarker->applyHidden(false);
     injectionMarker->stopAllActions();
     injectionMarker->setPosition(ref(575, 475));
-    injectionMarker->runAction(forever(TamSequence::applySequence(scaleToSc(0.5f, 0.7f), scaleToSc(0.5f, 0.5f), nullptr)));
+    injectionMarker->runAction(
+        forever(TamSequence::applySequence(scaleToSc(0.5f, 0.7f), scaleToSc(0.5f, 0.5f), nullptr)));
 }
 
 void Treatment_View::zoomMother(float k, Vec2 leftEyeAt, Vec2 rightEyeAt, Vec2 lidAt) {
@@ -727,9 +728,8 @@ void Treatment_View::moveInjection() {
         arrow->applyRotation(0);
         reorderChild(arrow, 800);
         arrowStep = 4;
-        arrow->applyAction(forever(TamSequence::applySequence(moveToRef(0.7f, 550, 605),
-                                                              TamCallFunc::create(this, TAM_SELECTOR(func_arrow_origPos)),
-                                                              delay(0.7f), nullptr)));
+        TamAction back = TamCallFunc::create(this, TAM_SELECTOR(func_arrow_origPos));
+        arrow->applyAction(forever(TamSequence::applySequence(moveToRef(0.7f, 550, 605), back, delay(0.7f), nullptr)));
         showWeirdFace();
     }
     captureHomePoint(kInjection);
@@ -788,7 +788,7 @@ void Treatment_View::func_injection_Action_Done() {
     startExpressionCycle();
 }
 
-// ---- [SECTION] Blood pressure ------------------------------------------------------------------
+// ---- [SECTION] Blood pressure ----------------------------------------------------------------
 
 void Treatment_View::func_bp_ball_press_Action() {
     pumpButton->stopAllActions();
@@ -929,7 +929,8 @@ void Treatment_View::func_stethoscope_Action_Done() {
         playSparkleAt(512, 450);
         finishChime();
         stethoscope->stopAllActions();
-        stethoscope->runAction(TamEaseBackOut::applyAction(moveTo(0.5f, {TamWindow::x(-1400), stethoscope->position().y})));
+        const Vec2 away{TamWindow::x(-1400), stethoscope->position().y};
+        stethoscope->runAction(TamEaseBackOut::applyAction(moveTo(0.5f, away)));
         retireButton(kStethoscope);
         play("thank you.ogg");
     }
