@@ -103,28 +103,24 @@ picture("previous_btn.png", 130, 130)(_page_arrow(-1))
 
 # --------------------------------------------------------------------------------------------
 # [SECTION] room pictures
-# Each page picture is a framed scene; the back button sits on its top-right corner.
+# Each page picture is a framed scene, clear of the back button at its top-right.
 
 VW, VH = 560, 420
 INSET = 18          # frame width
 FLOOR = 330         # canvas y of the floor line in the indoor scenes
 
 
-# The back button is added before the page picture, so the picture draws over it: a round notch
-# at the picture's top-right corner, where the button sits, keeps the button in view.
-NOTCH = (557, 28, 62)
+# The picture is drawn on a 560 by 420 design canvas and shipped at OUT_W by OUT_H: its box
+# must end left of the back button at (774, 577), or the picture, drawn over the button, would
+# take the taps meant for it. At the menu scale the picture spans OUT_W * 0.944 reference units,
+# the button from x 726.8 on.
+OUT_W, OUT_H = 450, 338
 
 
 def _frame(colour, scene):
     def draw(cr):
-        nx, ny, nr = NOTCH
         cr.save()
-        cr.rectangle(0, 0, VW, VH)
-        cr.new_sub_path()
-        cr.arc(nx, ny, nr, 0, 2 * math.pi)
-        cr.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
-        cr.clip()
-        cr.set_fill_rule(cairo.FILL_RULE_WINDING)
+        cr.scale(OUT_W / VW, OUT_H / VH)
         kit.box(cr, 4, 8, VW - 8, VH - 10, 40, darker(colour, 0.3), False, shine=False)
         kit.box(cr, 4, 4, VW - 8, VH - 10, 40, colour, True, style.OUTLINE_WIDTH, shine=False)
         cr.save()
@@ -136,17 +132,9 @@ def _frame(colour, scene):
         cr.set_source_rgb(*style.WHITE)
         cr.set_line_width(6)
         cr.stroke()
-        cr.new_path()
-        cr.arc(nx, ny, nr + 4, 0, 2 * math.pi)
-        cr.set_source_rgb(*colour)
-        cr.set_line_width(16)
-        cr.stroke_preserve()
-        cr.set_source_rgb(*darker(colour, 0.35))
-        cr.set_line_width(4)
-        cr.stroke()
-        cr.restore()
         for x, y in ((INSET - 8, VH / 2), (VW - INSET + 8, VH / 2)):
             kit.star(cr, x, y, 9, style.ACCENT_YELLOW, width=2)
+        cr.restore()
     return draw
 
 
@@ -448,4 +436,4 @@ _PAGES = [(style.ACCENT_PURPLE, _bed_scene), (style.ACCENT_BLUE, _bath_scene),
           (style.ACCENT_ORANGE, _food_scene), (lighter(style.ACCENT_RED, 0.2), _treat_scene)]
 
 for _page, (_colour, _scene) in enumerate(_PAGES, 1):
-    picture(f"view{_page}.png", VW, VH)(_frame(_colour, _scene))
+    picture(f"view{_page}.png", OUT_W, OUT_H)(_frame(_colour, _scene))

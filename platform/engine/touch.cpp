@@ -1,4 +1,5 @@
-// Touch dispatch: targeted handlers by priority and registration, then the standard layers.
+// Touch dispatch: targeted handlers by priority, equal priorities with the one drawn on top
+// first (then in order of registration), then the standard layers.
 // Handlers are held by their owners' counts while registered; an entry removed during an event
 // is skipped at once, one added during an event joins from the next.
 #include "touch.h"
@@ -7,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "director.h"
 #include "sprite.h"
@@ -40,6 +42,37 @@ struct StandardEntry {
     bool removed = false;
 };
 using TargetedPtr = std::shared_ptr<TargetedEntry>;
+
+// Position of every node of the running scene in drawing order (later = more on top).
+void rankDrawOrder(const Node* node, std::unordered_map<const Node*, int>& rank, int& next) {
+    const auto& kids = node->children();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) rankDrawOrder(kids[i].get(), rank, next);
+    rank[node] = next++;
+    for (; i < kids.size(); ++i) rankDrawOrder(kids[i].get(), rank, next);
+}
+
+// Among handlers of one priority, a button drawn over another gets the touch first, as a child
+// expects; handlers outside the running scene keep their order of registration after them.
+std::vector<TargetedPtr> inAskingOrder(const std::vector<TargetedPtr>& targeted) {
+    std::vector<TargetedPtr> order = targeted;
+    Director* director = Director::instance();
+    Scene* scene = director ? director->runningScene() : nullptr;
+    if (!scene || order.size() < 2) return order;
+    std::unordered_map<const Node*, int> rank;
+    int next = 0;
+    rankDrawOrder(scene, rank, next);
+    auto rankOf = [&](const TargetedPtr& e) {
+        auto* node = dynamic_cast<const Node*>(e->owner.get());
+        auto it = node ? rank.find(node) : rank.end();
+        return it == rank.end() ? -1 : it->second;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const TargetedPtr& a, const TargetedPtr& b) {
+        if (a->priority != b->priority) return a->priority < b->priority;
+        return rankOf(a) > rankOf(b);
+    });
+    return order;
+}
 using StandardPtr = std::shared_ptr<StandardEntry>;
 enum class Phase { Moved, Ended, Cancelled };
 }  // namespace
@@ -166,7 +199,7 @@ void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& touc
         slot = std::make_unique<Touch>(id, view);
         Touch* t = slot.get();
         bool swallowed = false;
-        auto snapshot = s.targeted;
+        auto snapshot = inAskingOrder(s.targeted);
         for (auto& e : snapshot) {
             if (e->removed) continue;
             Ref<RefCounted> keep = e->owner;

@@ -115,3 +115,23 @@ TEST_F(EngineFixture, AlignedItemsAreCentredOnTheMenu) {
     EXPECT_FLOAT_EQ(b->position().y, -16);
     EXPECT_EQ(m->position(), Vec2(240, 160));
 }
+
+// Two buttons over one another: the one drawn on top takes the tap, whichever entered first.
+TEST_F(MenuFixture, OfTwoOverlappingMenusTheOneOnTopTakesTheTap) {
+    int topFired = 0;
+    auto topItem = MenuItemImage::create("n.png", "s.png", "", [&](Node*) { ++topFired; });
+    topItem->setPosition(100, 100);
+    auto top = Menu::create({topItem});
+    top->setPosition(0, 0);
+    scene->addChild(top, -1);         // enters after `menu`, but drawn under it
+    down(100, 100);
+    up(100, 100);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(topFired, 0);
+
+    scene->reorderChild(top, 10);      // now drawn over it
+    down(100, 100);
+    up(100, 100);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(topFired, 1);
+}

@@ -1,4 +1,4 @@
-// Touch dispatch: targeted handlers by priority then registration, claiming and swallowing,
+// Touch dispatch: targeted handlers by priority, then drawing order, then registration;
 // then standard layers; changes made while dispatching; touches switched off in a handler.
 #include "fixture.h"
 
