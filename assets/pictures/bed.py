@@ -779,13 +779,14 @@ def draw_mobile(cr, kind, cx, top, width, drops, sizes, hang, lw):
     cr.restore()
 
 
-# Shown at half size, the arm lies just under the tree's branch (y 745 and up), the outer
-# items hang beside the baby's head and the two small inner ones between its ears, ending
-# above y 720, clear of the hair (up to y 717 under them) and the ears.
+# Shown at half size, the arm lies just under the tree's branch (y 745 and up); the two small
+# inner items hang between the baby's ears and end above y 720, the outer ones beside the ears
+# end above the side locks (about y 660) and below the leaves on the left: nothing of the
+# mobile touches the hair or the ears.
 for _m in range(1, 11):
     picture(f"Cradle toy{_m}.png", *MOBILE_CANVAS)(
-        lambda cr, m=_m: draw_mobile(cr, m, 340, 0, 600, (110, 2, 2, 110), (84, 44, 44, 84),
-                                     50, 5))
+        lambda cr, m=_m: draw_mobile(cr, m, 340, 0, 600, (100, 2, 2, 100), (60, 44, 44, 60),
+                                     46, 5))
 
 CRADLE_THUMB = (92, 84)
 for _m in range(1, 11):
