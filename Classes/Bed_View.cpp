@@ -117,22 +117,9 @@ void Bed_View::buildBaby() {
 
     lowerHair = addScaled(babyLayer, "hair-down.png", 516, 495);
     addScaled(babyLayer, "bed_body.png", 512, 480);
-    face = addScaled(faceLayer, "Babby_Face.png", 512, 480);
-    addScaled(faceLayer, "Eye_Whitepart_L.png", 461, 550);
-    addScaled(faceLayer, "Eye_Whitepart_R.png", 573, 550);
-    leftPupil = addScaled(faceLayer, "bed_eye_1.png", 461, 550);
-    rightPupil = addScaled(faceLayer, "bed_eye_2.png", 573, 550);
-    scaleToWindow(leftPupil, 0.7f);
-    scaleToWindow(rightPupil, 0.7f);
-    eyebrows = addScaled(faceLayer, "eyebrow_normal.png", 517, 590);
-    leftEyelid = addScaled(faceLayer, "Eye_Ani_1_L.png", 462, 553);
-    rightEyelid = addScaled(faceLayer, "Eye_Ani_1_R.png", 570, 553);
-    leftClosedEye = addScaled(faceLayer, "Eye_Close_1_L.png", 462, 553);
-    rightClosedEye = addScaled(faceLayer, "Eye_Close_1_R.png", 570, 553);
-    leftClosedEye->applyHidden(true);
-    rightClosedEye->applyHidden(true);
-    nose = addScaled(faceLayer, "nose.png", 520, 480);
-    lips = addScaled(faceLayer, "bed_Lips_Normal.png", 523, 478);
+    FullFaceParts faceParts = buildFullFace(faceLayer, 0.7f);
+    face = faceParts.face;
+    nose = faceParts.nose;
     addScaled(babyLayer, "hand.png", 512, 480);
     addScaled(babyLayer, "leg.png", 512, 480);
     upperHair = addScaled(faceLayer, "hair-up.png", 512, 480);

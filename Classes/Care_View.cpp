@@ -141,22 +141,9 @@ void Care_View::buildBaby() {
 
     hairBack = addScaled(bodyLayer, "hair-down.png", 516, 495);
     addScaled(bodyLayer, "bed_body.png", 512, 480);
-    babyFace = addScaled(faceLayer, "Babby_Face.png", 512, 480);
-    addScaled(faceLayer, "Eye_Whitepart_L.png", 461, 550);
-    addScaled(faceLayer, "Eye_Whitepart_R.png", 573, 550);
-    leftPupil = addScaled(faceLayer, "bed_eye_1.png", 461, 550);
-    rightPupil = addScaled(faceLayer, "bed_eye_2.png", 573, 550);
-    scaleToWindow(leftPupil, 0.75f);
-    scaleToWindow(rightPupil, 0.75f);
-    eyebrows = addScaled(faceLayer, "eyebrow_normal.png", 517, 590);
-    leftEyelid = addScaled(faceLayer, "Eye_Ani_1_L.png", 462, 553);
-    rightEyelid = addScaled(faceLayer, "Eye_Ani_1_R.png", 570, 553);
-    leftClosedEye = addScaled(faceLayer, "Eye_Close_1_L.png", 462, 553);
-    rightClosedEye = addScaled(faceLayer, "Eye_Close_1_R.png", 570, 553);
-    leftClosedEye->applyHidden(true);
-    rightClosedEye->applyHidden(true);
-    nose = addScaled(faceLayer, "nose.png", 520, 480);
-    lips = addScaled(faceLayer, "bed_Lips_Normal.png", 523, 478);
+    FullFaceParts faceParts = buildFullFace(faceLayer, 0.75f);
+    babyFace = faceParts.face;
+    nose = faceParts.nose;
     nappySprite = addScaled(bodyLayer, "pampers1.png", 512, 319);
     addScaled(bodyLayer, "leg.png", 512, 480);
     addScaled(bodyLayer, "hand.png", 512, 480);

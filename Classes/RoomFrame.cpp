@@ -127,6 +127,27 @@ TamImage* RoomFrame::addScaled(engine::Node* parent, const char* file, float x, 
     return image.get();
 }
 
+RoomFrame::FullFaceParts RoomFrame::buildFullFace(engine::Node* faceLayer, float pupilScale) {
+    FullFaceParts parts{};
+    parts.face = addScaled(faceLayer, "Babby_Face.png", 512, 480);
+    addScaled(faceLayer, "Eye_Whitepart_L.png", 461, 550);
+    addScaled(faceLayer, "Eye_Whitepart_R.png", 573, 550);
+    leftPupil = addScaled(faceLayer, "bed_eye_1.png", 461, 550);
+    rightPupil = addScaled(faceLayer, "bed_eye_2.png", 573, 550);
+    scaleToWindow(leftPupil, pupilScale);
+    scaleToWindow(rightPupil, pupilScale);
+    eyebrows = addScaled(faceLayer, "eyebrow_normal.png", 517, 590);
+    leftEyelid = addScaled(faceLayer, "Eye_Ani_1_L.png", 462, 553);
+    rightEyelid = addScaled(faceLayer, "Eye_Ani_1_R.png", 570, 553);
+    leftClosedEye = addScaled(faceLayer, "Eye_Close_1_L.png", 462, 553);
+    rightClosedEye = addScaled(faceLayer, "Eye_Close_1_R.png", 570, 553);
+    leftClosedEye->applyHidden(true);
+    rightClosedEye->applyHidden(true);
+    parts.nose = addScaled(faceLayer, "nose.png", 520, 480);
+    lips = addScaled(faceLayer, "bed_Lips_Normal.png", 523, 478);
+    return parts;
+}
+
 // ---- [SECTION] Set-up ------------------------------------------------------------------------
 
 bool RoomFrame::init() {

@@ -174,6 +174,11 @@ protected:
     static void scaleToWindow(engine::Node* node, float k = 1);
     // A sprite of the file at the reference point, scaled to the window, added with z.
     static TamImage* addScaled(engine::Node* parent, const char* file, float x, float y, int z = 0);
+    // The bed and care babies' full face on `faceLayer`, from the face picture to the lips in
+    // their drawing order; fills the full-face members and gives back the face and the nose,
+    // which the rooms move with the finger.
+    struct FullFaceParts { TamImage* face; TamImage* nose; };
+    FullFaceParts buildFullFace(engine::Node* faceLayer, float pupilScale);
 
 private:
     void setLips(RoomExpression e);
