@@ -751,15 +751,17 @@ def draw_mobile(cr, kind, cx, top, width, drops, sizes, hang, lw):
     sag = max(sizes) * 0.35
     xs = [cx - width * 0.5, cx - width * 0.18, cx + width * 0.18, cx + width * 0.5]
     tops = [arm_y + sag * 0.6 * (2 * (x - cx) / width) ** 2 for x in xs]   # under the arch
+    centres = [y0 + d + size * 0.4 for y0, d, size in zip(tops, drops, sizes)]
     cr.save()
     cr.set_source_rgb(*darker(arm, 0.3))
     cr.set_line_width(lw * 0.6)
     cr.move_to(cx, top)
     cr.line_to(cx, arm_y)
     cr.stroke()
-    for x, y0, d in zip(xs, tops, drops):
+    for x, y0, y, size, (drawer, colour) in zip(xs, tops, centres, sizes, items):
+        # each string reaches down to its item, whatever the item's shape
         cr.move_to(x, y0)
-        cr.line_to(x, y0 + d)
+        cr.line_to(x, max(y0, y + _ink_top(drawer, size, colour) + lw * 0.3))
         cr.stroke()
     # the arm: a soft arch with a bead in the middle
     cr.new_path()
@@ -774,9 +776,16 @@ def draw_mobile(cr, kind, cx, top, width, drops, sizes, hang, lw):
     cr.stroke()
     kit.fill_ellipse(cr, cx, arm_y + sag * 0.1, lw * 1.8, lw * 1.8, lighter(arm, 0.3), True,
                      lw * 0.5)
-    for x, y0, d, size, (drawer, colour) in zip(xs, tops, drops, sizes, items):
-        drawer(cr, x, y0 + d + size * 0.4, size, colour)
+    for x, y, size, (drawer, colour) in zip(xs, centres, sizes, items):
+        drawer(cr, x, y, size, colour)
     cr.restore()
+
+
+def _ink_top(drawer, size, colour):
+    """How far above its centre an item's drawing begins (negative)."""
+    rec = cairo.RecordingSurface(cairo.CONTENT_COLOR_ALPHA, None)
+    drawer(cairo.Context(rec), 0, 0, size, colour)
+    return rec.ink_extents()[1]
 
 
 # Shown at half size, the arm lies just under the tree's branch (y 745 and up); the two small
@@ -785,7 +794,7 @@ def draw_mobile(cr, kind, cx, top, width, drops, sizes, hang, lw):
 # mobile touches the hair or the ears.
 for _m in range(1, 11):
     picture(f"Cradle toy{_m}.png", *MOBILE_CANVAS)(
-        lambda cr, m=_m: draw_mobile(cr, m, 340, 0, 600, (100, 2, 2, 100), (60, 44, 44, 60),
+        lambda cr, m=_m: draw_mobile(cr, m, 340, 0, 604, (100, 2, 2, 100), (60, 44, 44, 60),
                                      46, 5))
 
 CRADLE_THUMB = (92, 84)

@@ -5,7 +5,9 @@ run: /usr/bin/python3 assets/pictures/test_layers.py
 Renders in memory (no files). Covers the faults that only show on screen: pupils outside
 their eye whites, eyelids that do not close over the eyes, a mouth away from the soother's
 target, swapped textures of another size (the game keeps the old rectangle), an arrow whose
-tip is not where the rooms expect it, title children off the sign.
+tip is not where the rooms expect it, title children off the sign, an open lid whose lash line
+floats above the eye, lids or eye whites cut off by their canvas, a cradle mobile hanging onto
+the baby's hair.
 """
 import pathlib
 import sys
@@ -19,6 +21,9 @@ import bath  # noqa: E402,F401  (declares its pictures)
 import frame  # noqa: E402,F401
 import title  # noqa: E402,F401
 import level  # noqa: E402,F401
+import bed  # noqa: E402,F401
+import food  # noqa: E402,F401
+import dressup  # noqa: E402,F401
 
 _declared = {name: (w, h, draw) for name, w, h, draw in picture.pictures()}
 _alpha_cache = {}
@@ -39,6 +44,12 @@ def alpha(name):
             return 0
         _alpha_cache[name] = (w, h, get)
     return _alpha_cache[name]
+
+
+def alpha_at(name, px, py, X, Y, sx=1.0, sy=1.0):
+    """Alpha of a sprite centred at (px, py) with scale, at reference point (X, Y)."""
+    w, h, get = alpha(name)
+    return get((X - px) / sx + w / 2, h / 2 - (Y - py) / sy)
 
 
 def to_canvas(canvas, X, Y):
@@ -121,6 +132,73 @@ class BathFace(unittest.TestCase):
         top = max(Y for _, Y in sprite_pixels("bath_hair.png", bath.HAIR.x, bath.HAIR.y))
         self.assertLess(top, 700 - 30)      # the target (472, 700) is 60 units tall
         self.assertGreater(top, 700 - 120)  # and close enough for the bottle to reach both
+
+
+class OpenEyes(unittest.TestCase):
+    """The open lid (blink frame 1) of every room, over the eye whites it is shown with."""
+
+    ROOMS = [  # lid pattern, lid point, frames, eye white picture, its point, eye centres
+        ("bath_L_eye%d.png", (431, 517), 5, "bath_eye_white.png", (519, 450), [(431, 517)]),
+        ("bath_R_eye%d.png", (511, 512), 5, "bath_eye_white.png", (519, 450), [(511, 512)]),
+        ("Eye_Ani_%d_L.png", (462, 553), 5, "Eye_Whitepart_L.png", (461, 550), [(461, 550)]),
+        ("Eye_Ani_%d_R.png", (570, 553), 5, "Eye_Whitepart_R.png", (573, 550), [(573, 550)]),
+        ("food_eyeani_%d.png", (373, 619), 5, "whitepart.png", (512, 480),
+         [(326, 608), (400, 619)]),
+        ("dress_girl_eyeani_%d.png", (624, 531), 5, "girleye_white.png", (718, 420),
+         [(587, 525), (645, 532)]),
+        ("dress_baby_eyeani_%d.png", (445, 387), 5, "babyeye_white.png", (479, 333),
+         [(410, 389), (466, 384)]),
+        ("dress_boy_eyeani_%d.png", (344, 560), 4, "boyeye_white.png", (250, 451),
+         [(379, 554), (325, 562)]),
+    ]
+
+    def test_lash_line_lies_on_the_upper_rim(self):
+        for pattern, lid_at, _, white, white_at, eyes in self.ROOMS:
+            lid = pattern % 1
+            for ex, ey in eyes:
+                half = 0
+                while alpha_at(white, *white_at, ex + half + 1, ey) >= 128:
+                    half += 1
+                for x in (ex - half / 2, ex, ex + half / 2):
+                    rim = max(Y for Y in range(int(ey), int(ey) + 60)
+                              if alpha_at(white, *white_at, x, Y) >= 128)
+                    lash = [Y for Y in range(int(ey), int(ey) + 80)
+                            if alpha_at(lid, *lid_at, x, Y) >= 128]
+                    self.assertTrue(lash, (lid, x))
+                    # no strip of skin between lash and eye, and not up near the brow
+                    self.assertLessEqual(min(lash), rim + 1, (lid, x, rim, lash))
+                    self.assertLessEqual(max(lash), rim + 6, (lid, x, rim, lash))
+
+    def test_nothing_cut_off_at_the_canvas_edge(self):
+        names = [white for _, _, _, white, _, _ in self.ROOMS]
+        names += [pattern % f for pattern, _, frames, *_ in self.ROOMS
+                  for f in range(1, frames + 1)]
+        names += ["Eye_Close_1_L.png", "Eye_Close_1_R.png"]
+        for name in names:
+            w, h, get = alpha(name)
+            edge = [(u, v) for u in range(w) for v in (0, h - 1) if get(u, v)]
+            edge += [(u, v) for v in range(h) for u in (0, w - 1) if get(u, v)]
+            self.assertFalse(edge, (name, edge[:3]))
+
+    def test_bed_pupils_stay_inside_the_whites(self):
+        # at the care room's 0.75, following the finger (up to 9) and lowered when sad (10)
+        for pupil, at, white in (("bed_eye_1.png", (461, 550), "Eye_Whitepart_L.png"),
+                                 ("bed_eye_2.png", (573, 550), "Eye_Whitepart_R.png")):
+            for dx, dy in ((0, 0), (9, 0), (-9, 0), (0, 8), (0, -10)):
+                pts = list(sprite_pixels(pupil, at[0] + dx, at[1] + dy, 0.75, 0.75))
+                outside = [p for p in pts if alpha_at(white, *at, *p) < 128]
+                self.assertLess(len(outside), 0.01 * len(pts), (pupil, dx, dy, len(outside)))
+
+
+class CradleMobile(unittest.TestCase):
+    def test_clear_of_the_hair_and_ears(self):
+        head = [("hair-up.png", (512, 480)), ("hair-down.png", (516, 495)),
+                ("Babby_Face.png", (512, 480))]
+        for m in range(1, 11):
+            touching = [(X, Y) for X, Y in sprite_pixels(f"Cradle toy{m}.png", 512, 676,
+                                                         0.5, 0.5, threshold=64)
+                        if any(alpha_at(name, *at, X, Y) >= 64 for name, at in head)]
+            self.assertFalse(touching, (m, touching[:3]))
 
 
 class Arrow(unittest.TestCase):
