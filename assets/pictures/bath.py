@@ -735,7 +735,7 @@ def _(cr):
     cr.move_to(14, 14)
     cr.line_to(146, 14)
     cr.curve_to(152, 60, 150, 90, 154, 112)
-    for i in range(5, -1, -1):
+    for i in range(4, -1, -1):
         x = 14 + i * 28
         cr.curve_to(x + 20, 120, x + 8, 104, x, 112)
     cr.curve_to(10, 90, 8, 60, 14, 14)
@@ -757,11 +757,11 @@ def _(cr):
     cr.stroke()
 
 
-def _pacifier(cr, cx, cy, scale=1.0):
-    """Soother from the front: shield with the teat behind it, a ring handle below."""
+def _pacifier(cr, cx, cy, scale=1.0, ring_dy=22):
+    """Soother from the front: shield with the teat behind it, a ring handle `ring_dy` below."""
     s = scale
     cr.new_path()
-    cr.arc(cx, cy + 22 * s, 14 * s, 0, 2 * math.pi)
+    cr.arc(cx, cy + ring_dy * s, 14 * s, 0, 2 * math.pi)
     cr.set_source_rgb(*darker(style.ACCENT_PURPLE, 0.3))
     cr.set_line_width(9 * s)
     cr.stroke_preserve()
@@ -783,7 +783,8 @@ def _pacifier(cr, cx, cy, scale=1.0):
 @picture("Nipple_1.png", 96, 100)
 def _(cr):
     """The soother in hand; its shield centre is the picture centre, so it sits on the mouth."""
-    _pacifier(cr, 48, 50, 1.3)
+    # ring tucked up under the shield so it stays inside the 100 high box
+    _pacifier(cr, 48, 50, 1.22, ring_dy=18)
 
 
 @picture("Nipple_button.png", 112, 120)

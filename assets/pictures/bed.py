@@ -982,7 +982,8 @@ def _car(cr):
 TOYS = [_teddy, _duck, _ball, _rattle, _rocking_pony, _blocks, _star_plush, _bunny, _drum, _car]
 
 for _t, _draw in enumerate(TOYS, start=1):
-    picture(f"thumb_toy{_t}.png", *TOY_CANVAS)(_draw)
+    # the toys are also shown at full size in the hooves: none may be cut by the canvas
+    picture(f"thumb_toy{_t}.png", *TOY_CANVAS)(kit.fit_inside(*TOY_CANVAS, _draw))
 
 
 # --------------------------------------------------------------------------------------------

@@ -183,7 +183,12 @@ def _(cr):
 
 @picture("Pamper_button.png", *BUTTON)
 def _(cr):
-    draw_nappy(cr, 1, 50, 56)
+    # the nappy is wider than the button; shrink it so its side tabs stay inside
+    cr.save()
+    cr.translate(50, 56)
+    cr.scale(0.88, 0.88)
+    draw_nappy(cr, 1, 0, 0)
+    cr.restore()
 
 
 @picture("toy-button.png", *BUTTON)
@@ -207,7 +212,7 @@ def _(cr):
 @picture("hair_brush_tool.png", 170, 130)
 def _(cr):
     # head centred 50 left of and 34 above the centre, handle down to the right
-    comb(cr, 46, 36, 150, 30, style.ACCENT_PURPLE)
+    comb(cr, 46, 36, 140, 30, style.ACCENT_PURPLE)
 
 
 MILK = (76, 112)
@@ -284,6 +289,11 @@ def _(cr):
 
 def _hair_lock(cr, curl):
     """A stray lock of the baby's mane: a wavy tuft, curled at the tip when curl is set."""
+    # drawn on a 40 box and shrunk about its middle so the thick stroke stays inside
+    cr.save()
+    cr.translate(20, 20)
+    cr.scale(0.74, 0.74)
+    cr.translate(-20, -20)
     cr.new_path()
     cr.move_to(10, 36)
     if curl:
@@ -300,6 +310,7 @@ def _hair_lock(cr, curl):
     cr.set_source_rgb(*darker(MANE, 0.12))
     cr.set_line_width(5.5)
     cr.stroke()
+    cr.restore()
 
 
 @picture("hair1.png", 40, 40)

@@ -102,7 +102,8 @@ ARROW_W, ARROW_H = 84, 112
 @picture("arrow.png", ARROW_W, ARROW_H)
 def _(cr):
     cx = ARROW_W / 2
-    kit.arrow_shape(cr, cx, ARROW_H / 2 + 2, ARROW_W - 10, ARROW_H - 12)
+    # the white rim is 5 wide outside the shape: leave room for it at the tip and the sides
+    kit.arrow_shape(cr, cx, ARROW_H / 2 + 2, ARROW_W - 18, ARROW_H - 20)
     cr.set_source_rgb(*style.WHITE)
     cr.set_line_width(10)
     cr.stroke_preserve()

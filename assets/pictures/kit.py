@@ -28,6 +28,31 @@ from style import darker, lighter
 # [SECTION] shapes
 
 
+def fit_inside(w, h, draw, margin=3):
+    """Wrap a picture's draw function so that its ink keeps `margin` pixels off every edge:
+    if it would reach further, it is shrunk about the canvas centre (which stays where the
+    game places the picture)."""
+    def fitted(cr):
+        rec = cairo.RecordingSurface(cairo.CONTENT_COLOR_ALPHA, None)
+        rc = cairo.Context(rec)
+        rc.set_line_join(cr.get_line_join())
+        rc.set_line_cap(cr.get_line_cap())
+        draw(rc)
+        x, y, iw, ih = rec.ink_extents()
+        cx, cy = w / 2, h / 2
+        reach_x = max(cx - x, x + iw - cx, 1e-6)
+        reach_y = max(cy - y, y + ih - cy, 1e-6)
+        k = min(1.0, (cx - margin) / reach_x, (cy - margin) / reach_y)
+        cr.save()
+        cr.translate(cx, cy)
+        cr.scale(k, k)
+        cr.translate(-cx, -cy)
+        draw(cr)
+        cr.restore()
+    fitted.__module__ = draw.__module__    # the picture still belongs to its screen module
+    return fitted
+
+
 def ellipse(cr, cx, cy, rx, ry):
     """Add an ellipse to the current path (no drawing)."""
     cr.save()
