@@ -366,8 +366,8 @@ def _(cr):
 def _(cr):
     # a raincloud with drops all round; the rooms show it cut by the top or bottom edge
     kit.cloud(cr, 110, 85, 196, 136, lighter(style.WATER, 0.55))
-    for x, y, r in ((26, 146, 9), (66, 158, 10), (116, 160, 8), (162, 152, 11), (200, 132, 7),
-                    (45, 20, 8), (95, 10, 9), (150, 14, 8), (192, 34, 9), (10, 86, 6),
+    for x, y, r in ((26, 146, 9), (66, 156, 10), (116, 157, 8), (162, 152, 11), (200, 132, 7),
+                    (45, 20, 8), (95, 14, 8), (150, 15, 8), (192, 34, 9), (10, 86, 6),
                     (210, 84, 6)):
         kit.bubble(cr, x, y, r, style.WATER)
 

@@ -121,6 +121,7 @@ class Pony:
         cx, cy = self.body_c
         self.torso = (cx, cy + 0.1 * s, 0.95 * s, 0.68 * s)    # centre and radii of the barrel
         self.fp = kit.face_points(0, 0, self.r)
+        self.lean = None
 
     # head frame: origin at the head's centre, x along the eyes, y down the face
     def head_frame(self, cr):
@@ -133,10 +134,14 @@ class Pony:
         return (self.head[0] + x, self.head[1] + y)
 
     def legs(self):
-        """(x, top, bottom, width, near) of the four legs as kit.body draws them, far ones first."""
+        """(x, top, bottom, width, near) of the four legs as kit.body draws them, far ones first;
+        a leaning pony's front pair are its forelegs resting on the shelf."""
         cx, cy = self.body_c
         s = self.s
         out = [(cx + sx * 0.62 * s, cy + 0.1 * s, cy + 1.05 * s, 0.3 * s, False) for sx in (-1, 1)]
+        if self.lean:
+            return out + [(hx, room(0, top)[1], room(0, sole)[1], 0.32 * s, True)
+                          for (hx, sole, top, _) in self.lean]
         out += [(cx + sx * 0.3 * s, cy + 0.25 * s, cy + 1.15 * s, 0.32 * s, True) for sx in (-1, 1)]
         return out
 
@@ -171,6 +176,11 @@ GIRL = Pony("girl", (587, 525), (645, 532), torso_x=745, shoes_y=278, s=106,
             coat=style.GIRL_COAT, mane=style.GIRL_MANE, iris=style.IRIS, facing=-1)
 BABY = Pony("baby", (410, 389), (466, 384), torso_x=502, shoes_y=238, s=62,
             coat=style.BABY_COAT, mane=style.BABY_MANE, iris=rgb("#4a90c8"), facing=-1)
+# The baby is short: standing, its hooves would be hidden behind the shelf (top edge y 278).
+# It leans on the shelf instead, its forelegs reaching out under the muzzle, clear of the
+# dress, with the hooves resting on the shelf's edge where its shoes show.
+# (hoof x, sole y, top of the hoof's leg y, shoulder (x, y)), reference units, far one first
+BABY.lean = [(421, 286, 300, (462, 292)), (395, 287, 301, (450, 287))]
 FAMILY = {"boy": BOY, "girl": GIRL, "baby": BABY}
 
 # Where the room puts each pony's sprites (reference points).
@@ -267,9 +277,42 @@ def _face(cr, p):
         kit.cheek(cr, c[0], c[1], 0.17 * p.r)
 
 
+def _foreleg(cr, p, hx, sole, top, shoulder, far):
+    """A foreleg bent forward from the shoulder, coming down onto its hoof at (hx, sole)."""
+    w = 0.32 * p.s
+    coat = darker(p.coat, 0.06) if far else p.coat
+    (sx, sy), (_, ty), (_, by) = room(*shoulder), room(hx, top), room(hx, sole)
+    hoof_h = max(6, w * 0.55)
+    cr.new_path()
+    cr.move_to(sx, sy)
+    cr.curve_to(sx - 0.2 * (sx - hx), sy - 0.5 * w, hx, ty - 0.6 * w, hx, by - hoof_h * 0.5)
+    for width, colour in ((w + 2 * style.OUTLINE_WIDTH, darker(coat)), (w, coat)):
+        cr.set_source_rgb(*colour)
+        cr.set_line_width(width)
+        cr.stroke_preserve()
+    cr.new_path()
+    kit.rounded_box(cr, hx - w * 0.58, by - hoof_h, w * 1.16, hoof_h, hoof_h * 0.4)
+    kit._paint(cr, style.HOOF, True, style.OUTLINE_WIDTH)
+
+
+def _torso(cr, p):
+    if not p.lean:
+        kit.body(cr, *p.body_c, p.s, coat=p.coat, tail_side=0)
+        return
+    cx, cy = p.body_c
+    s = p.s
+    for sx in (-1, 1):   # hind legs, behind the barrel (and the shelf)
+        kit._leg(cr, cx + sx * 0.62 * s, cy + 0.1 * s, cy + 1.05 * s, 0.3 * s,
+                 darker(p.coat, 0.06), style.HOOF, style.OUTLINE_WIDTH)
+    p.torso_path(cr)
+    kit._paint(cr, p.coat, True, style.OUTLINE_WIDTH)
+    for i, (hx, sole, top, shoulder) in enumerate(p.lean):
+        _foreleg(cr, p, hx, sole, top, shoulder, far=(i == 0))
+
+
 def draw_body(p):
     def _(cr):
-        kit.body(cr, *p.body_c, p.s, coat=p.coat, tail_side=0)
+        _torso(cr, p)
         _neck(cr, p)
         _head(cr, p)
         if p is BABY:   # the baby has no separate lips layer
