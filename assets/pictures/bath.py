@@ -444,8 +444,13 @@ def _(cr):
     """A wicker basket: back wall and handle (the toys sit in front of these)."""
     c = BASKET
     cx = c.p(856, 0)[0]
+    # the handle is a flattened arch so that it stays below the canvas's top edge
     cr.new_path()
-    cr.arc(cx, c.p(0, BASKET_RIM)[1], 86, math.pi, 2 * math.pi)
+    cr.save()
+    cr.translate(cx, c.p(0, BASKET_RIM)[1])
+    cr.scale(1, 0.7)
+    cr.arc(0, 0, 86, math.pi, 2 * math.pi)
+    cr.restore()
     cr.set_source_rgb(*darker(style.WOOD, 0.25))
     cr.set_line_width(14)
     cr.stroke_preserve()
@@ -474,7 +479,7 @@ def _(cr):
 @picture("Basket_Fish.png", 110, 70)
 def _(cr):
     """A rubber fish looking left."""
-    cr.scale(1.1, 1.1)
+    cr.scale(1.06, 1.06)
     body = style.ACCENT_ORANGE
     cr.new_path()
     cr.move_to(78, 32)
@@ -506,7 +511,7 @@ def _(cr):
 @picture("Basket_Duck.png", 99, 110)
 def _(cr):
     """A yellow rubber duck looking left, head in the upper half."""
-    cr.scale(1.1, 1.1)
+    cr.scale(1.05, 1.05)
     duck = style.ACCENT_YELLOW
     kit.fill_ellipse(cr, 50, 72, 38, 24, duck, True, 3)
     cr.new_path()
@@ -654,7 +659,7 @@ picture("shampoo2.png", SHAMPOO_W, SHAMPOO_H)(lambda cr: _bottle(cr))
 def _(cr):
     """The bottle being squeezed, a drop at the nozzle."""
     _bottle(cr, 1.0)
-    kit.fill_ellipse(cr, SHAMPOO_W / 2, 4, 5, 4, SHAMPOO_COLOUR, True, 2)
+    kit.fill_ellipse(cr, SHAMPOO_W / 2, 6.5, 4.5, 3, SHAMPOO_COLOUR, True, 2)
 
 
 SPONGE_W, SPONGE_H = 124, 96
@@ -691,11 +696,11 @@ def _(cr):
     """The soap button: a bar resting in a pink dish."""
     _soap_bar(cr, SOAP_W / 2, 44, 92, 50)
     cr.new_path()
-    cr.move_to(6, 62)
-    cr.curve_to(14, 96, SOAP_W - 14, 96, SOAP_W - 6, 62)
+    cr.move_to(9, 62)
+    cr.curve_to(16, 92, SOAP_W - 16, 92, SOAP_W - 9, 62)
     cr.close_path()
     kit._paint(cr, style.ACCENT_PINK, True, style.OUTLINE_WIDTH)
-    kit.box(cr, 2, 56, SOAP_W - 4, 14, 7, lighter(style.ACCENT_PINK, 0.3), True, 3, shine=False)
+    kit.box(cr, 5, 56, SOAP_W - 10, 14, 7, lighter(style.ACCENT_PINK, 0.3), True, 3, shine=False)
 
 
 @picture("Soap1.png", SOAP_W, SOAP_H)
@@ -884,6 +889,7 @@ def _(cr):
 
 
 @picture("water drops.png", 240, 300)
+@kit.fit_inside(240, 300, margin=12)     # shown at 0.1: about a pixel of margin on screen
 def _(cr):
     """One water drop, drawn ten times too large: the room shows it at 0.1 (24 by 30)."""
     cr.new_path()
@@ -990,4 +996,4 @@ def _wood(i):
 
 for _i in range(1, 4):
     picture(f"leaf{_i}.png", 66, 50)(_leaf(_i))
-    picture(f"wood{_i}.png", 80, 40)(_wood(_i))
+    picture(f"wood{_i}.png", 80, 40)(kit.fit_inside(80, 40, _wood(_i)))

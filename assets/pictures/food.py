@@ -375,7 +375,7 @@ def _burger(cr):
     kit.box(cr, 20, 86, 100, 12, 6, TOMATO, width=style.THIN_OUTLINE, shine=False)
     cr.new_path()
     cr.move_to(10, 86)
-    for i in range(9):
+    for i in range(8):
         x = 10 + i * 15
         cr.curve_to(x + 4, 94, x + 11, 94, x + 15, 86)
     cr.line_to(130, 80)
@@ -423,8 +423,8 @@ def fries(cr, stage):
     kit.star(cr, 70, 116, 16, style.ACCENT_YELLOW, width=style.THIN_OUTLINE)
 
 
-GRAPE_SPOTS = [(48, 62), (70, 60), (92, 62), (38, 84), (60, 84), (82, 84), (104, 84),
-               (50, 106), (72, 106), (94, 106), (60, 128), (82, 128), (71, 148)]
+GRAPE_SPOTS = [(48, 56), (70, 54), (92, 56), (38, 78), (60, 78), (82, 78), (104, 78),
+               (50, 100), (72, 100), (94, 100), (60, 122), (82, 122), (71, 142)]
 GRAPES_LEFT = {1: 13, 2: 9, 3: 5, 4: 2}
 
 
@@ -771,7 +771,7 @@ def _(cr):
     cr.stroke_preserve()
     cr.set_source_rgb(*style.WHITE)
     cr.fill()
-    for p, r in (((296, 532), 7), ((303, 522), 4)):
+    for p, r in (((294, 534), 7), ((301, 525), 4)):
         x, y = to_canvas(p, at, BUBBLE_SIZE)
         kit.fill_ellipse(cr, x, y, r, r, style.WHITE, width=style.THIN_OUTLINE)
 

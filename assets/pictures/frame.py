@@ -13,19 +13,19 @@ BUTTON = 92     # panel buttons at the mean factor: 87 by 98 units, 100 apart wh
 
 @picture("setting.png", BUTTON, BUTTON)
 def _(cr):
-    kit.round_button(cr, BUTTON / 2, BUTTON / 2, BUTTON / 2 - 3, style.ACCENT_PURPLE)
+    kit.round_button(cr, BUTTON / 2, BUTTON / 2, BUTTON / 2 - 5, style.ACCENT_PURPLE)
     kit.gear(cr, BUTTON / 2, BUTTON / 2, BUTTON * 0.26)
 
 
 @picture("menu.png", BUTTON, BUTTON)
 def _(cr):
-    kit.round_button(cr, BUTTON / 2, BUTTON / 2, BUTTON / 2 - 3, style.ACCENT_GREEN)
+    kit.round_button(cr, BUTTON / 2, BUTTON / 2, BUTTON / 2 - 5, style.ACCENT_GREEN)
     kit.house(cr, BUTTON / 2, BUTTON / 2 - 1, BUTTON * 0.46)
 
 
 def _sound(on):
     def draw(cr):
-        kit.round_button(cr, BUTTON / 2, BUTTON / 2, BUTTON / 2 - 3,
+        kit.round_button(cr, BUTTON / 2, BUTTON / 2, BUTTON / 2 - 5,
                          style.ACCENT_BLUE if on else style.ACCENT_ORANGE)
         kit.speaker(cr, BUTTON / 2 - 2, BUTTON / 2, BUTTON * 0.5, on=on)
     return draw

@@ -28,10 +28,13 @@ from style import darker, lighter
 # [SECTION] shapes
 
 
-def fit_inside(w, h, draw, margin=3):
+def fit_inside(w, h, draw=None, margin=3):
     """Wrap a picture's draw function so that its ink keeps `margin` pixels off every edge:
     if it would reach further, it is shrunk about the canvas centre (which stays where the
-    game places the picture)."""
+    game places the picture). Without draw, a decorator."""
+    if draw is None:
+        return lambda d: fit_inside(w, h, d, margin)
+
     def fitted(cr):
         rec = cairo.RecordingSurface(cairo.CONTENT_COLOR_ALPHA, None)
         rc = cairo.Context(rec)

@@ -132,8 +132,9 @@ def _frame(colour, scene):
         cr.set_source_rgb(*style.WHITE)
         cr.set_line_width(6)
         cr.stroke()
-        for x, y in ((INSET - 8, VH / 2), (VW - INSET + 8, VH / 2)):
-            kit.star(cr, x, y, 9, style.ACCENT_YELLOW, width=2)
+        # small stars in the middle of the side bars, inside the frame's outer edge
+        for x, y in (((4 + INSET) / 2, VH / 2), (VW - (4 + INSET) / 2, VH / 2)):
+            kit.star(cr, x, y, 6, style.ACCENT_YELLOW, width=2)
         cr.restore()
     return draw
 

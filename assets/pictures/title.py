@@ -319,8 +319,8 @@ def _soap(colour, w, h, angle):
     return draw
 
 
-picture("soap.png", 76, 52)(_soap(style.ACCENT_PINK, 76, 52, -12))
-picture("soap-2.png", 70, 50)(_soap(style.ACCENT_GREEN, 70, 50, 10))
+picture("soap.png", 76, 52)(kit.fit_inside(76, 52, _soap(style.ACCENT_PINK, 76, 52, -12)))
+picture("soap-2.png", 70, 50)(kit.fit_inside(70, 50, _soap(style.ACCENT_GREEN, 70, 50, 10)))
 
 
 @picture("comb.png", 100, 50)

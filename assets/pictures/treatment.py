@@ -412,7 +412,7 @@ def _up_box(cr, x, y0, w, h, r, colour, width=style.THIN_OUTLINE, line=None, alp
 def _plunger(cr):
     _up_box(cr, 0, LIQUID_TOP + 10, 12, 48, 4, METAL)
     _up_box(cr, 0, LIQUID_TOP, 40, 16, 5, RUBBER)
-    _up_box(cr, 0, 288, 64, 10, 5, lighter(style.ACCENT_BLUE, 0.2))
+    _up_box(cr, 0, 286, 64, 10, 5, lighter(style.ACCENT_BLUE, 0.2))
 
 
 def _liquid(cr):
@@ -729,7 +729,7 @@ def _infant_figure(cr):
 def _(cr):
     cr.translate(INFANT_SIZE[0] / 2 - 6, INFANT_SIZE[1] / 2 + 4)
     # a soft halo so the baby glows on the dark lens
-    kit.fill_ellipse(cr, -6, -4, 100, 82, INFANT_GLOW, outline=False, alpha=0.28)
+    kit.fill_ellipse(cr, -6, -4, 92, 80, INFANT_GLOW, outline=False, alpha=0.28)
     _infant_figure(cr)
     kit.heart(cr, 30, -50, 22, style.ACCENT_PINK, width=1.5)
 
@@ -751,7 +751,7 @@ TUBE = style.rgb("#8fb6f0")
 def _chest_piece(cr, x, y, r):
     cr.save()
     cr.translate(x, y)
-    kit.box(cr, -r * 0.2, -r * 1.7, r * 0.4, r * 0.9, r * 0.2, METAL, width=style.THIN_OUTLINE,
+    kit.box(cr, -r * 0.2, -r * 1.4, r * 0.4, r * 0.6, r * 0.2, METAL, width=style.THIN_OUTLINE,
             shine=False)
     kit.fill_ellipse(cr, 0, 0, r, r, METAL, width=style.THIN_OUTLINE * 1.2)
     kit.fill_ellipse(cr, 0, 0, r * 0.72, r * 0.72, lighter(style.ACCENT_PINK, 0.35),
@@ -824,9 +824,9 @@ def _(cr):
         return to_canvas(p, MONITOR_AT, MONITOR_SIZE)
     x, y = at((690, 724))
     # carrying handle on top
-    hx, hy = at((851, 714))
+    hx, hy = at((851, 712))
     cr.new_path()
-    cr.arc(hx, hy, 30, math.pi, 2 * math.pi)
+    cr.arc(hx, hy, 24, math.pi, 2 * math.pi)
     cr.set_source_rgb(*darker(FRAME))
     cr.set_line_width(14)
     cr.stroke_preserve()
@@ -910,6 +910,7 @@ for _f in (1, 2, 3):
 
 
 @picture("heart.png", 64, 58)
+@kit.fit_inside(64, 58)
 def _(cr):
     kit.heart(cr, 32, 30, 56, style.ACCENT_RED)
 
