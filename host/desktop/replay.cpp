@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace desktop {
@@ -65,7 +66,18 @@ ReplayParse parseReplay(std::string_view text) {
     auto fail = [&](int line, const std::string& what) {
         result.commands.clear();
         result.errorLine = line;
-        result.error = "line " + std::to_string(line) + ": " + what;
+        // The message quotes the script, which may hold bytes that would drive the terminal.
+        std::string shown;
+        for (unsigned char ch : what) {
+            if (ch < 0x20 || ch == 0x7f) {
+                char hex[5];
+                std::snprintf(hex, sizeof hex, "\\x%02x", ch);
+                shown += hex;
+            } else {
+                shown += char(ch);
+            }
+        }
+        result.error = "line " + std::to_string(line) + ": " + shown;
         return result;
     };
     int lineNo = 0;

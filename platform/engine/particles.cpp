@@ -253,9 +253,13 @@ Ref<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     Director* d = Director::instance();
     std::string path = d ? d->textures().pathFor(plistFile) : plistFile;
     ParticleConfig cfg;
+    // Screens build the same list again on every visit; a broken one is named once.
+    auto complain = [&](const std::string& why) {
+        if (!d || d->textures().firstComplaint(plistFile)) log("particles: %s", why.c_str());
+    };
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        log("particles: cannot read '%s'", plistFile.c_str());
+        complain("cannot read '" + plistFile + "'");
         return createWithConfig(ParticleConfig{}, plistFile);
     }
     std::string text;
@@ -263,17 +267,17 @@ Ref<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     std::streamoff size = in.tellg();
     in.seekg(0);
     if (size < 0 || size_t(size) > kMaxFileBytes) {
-        log("particles: '%s': file too large", plistFile.c_str());
+        complain("'" + plistFile + "': file too large");
         return createWithConfig(ParticleConfig{}, plistFile);
     }
     text.resize(size_t(size));
     in.read(text.data(), size);
     std::string error;
     if (!parse(text, cfg, error)) {
-        log("particles: '%s': %s", plistFile.c_str(), error.c_str());
+        complain("'" + plistFile + "': " + error);
         return createWithConfig(ParticleConfig{}, plistFile);
     }
-    if (!error.empty()) log("particles: '%s': %s", plistFile.c_str(), error.c_str());
+    if (!error.empty()) complain("'" + plistFile + "': " + error);
     return createWithConfig(cfg, plistFile);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,11 +57,15 @@ public:
     std::string pathFor(const std::string& fileName) const;
     // Every name asked for since start, for tests that check the manifest.
     const std::vector<std::string>& requested() const { return requested_; }
+    // True the first time a file other than a picture (a particle list) is reported unreadable,
+    // so each broken name is logged once, like a picture.
+    bool firstComplaint(const std::string& fileName) { return complained_.insert(fileName).second; }
 
 private:
     std::string assetDir_;
     std::map<std::string, Ref<Texture>> textures_;
     std::vector<std::string> requested_;
+    std::set<std::string> complained_;
 };
 
 // A rectangle of a texture, in texture pixels (origin top-left).
