@@ -19,6 +19,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/director.h"
 #include "engine/menu.h"
@@ -253,14 +254,17 @@ struct FingerStep {
     unsigned long frame;
     Op op;
     std::vector<std::pair<int, Vec2>> touches;   // window units; converted when sent
+    bool teaching = false;                       // the lift of an aimed tap
 };
 
-// Frame sizes a phone, a desktop window and a broken window manager can produce.
-struct FrameSize { int w, h; bool extreme; };
+// Frame sizes a phone, a desktop window and a broken window manager can produce. The odd ones
+// (portrait crops the buttons at the sides away) last a few seconds.
+struct FrameSize { int w, h; bool odd; };
 constexpr FrameSize kFrameSizes[] = {
-    {960, 640, false},  {1024, 768, false}, {2048, 1536, false}, {1280, 720, false}, {800, 480, false},
-    {480, 320, false},  {2732, 2048, false}, {1920, 1080, false}, {640, 960, false},
-    {1, 1, true},       {8000, 40, true},   {40, 8000, true},    {0, 0, true},       {16384, 16384, true},
+    {960, 640, false}, {1024, 768, false}, {2048, 1536, false}, {1280, 720, false}, {800, 480, false},
+    {480, 320, false}, {2732, 2048, false}, {1920, 1080, false},
+    {640, 960, true},  {1, 1, true},       {8000, 40, true},    {40, 8000, true},   {0, 0, true},
+    {16384, 16384, true},
 };
 
 }  // namespace
@@ -283,22 +287,41 @@ struct Monkey::Impl {
     int nextFinger = 1;
     bool background = false;
     unsigned long foregroundAt = 0;     // while in the background
-    unsigned long restoreSizeAt = 0;    // after an extreme frame size
+    unsigned long restoreSizeAt = 0;    // after an odd frame size
     int stormLeft = 0;                  // lifecycle toggles still to send, one a frame
     bool transitionSeen = false;
     unsigned long transitionActAt = 0;
     int transitionAct = -1;
 
-    // Where things lead.
+    // Where things lead. A button is named by its screen and picture; a state of a screen is
+    // the set of buttons it shows (a page of the room selection, a settings panel open).
+    // Only clean presses teach: those with no other input before their effect could show.
     struct ItemStats {
         unsigned taps = 0;
-        unsigned reveals = 0;           // a tap that showed buttons never seen before
-        std::map<std::string, unsigned> leadsTo;
+        unsigned stays = 0;                        // clean presses after which the screen stayed
+        unsigned changes = 0, nothing = 0;         // presses that changed what it shows, or not
+        std::map<std::string, unsigned> leadsTo;   // screens clean presses changed to
+        unsigned led() const {
+            unsigned n = 0;
+            for (auto& [dest, k] : leadsTo) n += k;
+            return n;
+        }
+        // One press of a button disabled for the moment proves nothing.
+        bool staysOnScreen() const { return stays >= 2 && stays >= 2 * led(); }
     };
     std::map<std::string, ItemStats> items;
-    std::set<std::string> seenKeys;
-    struct Pending { std::string key, screen; unsigned long until; };
-    std::deque<Pending> pending;
+    std::map<std::string, std::map<std::string, std::string>> moves;   // state -> button -> state
+    std::map<std::string, std::map<std::string, unsigned>> futile;     // presses that changed nothing
+    std::map<std::string, std::vector<std::string>> stateKeys;          // the buttons of a state
+    std::map<std::string, size_t> buttons;                              // most buttons a screen showed
+    static constexpr size_t kMaxStates = 4000;      // rooms with strips have many; enough to plan
+    static constexpr double kEffectSeconds = 1.25;  // a room opens a second after its picture
+    struct Press { std::string key, screen, state; unsigned long until = 0; bool valid = false; };
+    Press last;                         // the latest aimed press, for what it did to the screen
+    Press waiting;                      // a press whose effect on the screen is still open
+    unsigned long murkyUntil = 0;       // presses before this frame teach nothing
+    unsigned long quietUntil = 0;       // no new gesture before this frame
+    std::string state;
     std::string screen;
     double screenSince = 0;
     double dwell = 1e9;
@@ -315,9 +338,15 @@ struct Monkey::Impl {
         return std::max<unsigned long>(1, (unsigned long)std::lround(seconds / options.frameStep));
     }
     double perFrame(double ratePerSecond) const { return ratePerSecond * options.frameStep; }
+    // More buttons keep the monkey longer; a screen seen far more often than the rarest one
+    // (the title, the room selection) keeps it shorter.
     double nextDwell(size_t targets) {
-        return std::min(options.dwellSeconds * (0.3 + 0.07 * double(targets)), 2.5 * options.dwellSeconds) *
-               rng.range(0.6, 1.4);
+        unsigned least = ~0u;
+        for (auto& [name, n] : report.arrivals)
+            if (!name.empty()) least = std::min<unsigned>(least, unsigned(n));
+        double seen = std::sqrt((1.0 + least) / (1.0 + double(report.arrivals[screen])));
+        double base = std::min(options.dwellSeconds * (0.15 + 0.07 * double(targets)), 2.5 * options.dwellSeconds);
+        return base * std::clamp(seen, 0.15, 1.0) * rng.range(0.6, 1.4);
     }
     bool leaving() const { return time - screenSince > dwell; }
 
@@ -358,6 +387,8 @@ struct Monkey::Impl {
         case Op::Up:
         case Op::Cancel:
             count(s.op == Op::Up ? "up" : "cancel");
+            // A button fires on the lift: whatever happens next is this gesture's doing too.
+            if (!s.teaching) interrupt(true);
             for (auto& [id, w] : s.touches) held.erase(id);
             if (s.op == Op::Up) t.touchesEnded(view);
             else t.touchesCancelled(view);
@@ -366,14 +397,15 @@ struct Monkey::Impl {
     }
 
     void backKey() {
-        if (getenv("LH_MONKEY_DEBUG")) fprintf(stderr, "%7.2f    back\n", time);
         count("back");
-        pending.clear();
+        // Learned like a button: from a room it leads onward, from room selection backward.
+        pressed(backKeyOf(screen));
         host::onBackKey();
     }
 
     void toBackground() {
         if (background) return;
+        interrupt();   // time stands still in the background: a press's effect comes late
         count("background");
         background = true;
         host::onPause();
@@ -388,6 +420,7 @@ struct Monkey::Impl {
 
     void resize(const FrameSize& f) {
         count("resize");
+        interrupt();
         digest.add(uint64_t(f.w) << 32 | uint64_t(f.h));
         host::onSurfaceResized(f.w, f.h);
     }
@@ -396,6 +429,7 @@ struct Monkey::Impl {
         engine::Director* d = director();
         if (!d) return;
         count("context");
+        interrupt();
         engine::Size f = d->frameSize();
         host::onRendererReady(int(f.width), int(f.height), d->services());
     }
@@ -420,11 +454,13 @@ struct Monkey::Impl {
         return {float(rng.uniform() * win.width), float(rng.uniform() * win.height)};
     }
 
-    void tap(Vec2 p) {
+    // A press that teaches (aimed at a button) always lifts; any other tap may be cancelled.
+    void tap(Vec2 p, bool teaching = false) {
         int id = finger();
         unsigned long hold = rng.chance(0.5) ? 0 : (unsigned long)rng.below(int(framesFor(0.12)) + 1);
         add(frame, Op::Down, {{id, p}});
-        add(frame + hold, lift(), {{id, p}});
+        add(frame + hold, teaching ? Op::Up : lift(), {{id, p}});
+        plan.back().teaching = teaching;
         ++report.gestures["tap"];
     }
 
@@ -507,29 +543,168 @@ struct Monkey::Impl {
 
     // ---- Where to aim ----------------------------------------------------------------------
 
-    double weight(const std::string& key, bool leave) {
-        auto it = items.find(key);
-        if (it == items.end() || it->second.taps == 0) return leave ? 4 : 3;
-        const ItemStats& s = it->second;
-        double w;
-        if (!s.leadsTo.empty()) {
-            // Rated by the least visited screen it has led to.
-            unsigned least = ~0u;
-            for (auto& [dest, n] : s.leadsTo) least = std::min<unsigned>(least, unsigned(report.arrivals[dest]));
-            w = 1 + (leave ? 10.0 : 2.0) / (1 + least);
-            if (leave) w = std::max(w, 2.5);
-        } else {
-            w = leave ? 0.6 : 1.0;
+    // How promising a screen is: rarely seen screens most, and screens that lead to them
+    // (halved per screen on the way). A few rounds of value iteration over what was learned;
+    // the screen the monkey is on keeps its own worth, so no way back to it looks promising.
+    std::map<std::string, double> screenValues() const {
+        std::map<std::string, double> v;
+        for (auto& [name, n] : report.arrivals) v[name] = 1.0 / (1.0 + 2.0 * double(n));
+        // A screen with buttons never pressed, or page arrows never followed, is hopeful too.
+        for (auto& [st, keys] : stateKeys) {
+            std::string name = st.substr(0, st.find('\n'));
+            if (name == screen) continue;
+            auto known = moves.find(st);
+            for (const std::string& k : keys) {
+                auto it = items.find(k);
+                bool untried = it == items.end() || it->second.taps == 0;
+                bool unfollowed = !untried && keepsScreen(it->second) &&
+                                  (known == moves.end() || !known->second.count(k)) && futileCount(st, k) < 2;
+                if (untried || unfollowed) {
+                    v[name] = std::max(v[name], 0.35 * doorShare(name));
+                    break;
+                }
+            }
         }
-        // Buttons that showed new buttons (page arrows, a settings panel) lead somewhere too.
-        w *= 1 + 3.0 * double(s.reveals) / double(s.taps);
-        return w;
+        for (int round = 0; round < 4; ++round)
+            for (auto& [key, stats] : items) {
+                std::string from = key.substr(0, key.find('|'));
+                if (from == screen) continue;
+                for (auto& [dest, n] : stats.leadsTo)
+                    if (dest != from) v[from] = std::max(v[from], 0.5 * v[dest]);
+            }
+        return v;
     }
 
-    const Target& pick(const std::vector<Target>& targets, bool leave) {
+    // 0..1: what pressing this button (or the back key) promises by itself.
+    double value(const std::string& key, const std::map<std::string, double>& screens, double hope = 0.7) const {
+        auto it = items.find(key);
+        // Never tried, or never cleanly: hopeful, less so the more it was pressed. The same
+        // picture (a menu button, the back key) elsewhere tells what to hope for.
+        // One clean press proves little (was that the button, or something at the same time?).
+        double hopeful = 0;
+        if (it == items.end() || (it->second.led() + it->second.stays < 2 && !it->second.staysOnScreen() &&
+                                  !provenInert(it->second))) {
+            if (auto same = elsewhere(key); same.second > 0) hope = 0.7 * (same.first + 0.2) / (same.second + 0.5);
+            // Before anything is known: the back key usually leaves a screen.
+            else if (key == backKeyOf(screen)) hope = std::max(hope, 0.5);
+            hopeful = hope / (1 + 0.2 * (it == items.end() ? 0 : it->second.taps));
+            if (it == items.end() || it->second.led() == 0) return hopeful;
+        }
+        // A button that changes nothing but what the screen shows is worth a look now and then.
+        const ItemStats& s = it->second;
+        double best = s.staysOnScreen() ? 0.15 : 0.02;
+        for (auto& [dest, n] : s.leadsTo) {
+            if (dest == screen) continue;
+            auto v = screens.find(dest);
+            double odds = double(n) / double(n + s.stays);
+            best = std::max(best, 0.8 * odds * (v == screens.end() ? 1.0 : v->second));
+        }
+        return std::max(best, hopeful);
+    }
+
+    static std::string backKeyOf(const std::string& screen) { return screen + "|<back>"; }
+
+    // Doors and tried buttons with the same picture on other screens.
+    std::pair<double, double> elsewhere(const std::string& key) const {
+        const std::string picture = key.substr(key.find('|'));
+        double doors = 0, tried = 0;
+        for (auto& [k, st] : items) {
+            if (k == key || k.size() < picture.size() || k.compare(k.size() - picture.size(), picture.size(), picture) != 0)
+                continue;
+            if (st.led() + st.stays == 0) continue;
+            ++tried;
+            doors += st.led() > st.stays;
+        }
+        return {doors, tried};
+    }
+
+    // How much a screen's untried buttons are worth when looking for a way out: as much as its
+    // buttons tend to be doors. The pictures of the room selection mostly are (about 1), the
+    // tools and thumbnails of a room mostly are not (near 0.1).
+    double doorShare(const std::string& name) const {
+        // Before any evidence: a screen of two buttons has a door among them, one of twenty
+        // buttons probably one or two.
+        auto b = buttons.find(name);
+        double prior = std::min(1.0, 2.0 / double(std::max<size_t>(2, b == buttons.end() ? 2 : b->second)));
+        unsigned tried = 0, doors = 0;
+        const std::string prefix = name + "|";
+        for (auto it = items.lower_bound(prefix); it != items.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+            if (it->second.led() + it->second.stays == 0) continue;
+            ++tried;
+            doors += it->second.led() > it->second.stays;
+        }
+        return std::min(1.0, 1.5 * (double(doors) + 2 * prior) / double(tried + 2));
+    }
+    static bool keepsScreen(const ItemStats& s) {
+        return (s.stays >= 2 || provenInert(s)) && s.stays >= s.led();
+    }
+    // A clean press that changed nothing at all, screen or buttons: the back key on the title.
+    static bool provenInert(const ItemStats& s) { return s.stays >= 1 && s.nothing >= 1 && s.changes == 0; }
+    unsigned futileCount(const std::string& st, const std::string& key) const {
+        auto f = futile.find(st);
+        if (f == futile.end()) return 0;
+        auto g = f->second.find(key);
+        return g == f->second.end() ? 0 : g->second;
+    }
+
+    // Leaving: the first press on the shortest known way to the most promising button, through
+    // the states of this screen (page arrows, panels). Presses never tried in a state are
+    // hoped to lead somewhere new.
+    std::string wayOnward() const {
+        std::map<std::string, double> screens = screenValues();
+        const double doors = doorShare(screen);
+        const double hope = 0.7 * doors;
+        std::string bestFirst;
+        double best = -1;
+        std::map<std::string, bool> seen{{state, true}};
+        std::deque<std::tuple<std::string, int, std::string>> queue{{state, 0, ""}};
+        while (!queue.empty()) {
+            auto [s, depth, first] = queue.front();
+            queue.pop_front();
+            auto keysIt = stateKeys.find(s);
+            std::vector<std::string> keys = keysIt == stateKeys.end() ? std::vector<std::string>{} : keysIt->second;
+            keys.push_back(backKeyOf(screen));
+            auto movesIt = moves.find(s);
+            for (const std::string& key : keys) {
+                double v = value(key, screens, hope);
+                const std::string* next = nullptr;
+                auto known = items.find(key);
+                bool door = known != items.end() && known->second.led() > known->second.stays;
+                if (movesIt != moves.end() && !door)
+                    if (auto m = movesIt->second.find(key); m != movesIt->second.end()) next = &m->second;
+                // A button that mostly keeps the screen is worth what it shows next; not known
+                // yet in this state, that is hopeful.
+                auto it = items.find(key);
+                // A button that never changed anything (the back key on the title) is not.
+                if (it != items.end() && keepsScreen(it->second)) {
+                    const ItemStats& st = it->second;
+                    double keeps = double(st.stays + 1) / double(st.stays + st.led() + 1);
+                    bool changes = st.changes > 0 || st.nothing == 0;
+                    v = next || !changes ? 0 : 0.6 * doors * keeps / (1 + 0.5 * futileCount(s, key));
+                }
+                // On a screen of few doors (a room), any known door beats the untried tools.
+                if (it != items.end() && it->second.led() > it->second.stays) v = std::max(v, 0.35 * (1 - doors));
+                double score = v * std::pow(0.9, depth);
+                const std::string& via = depth == 0 ? key : first;
+                if (score > best) {
+                    best = score;
+                    bestFirst = via;
+                }
+                if (next && depth < 8 && !seen[*next]) {
+                    seen[*next] = true;
+                    queue.emplace_back(*next, depth + 1, via);
+                }
+            }
+        }
+        return bestFirst;
+    }
+
+    // Not leaving: a weighted choice that still favours the promising buttons.
+    const Target& pickAmong(const std::vector<Target>& targets) {
+        std::map<std::string, double> screens = screenValues();
         std::vector<double> w;
         double total = 0;
-        for (const Target& t : targets) total += w.emplace_back(weight(t.key, leave));
+        for (const Target& t : targets) total += w.emplace_back(0.1 + value(t.key, screens));
         double r = rng.uniform() * total;
         for (size_t i = 0; i < targets.size(); ++i) {
             if (r < w[i]) return targets[i];
@@ -538,47 +713,109 @@ struct Monkey::Impl {
         return targets.back();
     }
 
-    void aimedAt(const Target& t) {
-        if (getenv("LH_MONKEY_DEBUG")) fprintf(stderr, "%7.2f    aim %s w=%.2f\n", time, t.key.c_str(), weight(t.key, leaving()));
-        ++items[t.key].taps;
-        digest.add(t.key);
-        pending.push_back({t.key, screen, frame + framesFor(2.5)});
+    // Any input while a press is open leaves its effect unclear: it teaches nothing.
+    // Input or a machine event while a press is open leaves its effect unclear: it teaches
+    // nothing, and neither does a press right after it (whose screen change would be whose?).
+    void interrupt(bool murky = false) {
+        if (waiting.valid || murky) murkyUntil = std::max(murkyUntil, frame + framesFor(0.3));
+        waiting.valid = false;
+        last.valid = false;
+    }
+
+    void pressed(const std::string& key) {
+        ++items[key].taps;
+        digest.add(key);
+        interrupt();
+        last = {key, screen, state, frame + framesFor(2.5), true};
+        if (frame >= murkyUntil) waiting = {key, screen, state, frame + framesFor(kEffectSeconds), true};
+    }
+
+    // What the screen shows now; learns what the last press did within the screen.
+    void look(const std::vector<Target>& targets) {
+        std::vector<std::string> keys;
+        for (const Target& t : targets) keys.push_back(t.key);
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        std::string now = screen;
+        for (const std::string& k : keys) now += "\n" + k.substr(k.find('|') + 1);
+        buttons[screen] = std::max(buttons[screen], keys.size());
+        if (stateKeys.size() < kMaxStates || stateKeys.count(now)) {
+            stateKeys.emplace(now, keys);
+            // A press that changed nothing may have met a disabled button: counted, not learned.
+            if (last.valid && last.screen == screen && frame <= last.until && stateKeys.count(last.state)) {
+                // Every button disabled: a room about to open, not a place to go.
+                if (keys.empty()) {
+                } else if (now != last.state) {
+                    moves[last.state][last.key] = now;
+                    ++items[last.key].changes;
+                } else {
+                    ++futile[last.state][last.key];
+                    ++items[last.key].nothing;
+                }
+            }
+        }
+        state = now;
     }
 
     void startGesture(engine::Director& d) {
         std::vector<Target> targets;
         std::vector<Vec2> sprites;
         if (engine::Scene* s = d.presentedScene()) collect(d, s, true, screen, targets, sprites, 0);
-        // Buttons never seen before: credit the last button pressed here for showing them.
-        for (const Target& t : targets) {
-            if (!seenKeys.insert(t.key).second) continue;
-            for (auto it = pending.rbegin(); it != pending.rend(); ++it)
-                if (it->screen == screen) {
-                    ++items[it->key].reveals;
-                    break;
-                }
-        }
         engine::Size win = d.windowSize();
         auto someSprite = [&]() { return sprites.empty() ? anywhere(win) : sprites[size_t(rng.below(int(sprites.size())))]; };
-        // A screen with more to try keeps the monkey longer.
-        if (!dwellSet) {
-            dwellSet = true;
-            dwell = nextDwell(targets.size());
+        // Touches are not delivered during a transition; a child taps on regardless.
+        bool aim = !d.inTransition();
+        if (aim) {
+            look(targets);
+            // A screen with more to try keeps the monkey longer.
+            if (!dwellSet) {
+                dwellSet = true;
+                dwell = nextDwell(targets.size());
+            }
         }
-        bool leave = leaving();
-        double r = rng.uniform();
-        if (!targets.empty() && r < (leave ? 0.85 : 0.62)) {
-            const Target& t = pick(targets, leave);
-            aimedAt(t);
-            Vec2 p = inside(t.box);
-            double k = rng.uniform();
-            if (k < 0.72 || leave) tap(p);
-            else if (k < 0.86) scrub(p, someSprite());
+        bool leave = aim && leaving();
+        if (leave || (aim && !targets.empty() && rng.chance(0.62))) {
+            const Target* t = nullptr;
+            if (rng.chance(leave ? 0.94 : 0.25)) {
+                std::string key = wayOnward();
+                if (key == backKeyOf(screen)) {
+                    backKey();
+                    quietUntil = frame + framesFor(kEffectSeconds + 0.1);
+                    return;
+                }
+                for (const Target& c : targets)
+                    if (c.key == key) t = &c;
+            }
+            if (!t && targets.empty()) {
+                if (leave) backKey();
+                return;
+            }
+            // Now and then any button at all, so one wrong lesson cannot shut a way for good.
+            if (!t) t = leave ? &targets[size_t(rng.below(int(targets.size())))] : &pickAmong(targets);
+            Vec2 p = inside(t->box);
+            double k = leave ? 0 : rng.uniform();
+            // Only a tap teaches where a button leads: a drag off a button fires nothing.
+            if (k < 0.72) {
+                pressed(t->key);
+                tap(p, true);
+            } else {
+                interrupt();
+                digest.add(t->key);
+            }
+            // Give a press time to work (a room opens 1 s after its picture); page arrows, tools
+            // and the like are known to work at once.
+            if (k < 0.72) {
+                auto it = items.find(t->key);
+                bool quick = it != items.end() && it->second.staysOnScreen();
+                if (leave || !quick) quietUntil = frame + framesFor(quick ? 0.3 : kEffectSeconds + 0.1);
+            }
+            if (k < 0.72) {
+            } else if (k < 0.86) scrub(p, someSprite());
             else if (k < 0.93) drag(p, anywhere(win), rng.range(0.2, 2.0));
             else longPress(p);
             return;
         }
-        pending.clear();
+        interrupt();
         double k = rng.uniform();
         if (k < 0.40) tap(anywhere(win));
         else if (k < 0.65) drag(anywhere(win), anywhere(win), rng.range(0.05, 1.5));
@@ -591,14 +828,14 @@ struct Monkey::Impl {
 
     void restoreSize() {
         int n = 0;
-        for (const FrameSize& f : kFrameSizes) n += !f.extreme;
+        for (const FrameSize& f : kFrameSizes) n += !f.odd;
         resize(kFrameSizes[rng.below(n)]);
     }
 
     void pickSize() {
         const FrameSize& f = kFrameSizes[rng.below(int(std::size(kFrameSizes)))];
         resize(f);
-        if (f.extreme) restoreSizeAt = frame + framesFor(rng.range(0.3, 3));
+        if (f.odd) restoreSizeAt = frame + framesFor(rng.range(0.3, 3));
     }
 
     void startStorm() { stormLeft = 2 * (3 + rng.below(18)); }
@@ -639,7 +876,7 @@ struct Monkey::Impl {
         }
 
         if (background) return;
-        if (rng.chance(perFrame(leaving() ? 0.35 : 0.05))) backKey();
+        if (frame >= quietUntil && rng.chance(perFrame(0.05))) backKey();
         if (rng.chance(perFrame(0.03))) {
             toBackground();
             foregroundAt = frame + framesFor(rng.range(0.05, 2.0));
@@ -653,25 +890,29 @@ struct Monkey::Impl {
 
     void observe(engine::Director& d) {
         std::string now = screenOf(d);
+        if (waiting.valid && frame > waiting.until) {
+            ++items[waiting.key].stays;
+            waiting.valid = false;
+        }
         if (now != screen) {
-            if (getenv("LH_MONKEY_DEBUG")) fprintf(stderr, "%7.2f -> %s\n", time, now.c_str());
             ++report.screenChanges;
             ++report.arrivals[now];
             if (std::find(report.screens.begin(), report.screens.end(), now) == report.screens.end() && !now.empty())
                 report.screens.push_back(now);
             digest.add(now);
             digest.add(uint64_t(frame));
-            // The last button pressed on the old screen gets the credit, unless a machine
-            // event (the back key, a storm) came after it.
-            if (!pending.empty() && pending.back().screen == screen && frame <= pending.back().until)
-                ++items[pending.back().key].leadsTo[now];
-            pending.clear();
+            if (waiting.valid && waiting.screen == screen) {
+                ++items[waiting.key].leadsTo[now];
+                // A door, not a page arrow: forget what it seemed to do within the screen.
+                if (auto m = moves.find(waiting.state); m != moves.end()) m->second.erase(waiting.key);
+            }
+            waiting.valid = false;
+            last.valid = false;
             screen = now;
             screenSince = time;
             dwellSet = false;
             dwell = 1e9;
         }
-        while (!pending.empty() && frame > pending.front().until) pending.pop_front();
 
         Census c = census(options);
         for (const std::string& p : c.problems) violation(p);
@@ -731,7 +972,7 @@ bool Monkey::frame() {
         m.plan.erase(due);
         m.send(s);
     }
-    if (m.plan.empty() && !m.background && m.rng.chance(m.perFrame(4))) m.startGesture(*d);
+    if (m.plan.empty() && !m.background && m.frame >= m.quietUntil && m.rng.chance(m.perFrame(4))) m.startGesture(*d);
 
     auto start = std::chrono::steady_clock::now();
     host::onFrame(float(m.options.frameStep));
@@ -761,12 +1002,6 @@ void Monkey::run() {
         (void)d;
     }
     m.report.peakMemoryKb = std::max(m.report.peakMemoryKb, peakResidentKb());
-    if (getenv("LH_MONKEY_DEBUG"))
-        for (auto& [k, s] : m.items) {
-            fprintf(stderr, "item %s taps %u reveals %u ->", k.c_str(), s.taps, s.reveals);
-            for (auto& [d, n] : s.leadsTo) fprintf(stderr, " %s:%u", d.c_str(), n);
-            fprintf(stderr, "\n");
-        }
     m.report.softAssertions = *m.softAssertions;
     m.report.digest = m.digest.h;
 }

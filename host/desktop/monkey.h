@@ -17,7 +17,7 @@ struct MonkeyOptions {
     double seconds = 60;               // simulated time to run
     double frameStep = 1.0 / 60;       // simulated seconds per frame
     // On one screen longer than this (seconds, varied per visit) it looks for the way onward.
-    double dwellSeconds = 10;
+    double dwellSeconds = 6;
     // Bounds of the per-frame checks.
     int maxNodes = 20000;
     int maxTimers = 5000;
