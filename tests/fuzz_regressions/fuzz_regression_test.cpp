@@ -24,7 +24,7 @@ std::vector<fs::path> inputs(const std::string& target) {
         fs::path dir = fs::path(LH_FUZZ_DIR) / kind / target;
         if (!fs::is_directory(dir)) continue;
         for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file()) files.push_back(e.path());
+            if (e.is_regular_file() && e.path().extension() != ".md") files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
     return files;
