@@ -56,6 +56,9 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     std::string endpoint;
     auto* ep = app.add_option("--analytics-endpoint", endpoint, "Send the screen-view hits to this URL");
     app.add_option("--assets", o.assets, "Asset folder (default: the built assets)")->check(CLI::ExistingDirectory);
+    unsigned seed = 0;
+    auto* monkey = app.add_option("--monkey", seed, "Headless: the seeded monkey plays for --seconds and checks the game")
+                       ->check(CLI::NonNegativeNumber);
 
     std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     std::reverse(rest.begin(), rest.end());   // CLI11 takes them last first
@@ -74,6 +77,15 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
         std::istringstream(size) >> o.width >> x >> o.height;
     }
     if (ep->count()) o.analyticsEndpoint = endpoint;
+    if (monkey->count()) {
+        o.monkey = seed;
+        if (!o.headless || o.seconds == 0 || !o.replay.empty()) {
+            r.err = "--monkey SEED needs --headless and --seconds N, and no --replay\n";
+            r.exitCode = 1;
+            r.exit = true;
+            return r;
+        }
+    }
     if (o.headless && o.seconds == 0 && o.replay.empty()) {
         r.err = "--headless needs --seconds N or --replay FILE to know when to stop\n";
         r.exitCode = 1;

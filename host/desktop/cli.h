@@ -16,6 +16,7 @@ struct Options {
     std::string language;          // "" : from the environment
     std::optional<std::string> analyticsEndpoint;
     std::string assets;            // "" : the built asset folder
+    std::optional<unsigned> monkey; // --monkey SEED: random input instead of a script (headless)
 };
 
 struct CliResult {

@@ -22,6 +22,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "host_bridge.h"
+#include "monkey.h"
 #include "replay.h"
 #include "sdl_backend.h"
 #include "settings.h"
@@ -224,6 +225,20 @@ void runHeadless(Host& h) {
     }
 }
 
+// --monkey: seeded random input instead of a script, the game checked after every frame; the
+// summary goes to standard output, and a broken invariant makes the exit status 3.
+void runMonkey(Host& h) {
+    desktop::MonkeyOptions m;
+    m.seed = *h.options.monkey;
+    m.seconds = h.options.seconds;
+    sdl::setFrameDrawing(*h.renderer, !h.options.screenshot.empty());
+    desktop::Monkey monkey(m);
+    while (monkey.frame()) h.clock = monkey.report().simulatedSeconds;
+    monkey.finish();
+    std::fputs(monkey.report().summary().c_str(), stdout);
+    if (!monkey.report().clean()) h.exitCode = 3;
+}
+
 void runWindowed(Host& h) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -383,7 +398,8 @@ int main(int argc, char** argv) {
     // The first scene is on screen before any time passes (a screenshot at 0 s sees it).
     host::onFrame(0);
 
-    if (o.headless) runHeadless(h);
+    if (o.headless && o.monkey) runMonkey(h);
+    else if (o.headless) runHeadless(h);
     else runWindowed(h);
 
     if (!o.screenshot.empty()) screenshot(h, o.screenshot);

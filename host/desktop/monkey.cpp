@@ -992,14 +992,16 @@ bool Monkey::frame() {
 void Monkey::run() {
     while (frame()) {
     }
-    // Leave the game as a host would: fingers lifted, in the foreground.
+    finish();
+}
+
+void Monkey::finish() {
     Impl& m = *impl_;
-    if (engine::Director* d = director()) {
+    if (director()) {
         for (int id : std::vector<int>(m.held.begin(), m.held.end())) m.send({m.frame, Op::Up, {{id, Vec2{0, 0}}}});
         m.plan.clear();
         m.stormLeft = 0;
         m.toForeground();
-        (void)d;
     }
     m.report.peakMemoryKb = std::max(m.report.peakMemoryKb, peakResidentKb());
     m.report.softAssertions = *m.softAssertions;

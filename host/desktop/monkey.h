@@ -57,7 +57,9 @@ public:
 
     // One frame: this frame's input, one director step, the checks. False once time is up.
     bool frame();
-    void run();                                      // frames until the time is up
+    // Leaves the game as a host would: fingers lifted, in the foreground; final figures.
+    void finish();
+    void run();                                      // frames until the time is up, then finish
     const MonkeyReport& report() const;
 
     // The invariants on the current director, one line per problem (empty when all hold).
