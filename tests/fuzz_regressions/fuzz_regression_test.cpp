@@ -44,6 +44,7 @@ TEST_P(FuzzRegressions, EverySavedInputRunsThrough) {
 
 INSTANTIATE_TEST_SUITE_P(Parsers, FuzzRegressions,
                          ::testing::Values(Target{"particles", fuzzentry::particles},
+                                           Target{"particles_texture", fuzzentry::particleTexture},
                                            Target{"replay", fuzzentry::replay}),
                          [](const auto& info) { return std::string(info.param.name); });
 
