@@ -977,11 +977,15 @@ bool Monkey::frame() {
     auto start = std::chrono::steady_clock::now();
     host::onFrame(float(m.options.frameStep));
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    m.report.slowestFrameMs = std::max(m.report.slowestFrameMs, ms);
 
     ++m.frame;
     m.time = double(m.frame) * m.options.frameStep;
     if ((d = director())) m.observe(*d);
+    if (ms > m.report.slowestFrameMs) {
+        m.report.slowestFrameMs = ms;
+        m.report.slowestFrameAt = m.time;
+        m.report.slowestFrameScreen = m.screen;
+    }
     m.report.frames = m.frame;
     m.report.simulatedSeconds = m.time;
     m.report.softAssertions = *m.softAssertions;
@@ -1029,8 +1033,8 @@ std::string MonkeyReport::summary() const {
                   "monkey: peak nodes %d, timers %d, nodes with actions %d, requests in flight %d\n", peakNodes,
                   peakTimers, peakActionNodes, peakRequests);
     out << buf;
-    std::snprintf(buf, sizeof buf, "monkey: peak memory %.1f MB, slowest frame %.2f ms\n", double(peakMemoryKb) / 1024.0,
-                  slowestFrameMs);
+    std::snprintf(buf, sizeof buf, "monkey: peak memory %.1f MB, slowest frame %.2f ms (at %.1f s, %s)\n",
+                  double(peakMemoryKb) / 1024.0, slowestFrameMs, slowestFrameAt, slowestFrameScreen.c_str());
     out << buf;
     out << "monkey: soft assertions " << softAssertions << ", invariant violations " << violations << "\n";
     for (const auto& v : firstViolations) out << "monkey: violation: " << v << "\n";

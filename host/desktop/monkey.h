@@ -37,6 +37,8 @@ struct MonkeyReport {
     int peakNodes = 0, peakTimers = 0, peakActionNodes = 0, peakRequests = 0;
     long peakMemoryKb = 0;                           // resident set high-water mark of the process
     double slowestFrameMs = 0;                       // wall time of the slowest director step
+    double slowestFrameAt = 0;                       // its simulated time
+    std::string slowestFrameScreen;                  // the screen it ended on
     unsigned long softAssertions = 0;                // "assert:" lines in the log
     unsigned long violations = 0;
     std::vector<std::string> firstViolations;        // the first few, with time and frame
