@@ -21,10 +21,26 @@ namespace {
 constexpr size_t kMaxFileBytes = 4u << 20;         // a property list larger than this is refused
 constexpr size_t kMaxEmbeddedBytes = 2u << 20;     // base64 text of an embedded texture
 constexpr size_t kMaxInflatedBytes = 8u << 20;     // its unpacked PNG
+constexpr uint32_t kMaxEmbeddedSide = 1024;         // a particle picture is small; a huge one
+                                                    // would cost seconds and hundreds of MB
 constexpr float kMaxMagnitude = 1e6f;
 constexpr float kPi = 3.14159265358979323846f;
 
 // ---- Decoding helpers -------------------------------------------------------------------------
+
+// Reads the picture's size from its header before anything is allocated for its pixels.
+bool embeddedSizeAcceptable(const std::vector<uint8_t>& png, std::string& why) {
+    static const uint8_t kHeader[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (png.size() < 24 || !std::equal(std::begin(kHeader), std::end(kHeader), png.begin())) return true;
+    auto be32 = [&](size_t at) {
+        return uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3];
+    };
+    uint32_t w = be32(16), h = be32(20);
+    if (w <= kMaxEmbeddedSide && h <= kMaxEmbeddedSide) return true;
+    why = "textureData picture is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
+          std::to_string(kMaxEmbeddedSide) + " a side";
+    return false;
+}
 
 bool base64Decode(const std::string& in, std::vector<uint8_t>& out) {
     auto value = [](char c) -> int {
@@ -209,6 +225,7 @@ bool ParticleSystem::parse(const std::string& text, ParticleConfig& out, std::st
         std::vector<uint8_t> packed, png;
         if (!base64Decode(textureData, packed)) { error = "textureData is not valid base64"; return false; }
         if (!gunzip(packed, png, error)) return false;
+        if (!embeddedSizeAcceptable(png, error)) return false;
         if (!decodePngBytes(png.data(), png.size(), out.embeddedTexture)) { error = "textureData is not a PNG"; return false; }
         out.hasEmbeddedTexture = true;
     }

@@ -80,7 +80,9 @@ TEST(ParticleParse, RejectsMalformedAndHostileInput) {
         EXPECT_FALSE(ParticleSystem::parse(text, cfg, err)) << c[0];
         EXPECT_FALSE(err.empty()) << c[0];
     }
-    for (auto& data : {notGzip, gzipNotPng}) {
+    // A tiny file that unpacks into a picture far too large to be a particle.
+    std::string hugePicture = enginetest::base64(enginetest::gzip(enginetest::pngBytes(2048, 1, 0, 0, 0, 0)));
+    for (auto& data : {notGzip, gzipNotPng, hugePicture}) {
         ParticleConfig cfg;
         std::string err;
         EXPECT_FALSE(ParticleSystem::parse(plist("<key>textureData</key><string>" + data + "</string>"), cfg, err));
