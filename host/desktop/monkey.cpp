@@ -258,13 +258,15 @@ struct FingerStep {
 };
 
 // Frame sizes a phone, a desktop window and a broken window manager can produce. The odd ones
-// (portrait crops the buttons at the sides away) last a few seconds.
+// (portrait crops the buttons at the sides away) last a few seconds. A huge frame stays at the
+// size of a big monitor: the renderer's pictures grow with the frame (16384 square would need
+// gigabytes).
 struct FrameSize { int w, h; bool odd; };
 constexpr FrameSize kFrameSizes[] = {
     {960, 640, false}, {1024, 768, false}, {2048, 1536, false}, {1280, 720, false}, {800, 480, false},
     {480, 320, false}, {2732, 2048, false}, {1920, 1080, false},
     {640, 960, true},  {1, 1, true},       {8000, 40, true},    {40, 8000, true},   {0, 0, true},
-    {16384, 16384, true},
+    {5120, 2880, true},
 };
 
 }  // namespace
