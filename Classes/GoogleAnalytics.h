@@ -24,8 +24,8 @@ public:
     static const std::string& endpoint();
     // The full hit URL for a screen name with the current endpoint and window size.
     static std::string hitUrl(const std::string& screenName);
-    // Bytes below 0x20 (but newline and tab) and 0x7f written as \xNN, so a hostile answer
-    // cannot drive the terminal.
+    // Bytes below 0x20 (but newline and tab), 0x7f, C1 controls (as one byte or as UTF-8) and
+    // bytes that are no UTF-8 written as \xNN, so a hostile answer cannot drive the terminal.
     static std::string printable(const char* data, size_t size);
 
     const char* typeName() const override { return "GoogleAnalytics"; }

@@ -120,6 +120,13 @@ void TestServer::serve(int fd) {
     case Mode::CloseMidAnswer:
         sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nhalf an ans");
         break;
+    case Mode::HostileBody: {
+        // Clears the screen, retitles the terminal, rings the bell, moves the cursor home, and
+        // the same as one-byte and UTF-8 C1 controls (CSI), a NUL and a DEL.
+        static const char kBody[] = "\x1b[2J\x1b]0;pwned\x07\x1b[H\x9b" "31m\xc2\x9b" "0m\x00ok\x7f";
+        answer("200 OK", std::string(kBody, sizeof kBody - 1));
+        break;
+    }
     }
 }
 

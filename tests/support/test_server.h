@@ -18,6 +18,7 @@ public:
         SlowLarge,       // 200 with a large body sent slowly
         Garbage,         // bytes that are no HTTP, with terminal control characters
         CloseMidAnswer,  // a status line and half the headers, then closes
+        HostileBody,     // a proper 200 whose body is terminal control sequences
     };
     explicit TestServer(Mode mode, std::string body = "ok");
     ~TestServer();
