@@ -562,7 +562,9 @@ struct Monkey::Impl {
                 bool unfollowed = !untried && keepsScreen(it->second) &&
                                   (known == moves.end() || !known->second.count(k)) && futileCount(st, k) < 2;
                 if (untried || unfollowed) {
-                    v[name] = std::max(v[name], 0.35 * doorShare(name));
+                    // Less so once it has been seen often: a room's strips always hold more.
+                    const double seen = double(report.arrivals.count(name) ? report.arrivals.at(name) : 0);
+                    v[name] = std::max(v[name], 0.35 * doorShare(name) / (1 + 0.25 * seen));
                     break;
                 }
             }
