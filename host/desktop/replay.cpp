@@ -1,9 +1,9 @@
 // Replay script parsing and playback.
 #include "replay.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace desktop {
@@ -49,10 +49,16 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// Plain decimals only (no hex, no inf or nan words). strtod rather than from_chars: the
+// browser build's C++ library has no floating-point from_chars, and the program never sets a
+// locale, so the decimal point is always '.'.
 bool number(std::string_view w, double& out) {
     if (!w.empty() && w.front() == '+') w.remove_prefix(1);
-    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
-    return ec == std::errc() && end == w.data() + w.size() && std::isfinite(out);
+    if (w.empty() || w.front() == '+' || w.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
+    std::string s(w);
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 // Long enough for any real session, short enough that a typo cannot stall a run for years.
