@@ -14,14 +14,10 @@ using Tool = Bath_View::Tool;
 
 namespace {
 
-// Title, room selection on the bath page, the picture, the fade.
+// The bath, just past its fade-in.
 Bath_View* enterBath(rig::Game& g) {
-    level_select = 2;
-    g.advance(0.5);
-    g.tap(512, 230);
-    g.advance(1.1);
-    g.tap(512, 384);
-    g.advance(2.1);
+    g.openRoom(2);
+    g.frames(65);
     return g.screenAs<Bath_View>();
 }
 
@@ -228,6 +224,7 @@ struct EarlyRelease {
 };
 
 class BathEarlyRelease : public BathTest, public ::testing::WithParamInterface<EarlyRelease> {};
+void PrintTo(const EarlyRelease& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(BathEarlyRelease, GoesHomeStaysAvailableAndUndoesTheEarlierMarks) {
     const EarlyRelease& c = GetParam();
@@ -368,6 +365,7 @@ struct Overlap {
 };
 
 class BathOverlappingDirt : public BathTest, public ::testing::WithParamInterface<Overlap> {};
+void PrintTo(const Overlap& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(BathOverlappingDirt, BothFollowButOnlyTheFirstFalls) {
     const Overlap& c = GetParam();
@@ -404,6 +402,7 @@ struct Toy {
 };
 
 class BathToyLock : public BathTest, public ::testing::WithParamInterface<Toy> {};
+void PrintTo(const Toy& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(BathToyLock, ATapLocksTouchesForOneSecond) {
     const Toy& c = GetParam();

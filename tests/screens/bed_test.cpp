@@ -23,12 +23,8 @@ constexpr float kEps = 1e-3f;
 class BedTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        level_select = 1;
-        g.advance(0.5);
-        g.tap(512, 230);
-        g.advance(1.1);
-        g.tap(512, 384);
-        g.advance(2.1);
+        g.openRoom(1);
+        g.frames(65);
         bed = g.screenAs<Bed_View>();
         ASSERT_NE(bed, nullptr);
         // The first bed strip comes down by itself; let it land.

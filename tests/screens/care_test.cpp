@@ -25,12 +25,7 @@ constexpr Vec2 kParked{10000, 10000};
 class CareTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        level_select = 3;
-        g.advance(0.5);
-        g.tap(512, 230);
-        g.advance(1.1);
-        g.tap(512, 384);
-        for (int i = 0; i < 300 && !g.screenAs<Care_View>(); ++i) g.frames();
+        g.openRoom(3);
         care = g.screenAs<Care_View>();
         ASSERT_NE(care, nullptr);
         entered = g.now();

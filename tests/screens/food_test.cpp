@@ -17,14 +17,9 @@ namespace {
 
 constexpr engine::Vec2 kFoodButton{318, 191}, kMusicButton{618, 221};
 
-// Title, room selection on the food page, the picture; returns once the room is presented.
+// The food room, on the frame it is presented.
 Food_View* enterFood(rig::Game& g) {
-    level_select = 5;
-    g.advance(0.5);
-    g.tap(512, 230);
-    g.advance(1.1);
-    g.tap(512, 384);
-    for (int i = 0; i < 180 && !g.screenAs<Food_View>(); ++i) g.frames();
+    g.openRoom(5);
     return g.screenAs<Food_View>();
 }
 
