@@ -271,3 +271,27 @@ TEST_F(BedTest, ASadFaceDoesNotFollowTheFinger) {
 }
 
 }  // namespace
+
+// A touch while the face is sad or weird sends the face parts home; the normal face that follows
+// still puts the pupils at home instead of undoing the offsets a second time.
+TEST_F(BedTest, TheNormalFaceAfterATouchPutsThePupilsHome) {
+    const struct {
+        const char* face;
+        int Bed_View::*flag;
+    } cases[] = {{"sad", &Bed_View::eyesLowered}, {"weird", &Bed_View::eyesShifted}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        int waited = 0;
+        while (bed->*c.flag != 1 && waited++ < 60 * 30) g.frames();
+        ASSERT_EQ(bed->*c.flag, 1);
+        g.advance(0.5);
+        g.tap(150, 650);
+        g.advance(1);
+        waited = 0;
+        while (bed->faceNormal != 1 && waited++ < 60 * 30) g.frames();
+        ASSERT_EQ(bed->faceNormal, 1);
+        g.advance(0.5);
+        expectAt(bed->leftPupil, bed->homes.leftPupil);
+        expectAt(bed->rightPupil, bed->homes.rightPupil);
+    }
+}
