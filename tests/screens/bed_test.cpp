@@ -167,7 +167,10 @@ TEST_F(BedTest, TheSheetStripBelongsToTheCurrentBedAndANewBedDropsTheSheet) {
     tapThumb(Bed_View::kSheets, 4);
     EXPECT_EQ(textureOf(bed->bedImage), "bed3_tex4.png");
 
+    // The fifth bed starts under the panel at the strip's foot; it takes taps once the strip
+    // has slid up to rest.
     open(Bed_View::kBeds);
+    g.advance(1);
     tapThumb(Bed_View::kBeds, 5);
     EXPECT_EQ(textureOf(bed->bedImage), "bed5.png");
     EXPECT_EQ(bed->selectedSheet, 0);

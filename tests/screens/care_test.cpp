@@ -492,3 +492,22 @@ TEST_F(CareTest, StripsReplaceEachOtherAndOnlyTheFirstBuildSlidesIn) {
     EXPECT_EQ(drops, 2) << "the old decorations are gone";
     EXPECT_EQ(count(g.effects(), "wing button.ogg"), 2);
 }
+
+// A toy slid under the panel at the strip's end is drawn covered and cannot be chosen there.
+TEST_F(CareTest, AToyUnderThePanelTakesNoTap) {
+    settle();
+    playTo(Care_View::kToy);
+    ASSERT_TRUE(waitUntil([&] { return stripAtRest(); }));
+    take(Care_View::kToy);
+    lift(buttonAt(Care_View::kToy));
+    ASSERT_TRUE(waitUntil([&] { return stripAtRest(); }));
+    const auto covered = screens::coveredItems(g, care->thumbStrip);
+    ASSERT_FALSE(covered.empty());
+    for (engine::MenuItem* item : covered) {
+        g.clearEvents();
+        screens::tapNode(g, item);
+        g.frames();
+        EXPECT_EQ(count(g.effects(), "more button.ogg"), 0) << "toy " << item->tag();
+        EXPECT_NE(care->selectedThumb, item->tag()) << "toy " << item->tag();
+    }
+}

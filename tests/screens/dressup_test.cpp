@@ -463,3 +463,17 @@ TEST_F(DressUpTest, PantsSitHigherForPiecesOneTwoAndSixAlsoWhenTakenOff) {
 
 }  // namespace
 
+// Wings slid under the shelf at the strip's foot are drawn covered and cannot be put on there.
+TEST_F(DressUpTest, WingsUnderTheShelfTakeNoTap) {
+    settle();
+    ASSERT_NE(room->openStrip, nullptr);
+    const auto covered = screens::coveredItems(g, room->openStrip);
+    ASSERT_FALSE(covered.empty());
+    for (engine::MenuItem* item : covered) {
+        g.clearEvents();
+        screens::tapNode(g, item);
+        g.frames();
+        EXPECT_EQ(count(g.effects(), "more button.ogg"), 0) << "wings " << item->tag();
+        EXPECT_EQ(room->chosenItem[DressUp_View::kWings], 0) << "wings " << item->tag();
+    }
+}

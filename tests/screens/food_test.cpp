@@ -469,3 +469,19 @@ TEST_F(FoodTest, TheBackKeyLeadsToTheTitleAndTakesNoSipAlong) {
     EXPECT_EQ(musicPlayed(g).front(), kThemeMusic);
     EXPECT_GE(g.eventsNamed("effect.stopAll").size(), 1u);
 }
+
+// A food slid behind the panel at the strip's ends is drawn covered and cannot be fed there,
+// even when it is the wished one.
+TEST_F(FoodTest, AFoodBehindThePanelTakesNoTap) {
+    settle();
+    const auto covered = screens::coveredItems(g, food->openStrip);
+    ASSERT_FALSE(covered.empty());
+    for (engine::MenuItem* item : covered) {
+        g.clearEvents();
+        food->wishedFood = item->tag();
+        screens::tapNode(g, item);
+        g.frames();
+        EXPECT_EQ(count(g.effects(), "more button.ogg"), 0) << "food " << item->tag();
+        EXPECT_EQ(food->chosenFood, 0) << "food " << item->tag();
+    }
+}
