@@ -501,13 +501,9 @@ TEST_F(CareTest, AToyUnderThePanelTakesNoTap) {
     take(Care_View::kToy);
     lift(buttonAt(Care_View::kToy));
     ASSERT_TRUE(waitUntil([&] { return stripAtRest(); }));
-    const auto covered = screens::coveredItems(g, care->thumbStrip);
-    ASSERT_FALSE(covered.empty());
-    for (engine::MenuItem* item : covered) {
-        g.clearEvents();
-        screens::tapNode(g, item);
-        g.frames();
+    const size_t tapped = screens::tapEachCovered(g, care->thumbStrip, [&](engine::MenuItem* item) {
         EXPECT_EQ(count(g.effects(), "more button.ogg"), 0) << "toy " << item->tag();
         EXPECT_NE(care->selectedThumb, item->tag()) << "toy " << item->tag();
-    }
+    });
+    EXPECT_GT(tapped, 0u);
 }

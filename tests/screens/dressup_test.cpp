@@ -467,13 +467,9 @@ TEST_F(DressUpTest, PantsSitHigherForPiecesOneTwoAndSixAlsoWhenTakenOff) {
 TEST_F(DressUpTest, WingsUnderTheShelfTakeNoTap) {
     settle();
     ASSERT_NE(room->openStrip, nullptr);
-    const auto covered = screens::coveredItems(g, room->openStrip);
-    ASSERT_FALSE(covered.empty());
-    for (engine::MenuItem* item : covered) {
-        g.clearEvents();
-        screens::tapNode(g, item);
-        g.frames();
+    const size_t tapped = screens::tapEachCovered(g, room->openStrip, [&](engine::MenuItem* item) {
         EXPECT_EQ(count(g.effects(), "more button.ogg"), 0) << "wings " << item->tag();
         EXPECT_EQ(room->chosenItem[DressUp_View::kWings], 0) << "wings " << item->tag();
-    }
+    });
+    EXPECT_GT(tapped, 0u);
 }

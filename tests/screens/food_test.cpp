@@ -474,14 +474,12 @@ TEST_F(FoodTest, TheBackKeyLeadsToTheTitleAndTakesNoSipAlong) {
 // even when it is the wished one.
 TEST_F(FoodTest, AFoodBehindThePanelTakesNoTap) {
     settle();
-    const auto covered = screens::coveredItems(g, food->openStrip);
-    ASSERT_FALSE(covered.empty());
-    for (engine::MenuItem* item : covered) {
-        g.clearEvents();
-        food->wishedFood = item->tag();
-        screens::tapNode(g, item);
-        g.frames();
-        EXPECT_EQ(count(g.effects(), "more button.ogg"), 0) << "food " << item->tag();
-        EXPECT_EQ(food->chosenFood, 0) << "food " << item->tag();
-    }
+    const size_t tapped = screens::tapEachCovered(
+        g, food->openStrip,
+        [&](engine::MenuItem* item) {
+            EXPECT_EQ(count(g.effects(), "more button.ogg"), 0) << "food " << item->tag();
+            EXPECT_EQ(food->chosenFood, 0) << "food " << item->tag();
+        },
+        [&](engine::MenuItem* item) { food->wishedFood = item->tag(); });
+    EXPECT_GT(tapped, 0u);
 }

@@ -62,4 +62,20 @@ inline std::vector<engine::MenuItem*> coveredItems(rig::Game& g, const SlidingLa
     return out;
 }
 
+// Taps every covered item of the strip at its centre, with the events cleared before each tap;
+// `before` prepares the room for the item, `check` looks at what the tap did. The number tapped.
+inline size_t tapEachCovered(rig::Game& g, const SlidingLayer* strip,
+                             const std::function<void(engine::MenuItem*)>& check,
+                             const std::function<void(engine::MenuItem*)>& before = {}) {
+    const std::vector<engine::MenuItem*> covered = coveredItems(g, strip);
+    for (engine::MenuItem* item : covered) {
+        g.clearEvents();
+        if (before) before(item);
+        tapNode(g, item);
+        g.frames();
+        check(item);
+    }
+    return covered.size();
+}
+
 }  // namespace screens
