@@ -109,10 +109,11 @@ inline Capped runCapped(size_t megabytes, double seconds, const std::function<st
     });
 }
 
-// The desktop host with these arguments.
+// The desktop host with these arguments; `prepare` runs in the child before it starts.
 inline Capped runHostCapped(const std::string& binary, const std::vector<std::string>& args, size_t megabytes,
-                            double seconds) {
+                            double seconds, const std::function<void()>& prepare = {}) {
     return runCappedChild(megabytes, seconds, [&] {
+        if (prepare) prepare();
         std::vector<char*> argv{const_cast<char*>(binary.c_str())};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
