@@ -8,7 +8,7 @@
 namespace engine {
 
 // Size budgets, in bytes, of what the game reads (the reasons are in docs/reliability.md).
-constexpr size_t kMaxPictureFileBytes = 32u << 20;
+constexpr size_t kMaxPictureFileBytes = 64u << 20;
 constexpr size_t kMaxSoundFileBytes = 16u << 20;
 constexpr size_t kMaxMusicFileBytes = 32u << 20;
 constexpr size_t kMaxFontFileBytes = 32u << 20;
