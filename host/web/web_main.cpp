@@ -209,8 +209,8 @@ EMSCRIPTEN_KEEPALIVE const char* lh_replay_next() {
             std::ostringstream o;
             int n = 0;
             h.replay->advance(h.clock, [&](const desktop::ReplayStep& s) {
-                static const char* kinds[] = {"down", "move", "up", "back", "background", "foreground",
-                                              "screenshot", "quit"};
+                static const char* kinds[] = {"down", "move", "up", "cancel", "back", "background",
+                                              "foreground", "screenshot", "quit"};
                 auto* d = engine::Director::instance();
                 engine::Vec2 view;
                 if (d) {
@@ -218,7 +218,7 @@ EMSCRIPTEN_KEEPALIVE const char* lh_replay_next() {
                     view = d->windowToView({s.x * win.width / 1024.0f, s.y * win.height / 768.0f});
                 }
                 o << (n++ ? "," : "") << "{\"kind\":\"" << kinds[int(s.kind)] << "\",\"x\":" << view.x
-                  << ",\"y\":" << view.y << ",\"line\":" << s.line << ",\"file\":\"" << jsonEscape(s.file) << "\"}";
+                  << ",\"y\":" << view.y << ",\"finger\":" << s.finger << ",\"line\":" << s.line << ",\"file\":\"" << jsonEscape(s.file) << "\"}";
             });
             h.stepsTaken = true;
             if (n) {
@@ -229,6 +229,8 @@ EMSCRIPTEN_KEEPALIVE const char* lh_replay_next() {
         if (h.replay->finished(h.clock)) return "done";
         double next = double(h.frames + 1) / 60.0;
         web::setFrameDrawing(*h.renderer, h.replay->screenshotDueBy(next) || h.replay->endsBy(next));
+        // What happens in the step happens at the time it reaches, as on the desktop.
+        h.clock = next;
         host::onFrame(kStep);
         ++h.frames;
         h.stepsTaken = false;
