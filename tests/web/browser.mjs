@@ -5,7 +5,8 @@
 //   node browser.mjs replay FILE   the script by touch; its "#>" lines hold; the trace equals the
 //                                  desktop host's (events and times; host log lines aside); each
 //                                  screenshot matches the desktop's within a tolerance
-//   node browser.mjs lifecycle     page hidden and shown is background and foreground
+//                                  (tests/web/replays/lifecycle.replay: the page hidden for
+//                                  real and shown again is background and foreground)
 //   node browser.mjs context       a lost WebGL context is restored and the game draws again
 //   node browser.mjs audio         audio starts on the first touch, not before
 //   node browser.mjs monkey [SEED] random touches, drags, back keys and hides for a while
@@ -60,22 +61,30 @@ async function openGame(browser, base, query) {
   const failed = await page.evaluate(() => window.lh.failed);
   if (failed) throw new Error('the page did not start: ' + failed);
   const cdp = await page.createCDPSession();
-  return {page, cdp, errors};
+  return {page, cdp, errors, other: null};
 }
 
-// A finger at frame pixels (x, y), through the page's own mapping to CSS pixels.
-async function touch(g, type, finger, x, y) {
-  const [cx, cy] = await g.page.evaluate((x, y) => window.lh.toClient(x, y), x, y);
-  const points = type === 'touchEnd' || type === 'touchCancel' ? [] : [{x: cx, y: cy, id: finger}];
-  await g.cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+// The fingers on the glass: each touch event carries every finger still down, as a screen's do.
+// Points are frame pixels, put through the page's own mapping to CSS pixels.
+async function touch(g, fingers, type, finger, x, y) {
+  if (type !== 'touchEnd' && type !== 'touchCancel') {
+    const [cx, cy] = await g.page.evaluate((x, y) => window.lh.toClient(x, y), x, y);
+    fingers.set(finger, {x: cx, y: cy, id: finger});
+  } else {
+    fingers.delete(finger);
+  }
+  await g.cdp.send('Input.dispatchTouchEvent', {type, touchPoints: [...fingers.values()]});
 }
 
+// Hides the page for real: another tab comes to the front, as when a child switches apps.
 async function setHidden(g, hidden) {
-  await g.page.evaluate(h => {
-    Object.defineProperty(document, 'hidden', {value: h, configurable: true});
-    Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
+  if (hidden) {
+    g.other = g.other || await g.page.browser().newPage();
+    await g.other.bringToFront();
+  } else {
+    await g.page.bringToFront();
+  }
+  await g.page.waitForFunction(h => document.hidden === h, {timeout: 10000}, hidden);
 }
 
 async function screenshotCanvas(g, file) {
@@ -153,15 +162,17 @@ async function replay(base, file) {
     const err = await g.page.evaluate(t => window.lh.replayLoad(t), fs.readFileSync(file, 'utf8'));
     if (err) { fail(`${name}: ${err}`); return; }
     const shots = [];
-    let down = false;
+    const fingers = new Map();
     for (;;) {
       const next = await g.page.evaluate(() => window.lh.replayNext());
       if (next === 'done') break;
       let quit = false;
       for (const s of JSON.parse(next)) {
-        if (s.kind === 'down') { await touch(g, down ? 'touchMove' : 'touchStart', 0, s.x, s.y); down = true; }
-        else if (s.kind === 'move') { if (down) await touch(g, 'touchMove', 0, s.x, s.y); }
-        else if (s.kind === 'up') { if (down) await touch(g, 'touchEnd', 0, s.x, s.y); down = false; }
+        const on = fingers.has(s.finger);
+        if (s.kind === 'down') await touch(g, fingers, on ? 'touchMove' : 'touchStart', s.finger, s.x, s.y);
+        else if (s.kind === 'move') { if (on) await touch(g, fingers, 'touchMove', s.finger, s.x, s.y); }
+        else if (s.kind === 'up') { if (on) await touch(g, fingers, 'touchEnd', s.finger, s.x, s.y); }
+        else if (s.kind === 'cancel') { if (on) await touch(g, fingers, 'touchCancel', s.finger, s.x, s.y); }
         else if (s.kind === 'back') await g.page.keyboard.press('Escape');
         else if (s.kind === 'background') await setHidden(g, true);
         else if (s.kind === 'foreground') await setHidden(g, false);
@@ -202,12 +213,147 @@ async function replay(base, file) {
   }
 }
 
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+async function frames(g, n) { await g.page.evaluate(n => { for (let i = 0; i < n; i++) window.lh.frame(1 / 60); }, n); }
+function scenesOf(trace) { return trace.filter(l => l.includes('"scene.replace"')).map(l => JSON.parse(l).scene); }
+
+// ---- A lost WebGL context --------------------------------------------------------------------
+// Two loads stepped by hand to the same moment, one losing its context half way: the pictures
+// must be the same (every texture remade) and the scene must not have been rebuilt.
+async function context(base) {
+  const browser = await launch();
+  try {
+    const a = await openGame(browser, base, '?replay=1');
+    await frames(a, 120);
+    await screenshotCanvas(a, path.join(out, 'context_kept.png'));
+    const b = await openGame(browser, base, '?replay=1');
+    await frames(b, 60);
+    await b.page.evaluate(() => {
+      window.lhLose = document.getElementById('game').getContext('webgl2') ? document.getElementById('game').getContext('webgl2').getExtension('WEBGL_lose_context')
+                                                                            : document.getElementById('game').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.lhLose.loseContext();
+    });
+    await b.page.waitForFunction(() => window.lh.logs.includes('web: WebGL context lost'), {timeout: 10000});
+    const before = scenesOf(await b.page.evaluate(() => window.lh.trace)).length;
+    await b.page.evaluate(() => window.lhLose.restoreContext());
+    await b.page.waitForFunction(() => window.lh.logs.some(l => l.startsWith('web: WebGL context')
+                                                            && !l.endsWith('lost')), {timeout: 10000});
+    const logs = await b.page.evaluate(() => window.lh.logs);
+    if (!logs.includes('web: WebGL context restored')) fail('context: not restored: ' + logs.slice(-3).join(' | '));
+    await frames(b, 60);
+    await screenshotCanvas(b, path.join(out, 'context_restored.png'));
+    const after = scenesOf(await b.page.evaluate(() => window.lh.trace)).length;
+    if (after !== before) fail(`context: the scene was rebuilt (${after - before} scene changes)`);
+    const d = await difference(b, path.join(out, 'context_kept.png'), path.join(out, 'context_restored.png'));
+    if (d.share > SHARE_TOLERANCE) fail(`context: after the restore ${(100 * d.share).toFixed(2)}% of pixels differ`);
+    for (const g of [a, b]) if (g.errors.length) fail('context: page errors: ' + g.errors.join('; '));
+    console.log(`context: restored, ${(100 * d.share).toFixed(2)}% of pixels apart`);
+  } finally {
+    await browser.close();
+  }
+}
+
+// ---- Audio unlock ----------------------------------------------------------------------------
+// No audio before a gesture (the browser's rule, enforced by the launch flag); the first touch
+// starts the context and the title's music.
+async function audio(base) {
+  const browser = await launch();
+  try {
+    const g = await openGame(browser, base, '');
+    await sleep(500);
+    const before = await g.page.evaluate(() => [window.lh.audioState(), window.lh.audioSources()]);
+    if (before[0] !== 0 || before[1] !== 0) fail(`audio: sound before any touch (state ${before})`);
+    // A touch where no button is: the top left corner of the title.
+    const fingers = new Map();
+    await touch(g, fingers, 'touchStart', 0, 20, 20);
+    await touch(g, fingers, 'touchEnd', 0, 20, 20);
+    try {
+      await g.page.waitForFunction(() => window.lh.audioState() === 2 && window.lh.audioSources() > 0, {timeout: 10000});
+    } catch (e) {
+      fail('audio: no music after the first touch (state ' + await g.page.evaluate(() => [window.lh.audioState(), window.lh.audioSources()]) + ')');
+    }
+    if (g.errors.length) fail('audio: page errors: ' + g.errors.join('; '));
+    console.log('audio: unlocked on the first touch');
+  } finally {
+    await browser.close();
+  }
+}
+
+// ---- Monkey ----------------------------------------------------------------------------------
+// Seeded random taps, drags, two-finger touches, back keys and hides on the running page (its
+// own clock) for a while; no page error, no soft assertion, more than one screen seen, and the
+// game still running at the end.
+async function monkey(base, seed, seconds) {
+  let state = seed >>> 0 || 1;
+  const rand = () => { state ^= state << 13; state >>>= 0; state ^= state >>> 17; state ^= state << 5; state >>>= 0; return state / 4294967296; };
+  const browser = await launch();
+  try {
+    const g = await openGame(browser, base, '?mute=1');
+    const fingers = new Map();
+    const end = Date.now() + seconds * 1000;
+    // Half the taps land near the ways onward (play, next page, the page's picture, back), in
+    // reference units, so the run leaves the title; the rest anywhere.
+    const ways = [[512, 230], [920, 384], [512, 384], [60, 700], [100, 60]];
+    const at = () => {
+      if (rand() < 0.5) {
+        const [x, y] = ways[Math.floor(rand() * ways.length)];
+        return [(x + (rand() - 0.5) * 60) * WIDTH / 1024, HEIGHT - (y + (rand() - 0.5) * 60) * HEIGHT / 768];
+      }
+      return [rand() * WIDTH, rand() * HEIGHT];
+    };
+    let events = 0;
+    while (Date.now() < end) {
+      const r = rand();
+      if (r < 0.55) {
+        const [x, y] = at();
+        await touch(g, fingers, 'touchStart', 0, x, y);
+        await touch(g, fingers, 'touchEnd', 0, x, y);
+      } else if (r < 0.8) {
+        let [x, y] = at();
+        await touch(g, fingers, 'touchStart', 0, x, y);
+        for (let i = 0; i < 8; i++) { x += (rand() - 0.5) * 80; y += (rand() - 0.5) * 80; await touch(g, fingers, 'touchMove', 0, x, y); await sleep(16); }
+        await touch(g, fingers, 'touchEnd', 0, x, y);
+      } else if (r < 0.88) {
+        const [x, y] = at(), [u, v] = at();
+        await touch(g, fingers, 'touchStart', 0, x, y);
+        await touch(g, fingers, 'touchStart', 1, u, v);
+        await touch(g, fingers, 'touchEnd', 1, u, v);
+        await touch(g, fingers, 'touchEnd', 0, x, y);
+      } else if (r < 0.92) {
+        await g.page.keyboard.press('Escape');
+      } else {
+        await setHidden(g, true);
+        await sleep(100);
+        await setHidden(g, false);
+      }
+      events++;
+      await sleep(rand() * 250);
+    }
+    const clock = await g.page.evaluate(() => window.lh.clock());
+    await sleep(300);
+    const later = await g.page.evaluate(() => window.lh.clock());
+    const logs = await g.page.evaluate(() => window.lh.logs);
+    const scenes = new Set(scenesOf(await g.page.evaluate(() => window.lh.trace)));
+    if (g.errors.length) fail('monkey: page errors: ' + g.errors.join('; '));
+    const asserts = logs.filter(l => l.startsWith('assert:'));
+    if (asserts.length) fail('monkey: soft assertions: ' + asserts.slice(0, 3).join(' | '));
+    if (scenes.size < 2) fail('monkey: stayed on one screen: ' + [...scenes].join(', '));
+    if (!(later > clock)) fail('monkey: the game stopped running');
+    console.log(`monkey: seed ${seed}, ${events} gestures, screens ${[...scenes].join(' ')}`);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) { console.log(`no site at ${site}`); return 4; }
   const server = await serve(site);
   const base = `http://127.0.0.1:${server.address().port}/`;
   try {
     if (suite === 'replay') await replay(base, positional[1]);
+    else if (suite === 'context') await context(base);
+    else if (suite === 'audio') await audio(base);
+    else if (suite === 'monkey') await monkey(base, Number(positional[1] || 1), Number(opt('seconds', 20)));
     else { console.log('unknown suite ' + suite); return 1; }
   } finally {
     server.close();

@@ -11,7 +11,8 @@
   const fill = loading.querySelector('.fill');
   const why = loading.querySelector('.why');
   const trace = [];                                 // every trace line, for the test runner
-  const logs = [];
+  const logs = [];                                  // every log line, the game's and the page's
+  function say(line) { logs.push(line); console.log(line); }
 
   // ---- Settings: the same keys as the desktop's settings file -----------------------------
   const SETTING_KEYS = ['IsSeTLanguageManually', 'LanguageTag'];
@@ -35,7 +36,7 @@
     onRuntimeInitialized: () => runtimeReady(),
     print: t => console.log(t),
     printErr: t => console.log(t),
-    onLog: line => { logs.push(line); console.log(line); },
+    onLog: line => say(line),
     onTrace: json => { trace.push(json); sceneChanged(json); },
     locateFile: f => f,
   };
@@ -148,7 +149,7 @@
     if (gestured) return;
     gestured = true;
     const audio = Module._lh_web_audio_unlock();
-    console.log('web: audio ' + ['silent', 'waiting', 'running'][audio]);
+    say('web: audio ' + ['silent', 'waiting', 'running'][audio]);
     if (replayMode) return;
     const el = document.documentElement;
     const full = el.requestFullscreen ? el.requestFullscreen({navigationUI: 'hide'}) : null;
@@ -202,11 +203,11 @@
 
   // ---- A lost WebGL context: stop drawing, and when it is back remake every texture ----------
   let lost = false;
-  canvas.addEventListener('webglcontextlost', e => { e.preventDefault(); lost = true; console.log('web: WebGL context lost'); });
+  canvas.addEventListener('webglcontextlost', e => { e.preventDefault(); lost = true; say('web: WebGL context lost'); });
   canvas.addEventListener('webglcontextrestored', () => {
     lost = false;
     const ok = Module._lh_context_restored();
-    console.log(ok ? 'web: WebGL context restored' : 'web: WebGL context could not be restored');
+    say(ok ? 'web: WebGL context restored' : 'web: WebGL context could not be restored');
   });
 
   // ---- The frame loop -----------------------------------------------------------------------
@@ -242,7 +243,7 @@
       if (!replayMode) requestAnimationFrame(frame);
     } catch (e) {
       why.textContent = 'Cannot start: ' + e.message;
-      console.log('web: cannot start (' + e.message + ')');
+      say('web: cannot start (' + e.message + ')');
       window.lh.failed = e.message;
     }
   }
@@ -259,10 +260,12 @@
     },
     frame: dt => Module._lh_frame(dt),
     setFrameDrawing: on => Module._lh_set_frame_drawing(on ? 1 : 0),
-    audioState: () => { try { return Module.ccall('lh_web_audio_state', 'number', [], []); } catch (e) { return -1; } },
+    audioState: () => Module._lh_web_audio_state(),
+    audioSources: () => Module._lh_web_audio_sources(),
+    clock: () => Module._lh_clock(),
   };
 
   if ('serviceWorker' in navigator && !replayMode && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch(e => console.log('web: no offline copy (' + e.message + ')'));
+    navigator.serviceWorker.register('sw.js').catch(e => say('web: no offline copy (' + e.message + ')'));
   main();
 })();
