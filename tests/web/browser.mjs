@@ -9,6 +9,7 @@
 //                                  real and shown again is background and foreground)
 //   node browser.mjs context       a lost WebGL context is restored and the game draws again
 //   node browser.mjs audio         audio starts on the first touch, not before
+//   node browser.mjs offline       a second visit without network plays; no other origin
 //   node browser.mjs monkey [SEED] random touches, drags, back keys and hides for a while
 // Options: --site DIR (build-web/site), --desktop EXE, --out DIR, --checker check_replay.py
 import {spawnSync} from 'node:child_process';
@@ -253,6 +254,46 @@ async function context(base) {
   }
 }
 
+// ---- Offline and install ---------------------------------------------------------------------
+// The first visit installs the service worker and its cache; with the network gone a reload
+// still starts the game. No request leaves the page's origin; the manifest makes it installable.
+async function offline(base) {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, hasTouch: true});
+    const foreign = [];
+    page.on('request', r => { if (!r.url().startsWith(base) && !r.url().startsWith('data:')) foreign.push(r.url()); });
+    await page.goto(base);
+    await page.waitForFunction('window.lh && window.lh.ready', {timeout: 60000});
+    const cached = await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      for (let i = 0; i < 200 && !(reg.active && reg.active.state === 'activated'); i++) await new Promise(r => setTimeout(r, 100));
+      const keys = await caches.keys();
+      const c = keys.length ? await caches.open(keys[0]) : null;
+      return {keys, count: c ? (await c.keys()).length : 0};
+    });
+    if (cached.keys.length !== 1 || cached.count < 800) fail(`offline: cache ${JSON.stringify(cached)}`);
+    const manifest = await page.evaluate(async () => {
+      const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      const icons = await Promise.all(m.icons.map(async i => (await fetch(i.src)).ok));
+      return {display: m.display, orientation: m.orientation, theme: m.theme_color, icons};
+    });
+    if (manifest.display !== 'fullscreen' || manifest.orientation !== 'landscape' || !manifest.theme ||
+        manifest.icons.length < 2 || manifest.icons.some(ok => !ok))
+      fail('offline: manifest ' + JSON.stringify(manifest));
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForFunction('window.lh && (window.lh.ready || window.lh.failed)', {timeout: 60000});
+    const failed = await page.evaluate(() => window.lh.failed);
+    if (failed) fail('offline: the reload without network did not start: ' + failed);
+    if (foreign.length) fail('offline: requests to other origins: ' + foreign.slice(0, 3).join(' '));
+    console.log(`offline: ${cached.count} files cached, started again without the network`);
+  } finally {
+    await browser.close();
+  }
+}
+
 // ---- Audio unlock ----------------------------------------------------------------------------
 // No audio before a gesture (the browser's rule, enforced by the launch flag); the first touch
 // starts the context and the title's music.
@@ -353,6 +394,7 @@ async function main() {
     if (suite === 'replay') await replay(base, positional[1]);
     else if (suite === 'context') await context(base);
     else if (suite === 'audio') await audio(base);
+    else if (suite === 'offline') await offline(base);
     else if (suite === 'monkey') await monkey(base, Number(positional[1] || 1), Number(opt('seconds', 20)));
     else { console.log('unknown suite ' + suite); return 1; }
   } finally {
