@@ -3,7 +3,11 @@
 and the service worker fetch), a version stamp for clean updates, icons, and the page's content
 policy (the analytics endpoint's origin is the only other address, when one is configured).
 
-usage: make_site.py --out DIR --src DIR --module DIR --assets DIR [--title-source FILE] [--analytics URL]
+usage: make_site.py --out DIR --src DIR --module DIR --assets DIR [--desktop EXE]
+                    [--title-source FILE] [--analytics URL]
+
+The title's files load first: the desktop host, run for a moment on an empty asset folder,
+names each file the title asks for (else the title's source is searched for picture names).
 """
 import argparse
 import hashlib
@@ -11,7 +15,9 @@ import json
 import re
 import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 from pathlib import Path
 from urllib.parse import urlsplit
@@ -36,6 +42,20 @@ def placeholder_icon(size):
     return png(size, at)
 
 
+def title_files(desktop, source):
+    if desktop and Path(desktop).exists():
+        with tempfile.TemporaryDirectory() as empty:
+            run = subprocess.run([desktop, "--headless", "--mute", "--seconds", "3", "--assets", empty],
+                                 capture_output=True, text=True, timeout=60, cwd=empty)
+        names = re.findall(r"cannot load '([^'/]+)'|'([^'/]+\.plist)'", run.stderr)
+        found = [a or b for a, b in names]
+        if found:
+            return list(dict.fromkeys(found))
+    if source and source.exists():
+        return list(dict.fromkeys(re.findall(r'"([^"/]+\.png)"', source.read_text())))
+    return []
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--out", type=Path, required=True)
@@ -43,6 +63,7 @@ def main():
     p.add_argument("--module", type=Path, required=True)
     p.add_argument("--assets", type=Path, required=True)
     p.add_argument("--title-source", type=Path)
+    p.add_argument("--desktop")
     p.add_argument("--analytics", default="")
     a = p.parse_args()
 
@@ -52,9 +73,7 @@ def main():
     out = a.out
     (out / "assets").mkdir(parents=True, exist_ok=True)
 
-    first = []
-    if a.title_source and a.title_source.exists():
-        first = list(dict.fromkeys(re.findall(r'"([^"/]+\.png)"', a.title_source.read_text())))
+    first = title_files(a.desktop, a.title_source)
     files, sounds = [], []
     for f in sorted(a.assets.iterdir()):
         if not f.is_file():
@@ -84,7 +103,9 @@ def main():
         icons.append(name)
 
     wasm_size = (out / "little-hooves.wasm").stat().st_size
-    listing = {"files": files, "sounds": sounds, "icons": icons, "wasmSize": wasm_size}
+    present = {f["name"] for f in files}
+    listing = {"files": files, "first": sum(1 for n in first if n in present), "sounds": sounds, "icons": icons,
+               "wasmSize": wasm_size}
     (out / "files.json").write_text(json.dumps(listing, indent=0) + "\n")
 
     # The version: a hash of everything the site serves, so any change installs a new cache.
