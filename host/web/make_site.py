@@ -42,15 +42,24 @@ def placeholder_icon(size):
     return png(size, at)
 
 
-def title_files(desktop, source):
+def title_files(desktop, assets, source):
+    """The files the title asks for. A file read can ask for more (a particle list names its
+    picture), so the desktop host runs again with what was found until nothing new is named."""
     if desktop and Path(desktop).exists():
-        with tempfile.TemporaryDirectory() as empty:
-            run = subprocess.run([desktop, "--headless", "--mute", "--seconds", "3", "--assets", empty],
-                                 capture_output=True, text=True, timeout=60, cwd=empty)
-        names = re.findall(r"cannot load '([^'/]+)'|'([^'/]+\.plist)'", run.stderr)
-        found = [a or b for a, b in names]
+        found = []
+        with tempfile.TemporaryDirectory() as folder:
+            for _ in range(5):
+                run = subprocess.run([desktop, "--headless", "--mute", "--seconds", "3", "--assets", folder],
+                                     capture_output=True, text=True, timeout=60, cwd=folder)
+                named = [a or b for a, b in re.findall(r"cannot load '([^'/]+)'|'([^'/]+\.plist)'", run.stderr)]
+                new = [n for n in dict.fromkeys(named) if n not in found and (assets / n).is_file()]
+                if not new:
+                    break
+                for n in new:
+                    shutil.copy2(assets / n, Path(folder) / n)
+                found += new
         if found:
-            return list(dict.fromkeys(found))
+            return found
     if source and source.exists():
         return list(dict.fromkeys(re.findall(r'"([^"/]+\.png)"', source.read_text())))
     return []
@@ -73,7 +82,7 @@ def main():
     out = a.out
     (out / "assets").mkdir(parents=True, exist_ok=True)
 
-    first = title_files(a.desktop, a.title_source)
+    first = title_files(a.desktop, a.assets, a.title_source)
     files, sounds = [], []
     for f in sorted(a.assets.iterdir()):
         if not f.is_file():

@@ -9,14 +9,15 @@
 //                                  real and shown again is background and foreground)
 //   node browser.mjs context       a lost WebGL context is restored and the game draws again
 //   node browser.mjs audio         audio starts on the first touch, not before
-//   node browser.mjs offline       a second visit without network plays; no other origin
+//   node browser.mjs offline       the title starts with all its pictures; a second visit
+//                                  without network plays; no request to another origin
 //   node browser.mjs monkey [SEED] random touches, drags, back keys and hides for a while
 // Options: --site DIR (build-web/site), --desktop EXE, --out DIR, --checker check_replay.py
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import puppeteer from 'puppeteer-core';
+import {HEIGHT, WIDTH, launch, openGame, playReplay, screenshotCanvas, setHidden, touch} from './driver.mjs';
 import {serve} from '../../host/web/serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -31,7 +32,6 @@ const checker = opt('checker', path.join(root, 'tests/replays/check_replay.py'))
 const out = path.resolve(opt('out', fs.mkdtempSync(path.join(root, 'build-web', 'browser-'))));
 fs.mkdirSync(out, {recursive: true});
 
-const WIDTH = 960, HEIGHT = 640;              // the desktop host's default frame
 // Screens may differ where edges are smoothed: a pixel counts as different past this channel
 // distance from every pixel around it, and a screenshot fails when more than this share of its
 // pixels differ.
@@ -41,56 +41,6 @@ const HOST_LOG = /^(render|audio|fonts|web|assets|settings): /;
 
 let failures = 0;
 function fail(message) { failures++; console.log('FAIL ' + message); }
-
-async function launch() {
-  return puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: 'new',
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
-           '--autoplay-policy=document-user-activation-required', '--disable-background-timer-throttling',
-           '--disable-renderer-backgrounding', `--window-size=${WIDTH},${HEIGHT}`],
-  });
-}
-
-async function openGame(browser, base, query) {
-  const page = await browser.newPage();
-  await page.setViewport({width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, hasTouch: true});
-  const errors = [];
-  page.on('pageerror', e => errors.push(e.message));
-  await page.goto(base + query);
-  await page.waitForFunction('window.lh && (window.lh.ready || window.lh.failed)', {timeout: 60000});
-  const failed = await page.evaluate(() => window.lh.failed);
-  if (failed) throw new Error('the page did not start: ' + failed);
-  const cdp = await page.createCDPSession();
-  return {page, cdp, errors, other: null};
-}
-
-// The fingers on the glass: each touch event carries every finger still down, as a screen's do.
-// Points are frame pixels, put through the page's own mapping to CSS pixels.
-async function touch(g, fingers, type, finger, x, y) {
-  if (type !== 'touchEnd' && type !== 'touchCancel') {
-    const [cx, cy] = await g.page.evaluate((x, y) => window.lh.toClient(x, y), x, y);
-    fingers.set(finger, {x: cx, y: cy, id: finger});
-  } else {
-    fingers.delete(finger);
-  }
-  await g.cdp.send('Input.dispatchTouchEvent', {type, touchPoints: [...fingers.values()]});
-}
-
-// Hides the page for real: another tab comes to the front, as when a child switches apps.
-async function setHidden(g, hidden) {
-  if (hidden) {
-    g.other = g.other || await g.page.browser().newPage();
-    await g.other.bringToFront();
-  } else {
-    await g.page.bringToFront();
-  }
-  await g.page.waitForFunction(h => document.hidden === h, {timeout: 10000}, hidden);
-}
-
-async function screenshotCanvas(g, file) {
-  await g.page.screenshot({path: file, clip: {x: 0, y: 0, width: WIDTH, height: HEIGHT}});
-}
 
 // Share of pixels further apart than the tolerance, both pictures decoded in the page.
 async function difference(g, a, b) {
@@ -162,26 +112,7 @@ async function replay(base, file) {
     const g = await openGame(browser, base, '?replay=1');
     const err = await g.page.evaluate(t => window.lh.replayLoad(t), fs.readFileSync(file, 'utf8'));
     if (err) { fail(`${name}: ${err}`); return; }
-    const shots = [];
-    const fingers = new Map();
-    for (;;) {
-      const next = await g.page.evaluate(() => window.lh.replayNext());
-      if (next === 'done') break;
-      let quit = false;
-      for (const s of JSON.parse(next)) {
-        const on = fingers.has(s.finger);
-        if (s.kind === 'down') await touch(g, fingers, on ? 'touchMove' : 'touchStart', s.finger, s.x, s.y);
-        else if (s.kind === 'move') { if (on) await touch(g, fingers, 'touchMove', s.finger, s.x, s.y); }
-        else if (s.kind === 'up') { if (on) await touch(g, fingers, 'touchEnd', s.finger, s.x, s.y); }
-        else if (s.kind === 'cancel') { if (on) await touch(g, fingers, 'touchCancel', s.finger, s.x, s.y); }
-        else if (s.kind === 'back') await g.page.keyboard.press('Escape');
-        else if (s.kind === 'background') await setHidden(g, true);
-        else if (s.kind === 'foreground') await setHidden(g, false);
-        else if (s.kind === 'screenshot') { await screenshotCanvas(g, path.join(webDir, s.file)); shots.push(s.file); }
-        else if (s.kind === 'quit') quit = true;
-      }
-      if (quit) break;
-    }
+    const shots = await playReplay(g, webDir);
     const webTrace = (await g.page.evaluate(() => window.lh.trace)).join('\n') + '\n';
     fs.writeFileSync(path.join(webDir, 'trace.jsonl'), webTrace);
     if (g.errors.length) fail(`${name}: page errors: ${g.errors.join('; ')}`);
@@ -266,6 +197,9 @@ async function offline(base) {
     page.on('request', r => { if (!r.url().startsWith(base) && !r.url().startsWith('data:')) foreign.push(r.url()); });
     await page.goto(base);
     await page.waitForFunction('window.lh && window.lh.ready', {timeout: 60000});
+    // The title starts before the rest has loaded: none of its pictures may be missing then.
+    const missing = (await page.evaluate(() => window.lh.logs)).filter(l => /cannot (load|read)/.test(l));
+    if (missing.length) fail('offline: the title started without ' + missing.join(' | '));
     const cached = await page.evaluate(async () => {
       const reg = await navigator.serviceWorker.ready;
       for (let i = 0; i < 200 && !(reg.active && reg.active.state === 'activated'); i++) await new Promise(r => setTimeout(r, 100));

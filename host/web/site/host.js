@@ -280,6 +280,9 @@
     audioState: () => Module._lh_web_audio_state(),
     audioSources: () => Module._lh_web_audio_sources(),
     clock: () => Module._lh_clock(),
+    measure: on => Module._lh_measure(on ? 1 : 0),
+    timings: () => JSON.parse(Module.UTF8ToString(Module._lh_timings())),
+    heapBytes: () => Module.HEAP8.buffer.byteLength,
   };
 
   if ('serviceWorker' in navigator && !replayMode && location.protocol !== 'file:')
