@@ -22,14 +22,14 @@ const median = xs => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 function sizes() {
   const gz = f => zlib.gzipSync(fs.readFileSync(f), {level: 9}).length;
   const list = JSON.parse(fs.readFileSync(path.join(site, 'files.json'), 'utf8'));
-  const sum = (names, fn) => names.reduce((n, f) => n + fn(path.join(site, 'assets', f)), 0);
-  const pictures = list.files.map(f => f.name), sounds = list.sounds;
-  const title = pictures.slice(0, list.first);
+  const file = f => path.join(site, f);
+  const sounds = list.sounds.map(f => path.join('assets', f));
+  const sum = (names, fn) => names.reduce((n, f) => n + fn(file(f)), 0);
   return [
-    ['little-hooves.wasm', fs.statSync(path.join(site, 'little-hooves.wasm')).size, gz(path.join(site, 'little-hooves.wasm'))],
-    ['little-hooves.js', fs.statSync(path.join(site, 'little-hooves.js')).size, gz(path.join(site, 'little-hooves.js'))],
-    [`the title's files (${title.length})`, sum(title, f => fs.statSync(f).size), sum(title, gz)],
-    [`pictures and particle lists (${pictures.length})`, sum(pictures, f => fs.statSync(f).size), sum(pictures, gz)],
+    ['little-hooves.wasm', fs.statSync(file('little-hooves.wasm')).size, gz(file('little-hooves.wasm'))],
+    ['little-hooves.js', fs.statSync(file('little-hooves.js')).size, gz(file('little-hooves.js'))],
+    [`title.pack (the title's ${list.first} files)`, fs.statSync(file('title.pack')).size, gz(file('title.pack'))],
+    [`rest.pack (${list.files.length - list.first} pictures and particle lists)`, fs.statSync(file('rest.pack')).size, gz(file('rest.pack'))],
     [`sounds (${sounds.length}, fetched when played)`, sum(sounds, f => fs.statSync(f).size), sum(sounds, gz)],
   ];
 }
@@ -91,14 +91,20 @@ try {
   console.log('## Sizes\n\n| file | raw | gzip -9 |\n|---|---|---|');
   for (const [n, raw, gz] of sizes()) console.log(`| ${n} | ${mb(raw)} | ${mb(gz)} |`);
 
-  const loop = [], slow = [];
+  // The slow link two ways: DevTools' emulation, and a server that paces its answers itself.
+  const pacedServer = await serve(site, {rate: 10e6 / 8});
+  const pacedBase = `http://127.0.0.1:${pacedServer.address().port}/`;
+  const loop = [], slow = [], paced = [];
   for (let i = 0; i < runs; i++) loop.push(await firstFrame(base, false));
   for (let i = 0; i < runs; i++) slow.push(await firstFrame(base, true));
+  for (let i = 0; i < runs; i++) paced.push(await firstFrame(pacedBase, false));
+  pacedServer.close();
   const f = xs => median(xs.map(x => x[0])), l = xs => median(xs.map(x => x[1]));
   console.log(`\n## First frame (median of ${runs}, ms from navigation)\n`);
   console.log('| link | title drawn | everything loaded | title / everything |\n|---|---|---|---|');
   console.log(`| loopback | ${f(loop).toFixed(0)} | ${l(loop).toFixed(0)} | ${(f(loop) / l(loop)).toFixed(2)} |`);
-  console.log(`| 10 Mbit/s, 20 ms | ${f(slow).toFixed(0)} | ${l(slow).toFixed(0)} | ${(f(slow) / l(slow)).toFixed(2)} |`);
+  console.log(`| 10 Mbit/s, 20 ms (DevTools emulation) | ${f(slow).toFixed(0)} | ${l(slow).toFixed(0)} | ${(f(slow) / l(slow)).toFixed(2)} |`);
+  console.log(`| 10 Mbit/s (paced by the server) | ${f(paced).toFixed(0)} | ${l(paced).toFixed(0)} | ${(f(paced) / l(paced)).toFixed(2)} |`);
 
   const {screens, heapStart, heapPeak} = await tour(base);
   const title = screens.HelloWorld ? screens.HelloWorld.sum / screens.HelloWorld.frames : 0;

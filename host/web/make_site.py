@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Assembles the web site: the page, the module, the built assets, files.json (what the loader
-and the service worker fetch), a version stamp for clean updates, icons, and the page's content
+"""Assembles the web site: the page, the module, the pictures and particle lists in two packs
+(the title's and the rest), the sounds, files.json (what the loader and the service worker fetch), a version stamp for clean updates, icons, and the page's content
 policy (the analytics endpoint's origin is the only other address, when one is configured).
 
 usage: make_site.py --out DIR --src DIR --module DIR --assets DIR [--desktop EXE]
@@ -87,17 +87,18 @@ def main():
     for f in sorted(a.assets.iterdir()):
         if not f.is_file():
             continue
-        dest = out / "assets" / f.name
-        if not dest.exists() or dest.stat().st_size != f.stat().st_size or dest.stat().st_mtime < f.stat().st_mtime:
-            shutil.copy2(f, dest)
         if f.suffix.lower() in SOUND:
+            # Sounds stay files of their own: Web Audio fetches each when first played.
+            dest = out / "assets" / f.name
+            if not dest.exists() or dest.stat().st_size != f.stat().st_size or dest.stat().st_mtime < f.stat().st_mtime:
+                shutil.copy2(f, dest)
             sounds.append(f.name)
         else:
             files.append({"name": f.name, "size": f.stat().st_size})
     rank = {n: i for i, n in enumerate(first)}
     files.sort(key=lambda f: (rank.get(f["name"], len(rank)), f["name"]))
-    # Files of the asset folder that are gone from the build are gone from the site.
-    keep = {f["name"] for f in files} | set(sounds)
+    # Sounds that are gone from the build are gone from the site.
+    keep = set(sounds)
     for f in (out / "assets").iterdir():
         if f.name not in keep:
             f.unlink()
@@ -113,7 +114,19 @@ def main():
 
     wasm_size = (out / "little-hooves.wasm").stat().st_size
     present = {f["name"] for f in files}
-    listing = {"files": files, "first": sum(1 for n in first if n in present), "sounds": sounds, "icons": icons,
+    count = sum(1 for n in first if n in present)
+    # Two packs, the title's files and the rest, each one request: hundreds of small requests
+    # cost far more than their bytes on a slow link. Each entry says where its bytes lie.
+    packs = []
+    for name, group in (("title.pack", files[:count]), ("rest.pack", files[count:])):
+        offset = 0
+        with open(out / name, "wb") as pack:
+            for f in group:
+                pack.write((a.assets / f["name"]).read_bytes())
+                f["pack"], f["offset"] = name, offset
+                offset += f["size"]
+        packs.append({"name": name, "size": offset})
+    listing = {"files": files, "first": count, "packs": packs, "sounds": sounds, "icons": icons,
                "wasmSize": wasm_size}
     (out / "files.json").write_text(json.dumps(listing, indent=0) + "\n")
 

@@ -11,10 +11,22 @@ import path from 'node:path';
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript',
   '.wasm': 'application/wasm', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
-  '.png': 'image/png', '.ogg': 'audio/ogg', '.plist': 'application/xml', '.txt': 'text/plain; charset=utf-8',
+  '.png': 'image/png', '.ogg': 'audio/ogg', '.plist': 'application/xml', '.pack': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8',
 };
 
-export function serve(root, {port = 0, host = '127.0.0.1'} = {}) {
+// `rate` (bytes a second, shared by every answer) paces what is sent, for measuring a slow link.
+export function serve(root, {port = 0, host = '127.0.0.1', rate = 0} = {}) {
+  let nextFree = 0;   // when the shared link is free again (ms)
+  const paced = (file, res) => {
+    const stream = fs.createReadStream(file, {highWaterMark: 16384});
+    stream.on('data', chunk => {
+      stream.pause();
+      const now = Date.now();
+      nextFree = Math.max(nextFree, now) + 1000 * chunk.length / rate;
+      setTimeout(() => { res.write(chunk); stream.resume(); }, Math.max(0, nextFree - now));
+    });
+    stream.on('end', () => setTimeout(() => res.end(), Math.max(0, nextFree - Date.now())));
+  };
   root = path.resolve(root);
   const server = http.createServer((req, res) => {
     let rel;
@@ -30,7 +42,7 @@ export function serve(root, {port = 0, host = '127.0.0.1'} = {}) {
         'cache-control': 'no-cache',
       });
       if (req.method === 'HEAD') { res.end(); return; }
-      fs.createReadStream(file).pipe(res);
+      if (rate > 0) paced(file, res); else fs.createReadStream(file).pipe(res);
     });
   });
   return new Promise((ok, fail) => {

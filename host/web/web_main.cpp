@@ -94,7 +94,7 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
         lh_page_trace_impl(json.c_str());
         // The screen frames are timed against (the name follows "scene":").
         Host& p = page();
-        if (p.measure && json.find("\"ev\":\"scene.replace\"") != std::string::npos) {
+        if (json.find("\"ev\":\"scene.replace\"") != std::string::npos) {
             size_t at = json.find("\"scene\":\"");
             if (at != std::string::npos) {
                 at += 9;

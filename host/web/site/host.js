@@ -42,7 +42,7 @@
   };
 
   // ---- Loading: every picture and particle list into the module's file system ---------------
-  // files.json lists them with their sizes, the title's own first: once those (and the module)
+  // files.json lists them in two packs, the title's own first: once those (and the module)
   // are in, the title starts, and the rest follows while it plays. Touches and keys wait for
   // the rest, so no room can open before its pictures are there. Sounds are fetched by Web
   // Audio when first played. The bar shows bytes arrived of bytes wanted.
@@ -52,20 +52,25 @@
     fill.style.width = pct + '%';
     loading.setAttribute('aria-valuenow', String(pct));
   }
-  async function fetchFiles(files, into) {
-    let next = 0;
-    async function worker() {
-      while (next < files.length) {
-        const f = files[next++];
-        const r = await fetch('assets/' + encodeURIComponent(f.name));
-        if (!r.ok) throw new Error(f.name + ': HTTP ' + r.status);
-        const bytes = new Uint8Array(await r.arrayBuffer());
-        got += bytes.length;
-        showProgress();
-        into(f.name, bytes);
-      }
+  // One pack's bytes, streamed so the bar moves as they arrive, then cut into its files.
+  async function fetchPack(pack, into) {
+    const r = await fetch(pack.name);
+    if (!r.ok) throw new Error(pack.name + ': HTTP ' + r.status);
+    const bytes = new Uint8Array(pack.size);
+    let at = 0;
+    const reader = r.body.getReader();
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) break;
+      if (at + value.length > bytes.length) throw new Error(pack.name + ': longer than listed');
+      bytes.set(value, at);
+      at += value.length;
+      got += value.length;
+      showProgress();
     }
-    await Promise.all([0, 1, 2, 3, 4, 5].map(worker));
+    if (at !== pack.size) throw new Error(pack.name + ': ' + at + ' of ' + pack.size + ' bytes');
+    for (const f of list.files)
+      if (f.pack === pack.name) into(f.name, bytes.subarray(f.offset, f.offset + f.size));
   }
   async function fetchModule() {
     // The module's own bytes count on the bar too; the browser keeps them for the script.
@@ -232,12 +237,12 @@
       list = await (await fetch('files.json')).json();
       total = list.files.reduce((n, f) => n + f.size, 0) + list.wasmSize;
       const early = [];
-      await Promise.all([fetchModule(), fetchFiles(list.files.slice(0, list.first), (n, b) => early.push([n, b]))]);
+      await Promise.all([fetchModule(), fetchPack(list.packs[0], (n, b) => early.push([n, b]))]);
       await loadScript('little-hooves.js');
       await ready;
       Module.FS.mkdir('/assets');
       for (const [name, bytes] of early) Module.FS.writeFile('/assets/' + name, bytes);
-      const rest = fetchFiles(list.files.slice(list.first), (n, b) => Module.FS.writeFile('/assets/' + n, b));
+      const rest = fetchPack(list.packs[1], (n, b) => Module.FS.writeFile('/assets/' + n, b));
       // A replay must see what a desktop run sees from its first frame: everything.
       if (replayMode) await rest;
       fitCanvas();
