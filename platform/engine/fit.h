@@ -18,6 +18,14 @@ constexpr float kMaxSafeAspect = 1.8f;    // measured: every button whole up to 
 FrameRect safeFrame(int frameWidth, int frameHeight, float minAspect = kMinSafeAspect,
                     float maxAspect = kMaxSafeAspect);
 
+// How dark the border around the game is drawn: its edge pixels stretched outwards, dimmed.
+constexpr int kBorderShade = 128;   // of 255
+
+// The frame picture (rgba, width by height) with the content drawn at `content`: every pixel
+// outside it becomes the nearest edge pixel of the content, dimmed, so the border is quiet and
+// follows the scene's own colours.
+void fillBorder(unsigned char* rgba, int width, int height, const FrameRect& content);
+
 // Closed, like every rectangle of the engine.
 inline bool contains(const FrameRect& r, float x, float y) {
     return x >= float(r.x) && x <= float(r.x + r.width) && y >= float(r.y) && y <= float(r.y + r.height);
