@@ -298,23 +298,28 @@ def fit_length(samples, seconds, loop, rate=RATE, fade=0.01):
 # Voice lines: Festival's HTS voice, younger inside the vocoder
 # ---------------------------------------------------------------------------------------------
 
+RISE_SECONDS = 0.45    # a question's rise bends this much of the line's end
+
+
 def voice_settings(blocks, r):
-    """(text, vocoder options) of a voice line: the shared [voice] settings, the mood its last
-    mark gives (glad '!', asking '?', warm '.') and the line's own pitch and speed."""
+    """(text, vocoder options, rise in cents) of a voice line: the shared [voice] settings, the
+    mood its last mark gives (glad '!', asking '?', warm '.') and the line's own settings."""
     v = blocks["voice"]
     text = r.get("say", r.header[:-4])
-    pitch, speed = float(v.get("pitch", "0")), float(v.get("speed", "1"))
+    pitch, speed, rise = float(v.get("pitch", "0")), float(v.get("speed", "1")), 0.0
     for source in (v.get("mood " + text.rstrip()[-1:], ""), " ".join(
-            f"{k} {r.get(k)}" for k in ("pitch", "speed") if r.get(k))):
+            f"{k} {r.get(k)}" for k in ("pitch", "speed", "rise") if r.get(k))):
         words = source.split()
         for key, value in zip(words[::2], words[1::2]):
             if key == "pitch":
                 pitch += float(value)
             elif key == "speed":
                 speed *= float(value)
+            elif key == "rise":
+                rise += float(value)
             else:
                 raise ValueError(f"{r.header}: unknown voice setting {key!r}")
-    return text, [("-a", float(v.get("alpha", "0.42"))), ("-fm", pitch), ("-r", speed)]
+    return text, [("-a", float(v.get("alpha", "0.42"))), ("-fm", pitch), ("-r", speed)], rise
 
 
 def scheme_string(text):
@@ -325,7 +330,7 @@ def make_voice(blocks, name, r, tmp):
     """Festival reads the text and writes the full-context labels of its phones; hts_engine
     voices them with the child's settings (Festival's own HTS module ignores the all-pass
     constant and the half tones)."""
-    text, options = voice_settings(blocks, r)
+    text, options, rise = voice_settings(blocks, r)
     v = blocks["voice"]
     labels, wav = tmp / "voice.lab", tmp / "voice.wav"
     script = tmp / "say.scm"
@@ -338,8 +343,14 @@ def make_voice(blocks, name, r, tmp):
         raise RuntimeError(f"{name}: festival wrote no labels for {text!r}")
     run(["hts_engine", "-m", v.get("htsvoice", HTS_VOICE),
          *[str(x) for k, value in options for x in (k, f"{value:.4f}")], "-ow", str(wav), str(labels)])
-    samples = decode(wav)
-    return sox_effects(samples, v.get("post", "").split() + r.get("post", "").split())
+    samples = sox_effects(decode(wav), v.get("post", "").split() + r.get("post", "").split())
+    if rise:
+        # The voice's own questions fall at the end; the last word is bent up instead. Only
+        # its pitch moves, by a few half tones, so the child's timbre stays the vocoder's.
+        start = max(0.0, len(samples) / RATE - RISE_SECONDS)
+        samples = sox_effects(samples, ["bend", "-f", "50", "-o", "16",
+                                        f"{start:.3f},{rise:.0f},{RISE_SECONDS - 0.1:.3f}"])
+    return samples
 
 
 # ---------------------------------------------------------------------------------------------
