@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 using Entry = void (*)(const uint8_t*, size_t);
 
 struct Target { const char* name; Entry entry; };
+void PrintTo(const Target& c, std::ostream* os) { *os << c.name; }
 
 class FuzzRegressions : public ::testing::TestWithParam<Target> {};
 
