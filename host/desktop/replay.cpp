@@ -2,8 +2,9 @@
 #include "replay.h"
 
 #include <cfloat>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "engine/printable.h"
@@ -53,11 +54,17 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// Every value ends as a float somewhere: one that is finite only as a double (1e308) is none.
+// Plain decimals only (no hex, no inf or nan words). strtod rather than from_chars: the
+// browser build's C++ library has no floating-point from_chars, and the program never sets a
+// locale, so the decimal point is always '.'. Every value ends as a float somewhere: one that
+// is finite only as a double (1e308) is none.
 bool number(std::string_view w, double& out) {
     if (!w.empty() && w.front() == '+') w.remove_prefix(1);
-    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
-    return ec == std::errc() && end == w.data() + w.size() && std::isfinite(out) && std::fabs(out) <= FLT_MAX;
+    if (w.empty() || w.front() == '+' || w.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
+    std::string s(w);
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out) && std::fabs(out) <= FLT_MAX;
 }
 
 bool coordinate(double v) { return std::fabs(v) <= kMaxReplayCoordinate; }
@@ -78,6 +85,7 @@ ReplayParse parseReplay(std::string_view text) {
         return result;
     };
     long steps = 0;
+    int screenshots = 0;
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -103,6 +111,11 @@ ReplayParse parseReplay(std::string_view text) {
             std::string_view file = trim(line.substr(w[0].size()));
             if (file.empty()) return fail(lineNo, "expected \"screenshot FILE\"");
             c.file = std::string(file);
+            // Each is a picture on disk, and a frame takes every one that is due in it.
+            if (++screenshots > kMaxReplayScreenshots)
+                return fail(lineNo, "the script takes more than " + std::to_string(kMaxReplayScreenshots) +
+                                        " screenshots by this line");
+            ++steps;
             result.commands.push_back(std::move(c));
             continue;
         }
@@ -121,7 +134,7 @@ ReplayParse parseReplay(std::string_view text) {
             c.seconds = v[0];
             break;
         case Kind::Tap: case Kind::Down: case Kind::Move: case Kind::Up: case Kind::Cancel:
-            if (!coordinate(v[0]) || !coordinate(v[1])) return fail(lineNo, "points lie within 1000000 of the frame");
+            if (!coordinate(v[0]) || !coordinate(v[1])) return fail(lineNo, "points must lie within 1000000 units of the frame");
             c.x1 = float(v[0]);
             c.y1 = float(v[1]);
             if (args == 3) {
@@ -132,7 +145,7 @@ ReplayParse parseReplay(std::string_view text) {
             break;
         case Kind::Drag: case Kind::Pinch: {
             if (!coordinate(v[0]) || !coordinate(v[1]) || !coordinate(v[2]) || !coordinate(v[3]))
-                return fail(lineNo, "points and distances lie within 1000000 of the frame");
+                return fail(lineNo, "points and distances must lie within 1000000 units of the frame");
             c.x1 = float(v[0]); c.y1 = float(v[1]);
             c.x2 = float(v[2]); c.y2 = float(v[3]);
             const std::string name(w[0]);

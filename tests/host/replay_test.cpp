@@ -63,6 +63,9 @@ TEST(ReplayParse, RefusesBadLinesNamingLineAndProblem) {
         {"tap 1 2 3", "tap X Y"},
         {"tap 1,5 2", "\"1,5\" is not a number"},
         {"tap 0x10 2", "not a number"},
+        {"tap ++5 2", "not a number"},
+        {"tap 1e 2", "not a number"},
+        {"tap 5- 2", "not a number"},
         {"move 1", "move X Y"},
         {"up", "up X Y"},
         {"down 1 y", "\"y\" is not a number"},
@@ -101,8 +104,8 @@ TEST(ReplayParse, RefusesBadLinesNamingLineAndProblem) {
     }
 }
 
-// The expanded steps of a whole script are bounded, whatever its size: the line that passes the
-// budget is named. A word the size of the file is quoted cut short.
+// The expanded steps and the screenshots of a whole script are bounded, whatever its size: the
+// line that passes the budget is named. A word the size of the file is quoted cut short.
 TEST(ReplayParse, RefusesScriptsBeyondTheStepBudgetNamingTheLine) {
     std::string fits;
     for (int i = 0; i < 99; ++i) fits += "drag 0 0 1 1 0 10000\n";   // 99 * 10002 steps
@@ -110,6 +113,10 @@ TEST(ReplayParse, RefusesScriptsBeyondTheStepBudgetNamingTheLine) {
     auto over = parseReplay(fits + "wait 1\ndrag 0 0 1 1 0 10000\n");
     EXPECT_EQ(over.errorLine, 101);
     EXPECT_NE(over.error.find("more than 1000000 steps"), std::string::npos) << over.error;
+    std::string shots;
+    for (int i = 0; i < 1000; ++i) shots += "screenshot s.png\n";
+    EXPECT_TRUE(parseReplay(shots).ok());
+    EXPECT_EQ(parseReplay(shots + "screenshot one too many.png\n").errorLine, 1001);
     auto word = parseReplay(std::string(1 << 20, 'x') + " 1 2\n");
     EXPECT_LT(word.error.size(), 300u);
     EXPECT_NE(word.error.find("(1048576 bytes)"), std::string::npos);
