@@ -120,4 +120,18 @@ TEST(SafeAspect, TheBathWhenItAsksForTheShower) {
     bath->func_All_Tool_GoAway();
     g.advance(2);
     expectEveryButtonShown(g, "bath asking for the shower");
+
+    // On the widest safe frame a finger on the shower's shown part takes it.
+    g.resizeFrame(1800, 1000);
+    const engine::Rect shown = shownWindow(g.director());
+    engine::Node* item = bath->shower().button->children().front().get();
+    const engine::Size c = item->contentSize();
+    const engine::Rect box = item->nodeToWorld().applyToRect(engine::Rect(0, 0, c.width, c.height));
+    const float top = std::min(box.maxY(), shown.maxY());
+    ASSERT_GT(top, box.minY());
+    const engine::Vec2 at = screens::toReference(g, {box.midX(), (box.minY() + top) / 2});
+    g.down(at.x, at.y);
+    g.frames();
+    EXPECT_EQ(bath->shower().inHand, 1);
+    g.up(at.x, at.y);
 }
