@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <map>
 
+#include "host_keys.h"
+
 namespace desktop {
 namespace {
 
@@ -26,6 +28,9 @@ const std::map<std::string_view, Grammar>& grammar() {
         {"foreground", {Kind::Foreground, 0, 0, "foreground"}},
         {"screenshot", {Kind::Screenshot, 1, 1, "screenshot FILE"}},
         {"quit", {Kind::Quit, 0, 0, "quit"}},
+        {"close", {Kind::Close, 0, 0, "close"}},
+        {"key", {Kind::Key, 1, 1, "key NAME"}},
+        {"hold", {Kind::Hold, 3, 3, "hold X Y SECONDS"}},
     };
     return g;
 }
@@ -108,6 +113,13 @@ ReplayParse parseReplay(std::string_view text) {
             result.commands.push_back(std::move(c));
             continue;
         }
+        if (g.kind == Kind::Key) {
+            if (w.size() != 2 || !hostKeyFromName(w[1]))
+                return fail(lineNo, "expected \"key NAME\" with a key such as Escape, F11, alt+F4 or ctrl+q");
+            c.key = std::string(w[1]);
+            result.commands.push_back(std::move(c));
+            continue;
+        }
         int args = int(w.size()) - 1;
         if (args < g.minArgs || args > g.maxArgs)
             return fail(lineNo, "expected \"" + std::string(g.usage) + "\", got " + std::to_string(args) +
@@ -125,6 +137,12 @@ ReplayParse parseReplay(std::string_view text) {
         case Kind::Tap: case Kind::Down: case Kind::Move: case Kind::Up:
             c.x1 = float(v[0]);
             c.y1 = float(v[1]);
+            break;
+        case Kind::Hold:
+            c.x1 = float(v[0]);
+            c.y1 = float(v[1]);
+            if (v[2] < 0 || v[2] > kMaxSeconds) return fail(lineNo, "hold needs 0 to 86400 seconds");
+            c.seconds = v[2];
             break;
         case Kind::Drag:
             c.x1 = float(v[0]); c.y1 = float(v[1]);
@@ -169,6 +187,13 @@ ReplayPlayer::ReplayPlayer(const std::vector<ReplayCommand>& commands) {
             add(S::Up, c.x2, c.y2, c.line);
             break;
         }
+        case Kind::Hold:
+            add(S::Down, c.x1, c.y1, c.line);
+            t += c.seconds;
+            add(S::Up, c.x1, c.y1, c.line);
+            break;
+        case Kind::Close: add(S::Close, 0, 0, c.line); break;
+        case Kind::Key: add(S::Key, 0, 0, c.line, c.key); break;
         case Kind::Back: add(S::Back, 0, 0, c.line); break;
         case Kind::Background: add(S::Background, 0, 0, c.line); break;
         case Kind::Foreground: add(S::Foreground, 0, 0, c.line); break;

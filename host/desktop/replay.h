@@ -11,14 +11,15 @@
 namespace desktop {
 
 struct ReplayCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Back, Background, Foreground, Screenshot, Quit };
+    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Back, Background, Foreground, Screenshot, Quit, Close, Key, Hold };
     Kind kind = Kind::Wait;
     int line = 0;                 // 1-based line of the script
     float x1 = 0, y1 = 0;         // tap, down, move, up; drag start
     float x2 = 0, y2 = 0;         // drag end
-    double seconds = 0;           // wait, drag
+    double seconds = 0;           // wait, drag, hold
     int steps = 10;               // drag moves
     std::string file;             // screenshot
+    std::string key;              // key: the key's name as written ("alt+F4")
 };
 
 struct ReplayParse {
@@ -32,10 +33,10 @@ ReplayParse parseReplay(std::string_view text);
 
 // A finger step the host must deliver, in reference coordinates.
 struct ReplayStep {
-    enum class Kind { Down, Move, Up, Back, Background, Foreground, Screenshot, Quit };
+    enum class Kind { Down, Move, Up, Back, Background, Foreground, Screenshot, Quit, Close, Key };
     Kind kind;
     float x = 0, y = 0;
-    std::string file;
+    std::string file;             // screenshot; key: the key's name
     int line = 0;
 };
 

@@ -2,9 +2,14 @@
 #include "settings.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/log.h"
 
@@ -27,6 +32,8 @@ bool printableText(std::string_view s) {
 
 SettingsParse parseSettings(std::string_view text) {
     SettingsParse out;
+    // Editors on some systems start UTF-8 files with a byte order mark; it is no part of a key.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNo = 0;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -40,9 +47,8 @@ SettingsParse parseSettings(std::string_view text) {
         size_t eq = line.find('=');
         std::string_view key = eq == std::string_view::npos ? "" : trim(line.substr(0, eq));
         if (key.empty() || !printableText(line)) {
-            out.values.clear();
-            out.problem = "line " + std::to_string(lineNo) + " is not key=value";
-            return out;
+            out.problems.push_back("line " + std::to_string(lineNo) + " is not key=value, ignored");
+            continue;
         }
         out.values[std::string(key)] = std::string(trim(line.substr(eq + 1)));
     }
@@ -58,20 +64,62 @@ std::string settingsPath() {
     return base + "/little-hooves/settings.ini";
 }
 
+// A settings file is a few lines; anything far larger is not one.
+constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
+
 std::map<std::string, std::string> loadSettings(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st)) {
+        engine::log("settings: no %s, using the defaults", path.c_str());
+        return {};
+    }
+    if (!fs::is_regular_file(st)) {
+        engine::log("settings: %s is not a regular file, using the defaults", path.c_str());
+        return {};
+    }
+    if (fs::file_size(path, ec) > kMaxSettingsBytes) {
+        engine::log("settings: %s is larger than %ju bytes, using the defaults", path.c_str(),
+                    std::uintmax_t(kMaxSettingsBytes));
+        return {};
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        engine::log("settings: no %s, using the defaults", path.c_str());
+        engine::log("settings: cannot read %s, using the defaults", path.c_str());
         return {};
     }
     std::ostringstream text;
     text << in.rdbuf();
     SettingsParse p = parseSettings(text.str());
-    if (!p.problem.empty()) {
-        engine::log("settings: %s: %s, using the defaults", path.c_str(), p.problem.c_str());
-        return {};
-    }
+    for (const std::string& problem : p.problems) engine::log("settings: %s: %s", path.c_str(), problem.c_str());
     return p.values;
+}
+
+bool saveSettings(const std::string& path, const std::map<std::string, std::string>& values) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::string text = "# Little Hooves settings: key=value, one a line\n";
+    for (const auto& [k, v] : values) text += k + "=" + v + "\n";
+    std::string tmp = path + ".tmp." + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    // On disk before the rename, so a power cut leaves the old file or the whole new one.
+    written = written && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!written) {
+        engine::log("settings: cannot write %s", tmp.c_str());
+        fs::remove(tmp, ec);
+        return false;
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        engine::log("settings: cannot replace %s (%s)", path.c_str(), ec.message().c_str());
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
 }
 
 std::string languageCode(std::string_view locale) {
