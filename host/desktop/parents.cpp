@@ -195,6 +195,8 @@ void Parents::ignored(const char* what) {
 }
 
 void Parents::quitFrom(const char* reason) {
+    if (quitting_) return;
+    quitting_ = true;
     host_.record("host.quit", {{"reason", std::string(reason)}});
     host_.quit();
 }

@@ -113,6 +113,7 @@ private:
     std::set<int> gameFingers_;                        // down in the game and not yet up
     std::optional<std::pair<float, float>> pressAt_;   // where a finger went down on the overlay
     std::set<std::string> loggedIgnores_;
+    bool quitting_ = false;                            // a quit is asked for once
 };
 
 }  // namespace desktop

@@ -9,7 +9,7 @@ enum class ParentsText {
     Question,        // the gate's question
     Title,           // the panel's heading
     BackToGame,
-    MoreTime,        // "Play %d more minutes" in the rest screen's panel
+    MoreTime,        // "Play %s more minutes" in the rest screen's panel
     Quit,
     Loudness,
     PlayTime,

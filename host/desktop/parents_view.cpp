@@ -94,8 +94,9 @@ void ParentsView::drawPanel(const Parents& p) {
                      float(title->width()), float(title->height())}, title, kInk);
     std::string back = t(ParentsText::BackToGame);
     if (p.resting() && prefs.timeLimitMinutes > 0) {
-        char buf[128];
-        std::snprintf(buf, sizeof buf, t(ParentsText::MoreTime).c_str(), int(std::lround(prefs.timeLimitMinutes)));
+        char minutes[32], buf[160];
+        std::snprintf(minutes, sizeof minutes, "%g", prefs.timeLimitMinutes);
+        std::snprintf(buf, sizeof buf, t(ParentsText::MoreTime).c_str(), minutes);
         back = buf;
     }
     button(l.back, "host_button.png", back, 44 * l.scale);

@@ -184,9 +184,9 @@ TEST(ParentsRun, TimeLimitCountsForegroundTimeRestsAndOnlyTheGateLeads) {
     EXPECT_NEAR(timeOf(limit[0]), 8.0, 0.05);
     EXPECT_NE(limit[1].find("extended"), std::string::npos);
     // At rest the game hears nothing: the tap on its play button and the back key went nowhere.
-    for (auto& l : r.events())
-        if (timeOf(l) > 10.05 && timeOf(l) < timeOf(limit[1]))
-            EXPECT_NE(l.find("host.gate"), std::string::npos) << l;
+    for (auto& l : r.events()) {
+        if (timeOf(l) > 10.05 && timeOf(l) < timeOf(limit[1])) EXPECT_NE(l.find("host.gate"), std::string::npos) << l;
+    }
     EXPECT_GT(timeOf(r.events("music.resume").back()), timeOf(limit[1]) - 1e-6);
 }
 
