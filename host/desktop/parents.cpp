@@ -98,6 +98,12 @@ bool Parents::touch(Phase phase, int finger, float x, float y) {
     return false;
 }
 
+bool Parents::cancelTouch(int finger) {
+    if (finger == holdFinger_) holdFinger_ = -1;
+    pressAt_.reset();
+    return gameFingers_.erase(finger) > 0;
+}
+
 void Parents::tapped(float x, float y) {
     if (screen_ == Screen::Question) {
         for (int i = 0; i < 3; ++i) {

@@ -74,6 +74,8 @@ public:
 
     // A finger in frame pixels; true when the game should get it as well.
     bool touch(InputSink::Phase phase, int finger, float x, float y);
+    // A finger that went away without coming up (no tap); true when the game should hear it.
+    bool cancelTouch(int finger);
     void key(HostKey key);
     void closeRequest();                                // the window manager's close
     // Once a frame, before the game's step: hold, time limit, fade.

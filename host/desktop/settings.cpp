@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/files.h"
 #include "engine/log.h"
 
 namespace desktop {
@@ -64,34 +63,17 @@ std::string settingsPath() {
     return base + "/little-hooves/settings.ini";
 }
 
-// A settings file is a few lines; anything far larger is not one.
-constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
-
 std::map<std::string, std::string> loadSettings(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::file_status st = fs::status(path, ec);
-    if (!fs::exists(st)) {
-        engine::log("settings: no %s, using the defaults", path.c_str());
+    // A few keys fit in a few hundred bytes; a settings file of megabytes is not one.
+    constexpr size_t kMaxSettingsBytes = 64 << 10;
+    std::string text, why;
+    if (!engine::readBoundedFile(path, kMaxSettingsBytes, text, why)) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) engine::log("settings: no %s, using the defaults", path.c_str());
+        else engine::log("settings: cannot read %s (%s), using the defaults", path.c_str(), why.c_str());
         return {};
     }
-    if (!fs::is_regular_file(st)) {
-        engine::log("settings: %s is not a regular file, using the defaults", path.c_str());
-        return {};
-    }
-    if (fs::file_size(path, ec) > kMaxSettingsBytes) {
-        engine::log("settings: %s is larger than %ju bytes, using the defaults", path.c_str(),
-                    std::uintmax_t(kMaxSettingsBytes));
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::log("settings: cannot read %s, using the defaults", path.c_str());
-        return {};
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    SettingsParse p = parseSettings(text.str());
+    SettingsParse p = parseSettings(text);
     for (const std::string& problem : p.problems) engine::log("settings: %s: %s", path.c_str(), problem.c_str());
     return p.values;
 }

@@ -59,7 +59,7 @@ TEST(DesktopSettings, FileUnderXdgConfigHomeAndOneLineWhenMissing) {
     fs::create_directory(desktop::settingsPath());
     EXPECT_TRUE(desktop::loadSettings(desktop::settingsPath()).empty());
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_NE(lines.back().find("not a regular file"), std::string::npos) << lines.back();
+    EXPECT_NE(lines.back().find("a folder"), std::string::npos) << lines.back();
     engine::setLogSink(nullptr);
     fs::remove_all(dir);
 }

@@ -185,7 +185,9 @@ TEST(ParentsRun, TimeLimitCountsForegroundTimeRestsAndOnlyTheGateLeads) {
     EXPECT_NE(limit[1].find("extended"), std::string::npos);
     // At rest the game hears nothing: the tap on its play button and the back key went nowhere.
     for (auto& l : r.events()) {
-        if (timeOf(l) > 10.05 && timeOf(l) < timeOf(limit[1])) EXPECT_NE(l.find("host.gate"), std::string::npos) << l;
+        if (timeOf(l) > 10.05 && timeOf(l) < timeOf(limit[1])) {
+            EXPECT_NE(l.find("host.gate"), std::string::npos) << l;
+        }
     }
     EXPECT_GT(timeOf(r.events("music.resume").back()), timeOf(limit[1]) - 1e-6);
 }
