@@ -541,7 +541,7 @@ int main(int argc, char** argv) {
     services.renderer = std::make_shared<desktop::OverlayRenderer>(
         h.renderer, [&h](engine::Renderer& r, const engine::Viewport& v) { h.parentsView->draw(r, v, *h.parents); });
     // Headless time runs faster than a clock, so it stays silent.
-    h.mixer = sdl::makeMixerAudio({assetDir, o.mute || o.headless});
+    h.mixer = sdl::makeMixerAudio({assetDir, o.mute || o.headless, [&h] { return h.clock; }});
     services.audio = engine::makeRecordingAudio(h.mixer, h.recorder);
     services.http = engine::makeRecordingHttp(net::makeCurlHttpClient(), h.recorder);
     services.host = host::makeHostServices();

@@ -69,7 +69,7 @@ template <typename F> int peakPlayed(const char* name, F play) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     {
-        auto mixer = sdl::makeMixerAudio({dir().string(), false});
+        auto mixer = sdl::makeMixerAudio({dir().string(), false, {}});
         play(*mixer);
         SDL_Delay(200);
     }
@@ -112,7 +112,7 @@ TEST(SdlAudioCap, ADeviceThatAppearsLaterIsOpenedAndTheMusicGoesOn) {
     engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/no/such/folder/out.raw", 1);   // the device cannot open yet
-    auto mixer = sdl::makeMixerAudio({dir().string(), false});
+    auto mixer = sdl::makeMixerAudio({dir().string(), false, {}});
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("audio: no device, running silent", 0), 0u) << lines[0];
     mixer->playMusic("tone.wav", true);

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 
+#include "backend/null/null_backend.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "sdl_backend.h"
@@ -46,7 +47,8 @@ private:
 
 class MixerAudio final : public engine::Audio {
 public:
-    explicit MixerAudio(AudioOptions options) : options_(std::move(options)) {
+    explicit MixerAudio(AudioOptions options)
+        : options_(std::move(options)), timeline_(options_.clock, options_.assetDir) {
         if (options_.mute) {
             engine::log("audio: muted");
             return;
@@ -171,6 +173,7 @@ public:
         unsigned id = nextId_++;
         if (!device_) {
             checkSilently(file, true);
+            timeline_.started(id, file, loop);
             return id;
         }
         Mix_Chunk* chunk = chunkFor(file);
@@ -186,12 +189,22 @@ public:
     }
 
     void stopEffect(unsigned id) override {
+        timeline_.stopped(id);
         if (!device_) return;
         for (auto& [channel, owner] : channels_)
             if (owner == id) Mix_HaltChannel(channel);
     }
+    bool isEffectPlaying(unsigned id) const override {
+        if (!device_) return timeline_.playing(id);
+        for (const auto& [channel, owner] : channels_)
+            if (owner == id) return Mix_Playing(channel) != 0;
+        return false;
+    }
     // The game's channels only: the host's own sound is not the game's to stop.
-    void stopAllEffects() override { forGameChannels(Mix_HaltChannel); }
+    void stopAllEffects() override {
+        timeline_.clear();
+        forGameChannels(Mix_HaltChannel);
+    }
     void pauseAllEffects() override { forGameChannels(Mix_Pause); }
     void resumeAllEffects() override { forGameChannels(Mix_Resume); }
 
@@ -308,6 +321,7 @@ private:
     std::set<std::string> checked_;
     std::string musicBytes_;
     unsigned nextId_ = 1;
+    engine::EffectTimeline timeline_;          // without a device
 };
 
 }  // namespace
