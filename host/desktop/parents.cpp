@@ -258,15 +258,20 @@ void Parents::update(double dt, bool minimised) {
         played_ += dt;
         if (played_ + 1e-6 >= prefs_.timeLimitMinutes * 60) {
             phase_ = Stage::Due;
+            dueTime_ = 0;
             host_.record("host.timeLimit", {{"state", std::string("reached")}, {"minutes", prefs_.timeLimitMinutes}});
         }
         [[fallthrough]];
     case Stage::Due:
-        // The touch under way ends first: no gesture is cut in half.
-        if (phase_ == Stage::Due && gameFingers_.empty()) {
-            phase_ = Stage::Fading;
-            fadeTime_ = 0;
-        }
+        // The touch under way ends first: no gesture is cut in half. A finger that never comes
+        // up (a stuck touch, a child who found the trick) is cut off after a while all the same.
+        if (phase_ != Stage::Due) break;
+        dueTime_ += dt;
+        if (!gameFingers_.empty() && dueTime_ + 1e-6 < kLongestTouchSeconds) break;
+        for (int f : gameFingers_) host_.cancelTouch(f);
+        gameFingers_.clear();
+        phase_ = Stage::Fading;
+        fadeTime_ = 0;
         break;
     case Stage::Fading:
         fadeTime_ += dt;

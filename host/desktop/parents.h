@@ -67,6 +67,7 @@ public:
     enum class Screen { Play, Question, Panel, Rest };
     static constexpr double kHoldSeconds = 3;
     static constexpr double kFadeSeconds = 2;
+    static constexpr double kLongestTouchSeconds = 10;   // the rest waits this long for a touch to end
 
     Parents(ParentsHost& host, Preferences preferences, unsigned seed);
     void start();                                       // lock, cursor and cap as set
@@ -109,7 +110,7 @@ private:
     Screen screen_ = Screen::Play;
     Stage phase_ = Stage::Counting;
     GateQuestion question_;
-    double played_ = 0, fadeTime_ = 0;
+    double played_ = 0, fadeTime_ = 0, dueTime_ = 0;
     int holdFinger_ = -1;
     double holdTime_ = 0;
     std::set<int> gameFingers_;                        // down in the game and not yet up

@@ -240,6 +240,18 @@ TEST(ParentsTimeLimit, CountsForegroundTimeOnlyWaitsForTheTouchFadesAndRests) {
     EXPECT_GT(r.parents.fade(), 0) << "the same time again";
 }
 
+// A touch that never ends does not keep the game going for ever.
+TEST(ParentsTimeLimit, AStuckTouchIsCutOffAfterAWhile) {
+    Rig r({.timeLimitMinutes = 0.5});
+    r.touch(Phase::Began, 480, 320, 4);
+    r.run(30 + Parents::kLongestTouchSeconds - 0.5);
+    EXPECT_EQ(r.parents.fade(), 0);
+    r.run(1);
+    EXPECT_GT(r.parents.fade(), 0);
+    EXPECT_EQ(r.host.cancelled, std::vector<int>{4});
+    EXPECT_FALSE(r.touch(Phase::Ended, 480, 320, 4)) << "the game already had it cancelled";
+}
+
 TEST(ParentsPreferences, ReadFromTheSettingsAndWrittenBackWhole) {
     std::vector<std::string> problems;
     auto p = desktop::readPreferences({{"Fullscreen", "1"}, {"Lock", "yes"}, {"HideCursor", "maybe"},
