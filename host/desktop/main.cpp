@@ -415,16 +415,7 @@ int main(int argc, char** argv) {
     h.input = std::make_unique<desktop::WindowInput>(sink);
     const desktop::Options& o = h.options;
 
-    // One game at a time: a second launch raises the running window and stops here.
     std::unique_ptr<desktop::SingleInstance> instance;
-    if (!o.headless) {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        instance = std::make_unique<desktop::SingleInstance>(runtime ? runtime : "");
-        if (instance->role() == desktop::SingleInstance::Role::Second) {
-            std::puts("little-hooves: already running; its window was asked to come to the front");
-            return 0;
-        }
-    }
 
     // A bad script stops the run before any window opens.
     if (!o.replay.empty()) {
@@ -514,6 +505,16 @@ int main(int argc, char** argv) {
             SDL_Quit();
             engine::setLogSink(nullptr);
             return noDisplay("no X11 or Wayland display found");
+        }
+        // One game at a time: a second launch raises the running window and stops here, once
+        // it is known that there is a display to show one on.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        instance = std::make_unique<desktop::SingleInstance>(runtime ? runtime : "");
+        if (instance->role() == desktop::SingleInstance::Role::Second) {
+            std::puts("little-hooves: already running; its window was asked to come to the front");
+            SDL_Quit();
+            engine::setLogSink(nullptr);
+            return 0;
         }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (prefs.fullscreen || prefs.lock ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -233,7 +233,7 @@ TEST(ParentsRun, ASecondLaunchStartsNoSecondGame) {
     Outcome o = r("wait 5\n", "", "XDG_RUNTIME_DIR=" + r.file("").string() + " SDL_VIDEODRIVER=offscreen", true);
     EXPECT_EQ(o.code, 0) << o.err;
     EXPECT_NE(o.out.find("already running"), std::string::npos) << o.out;
-    EXPECT_FALSE(fs::exists(r.file("t.jsonl"))) << "no game started, no trace written";
+    EXPECT_TRUE(r.events("host.call").empty()) << "no game started";
     EXPECT_TRUE(running.raiseRequested());
 }
 
