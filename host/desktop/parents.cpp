@@ -1,7 +1,6 @@
 #include "parents.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace desktop {
