@@ -350,6 +350,7 @@ void runMonkey(Host& h) {
     m.seed = *h.options.monkey;
     m.seconds = h.options.seconds;
     sdl::setFrameDrawing(*h.renderer, !h.options.screenshot.empty());
+    m.stepping = [&h](double reached) { h.clock = reached; };
     desktop::Monkey monkey(m);
     while (monkey.frame()) h.clock = monkey.report().simulatedSeconds;
     monkey.finish();

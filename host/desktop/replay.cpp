@@ -89,6 +89,7 @@ ReplayParse parseReplay(std::string_view text) {
         return result;
     };
     long steps = 0;
+    int screenshots = 0;
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -114,6 +115,11 @@ ReplayParse parseReplay(std::string_view text) {
             std::string_view file = trim(line.substr(w[0].size()));
             if (file.empty()) return fail(lineNo, "expected \"screenshot FILE\"");
             c.file = std::string(file);
+            // Each is a picture on disk, and a frame takes every one that is due in it.
+            if (++screenshots > kMaxReplayScreenshots)
+                return fail(lineNo, "the script takes more than " + std::to_string(kMaxReplayScreenshots) +
+                                        " screenshots by this line");
+            ++steps;
             result.commands.push_back(std::move(c));
             continue;
         }
@@ -139,7 +145,7 @@ ReplayParse parseReplay(std::string_view text) {
             c.seconds = v[0];
             break;
         case Kind::Tap: case Kind::Down: case Kind::Move: case Kind::Up: case Kind::Cancel:
-            if (!coordinate(v[0]) || !coordinate(v[1])) return fail(lineNo, "points lie within 1000000 of the frame");
+            if (!coordinate(v[0]) || !coordinate(v[1])) return fail(lineNo, "points must lie within 1000000 units of the frame");
             c.x1 = float(v[0]);
             c.y1 = float(v[1]);
             if (args == 3) {
@@ -157,7 +163,7 @@ ReplayParse parseReplay(std::string_view text) {
             break;
         case Kind::Drag: case Kind::Pinch: {
             if (!coordinate(v[0]) || !coordinate(v[1]) || !coordinate(v[2]) || !coordinate(v[3]))
-                return fail(lineNo, "points and distances lie within 1000000 of the frame");
+                return fail(lineNo, "points and distances must lie within 1000000 units of the frame");
             c.x1 = float(v[0]); c.y1 = float(v[1]);
             c.x2 = float(v[2]); c.y2 = float(v[3]);
             const std::string name(w[0]);

@@ -110,8 +110,8 @@ TEST(ReplayParse, RefusesBadLinesNamingLineAndProblem) {
     }
 }
 
-// The expanded steps of a whole script are bounded, whatever its size: the line that passes the
-// budget is named. A word the size of the file is quoted cut short.
+// The expanded steps and the screenshots of a whole script are bounded, whatever its size: the
+// line that passes the budget is named. A word the size of the file is quoted cut short.
 TEST(ReplayParse, RefusesScriptsBeyondTheStepBudgetNamingTheLine) {
     std::string fits;
     for (int i = 0; i < 99; ++i) fits += "drag 0 0 1 1 0 10000\n";   // 99 * 10002 steps
@@ -119,6 +119,10 @@ TEST(ReplayParse, RefusesScriptsBeyondTheStepBudgetNamingTheLine) {
     auto over = parseReplay(fits + "wait 1\ndrag 0 0 1 1 0 10000\n");
     EXPECT_EQ(over.errorLine, 101);
     EXPECT_NE(over.error.find("more than 1000000 steps"), std::string::npos) << over.error;
+    std::string shots;
+    for (int i = 0; i < 1000; ++i) shots += "screenshot s.png\n";
+    EXPECT_TRUE(parseReplay(shots).ok());
+    EXPECT_EQ(parseReplay(shots + "screenshot one too many.png\n").errorLine, 1001);
     auto word = parseReplay(std::string(1 << 20, 'x') + " 1 2\n");
     EXPECT_LT(word.error.size(), 300u);
     EXPECT_NE(word.error.find("(1048576 bytes)"), std::string::npos);
