@@ -446,6 +446,8 @@ def tune_midi(blocks, name, r, tail_seconds):
         channel = DRUMS if drums else channels.pop(0)
         track = mido.MidiTrack()
         if not drums:
+            if not (inst.get("program") or "").isdigit() or int(inst.get("program")) > 127:
+                raise ValueError(f"{name}: [{inst.header}] needs a General MIDI program 0..127")
             track.append(mido.Message("program_change", channel=channel,
                                       program=int(inst.get("program")), time=0))
         # Channel volume falls as 40 log10(cc / 127) dB: the square root makes the part's gain

@@ -244,6 +244,9 @@ LINE_GAPS = {
 LINE_OVERLAPS = {
     "wow bubble.ogg": (0.5, 0.6),   # the soap line follows 0.5 s after the bubbles
 }
+# A looping tune's ends may be as soft as a held note dying away (the theme's are 9 dB under
+# its median); a loop that stops and starts again leaves near silence there.
+SEAM_GAP_DB = 20.0
 SONG_TABLE = re.compile(r'\{\s*"([^"]+\.ogg)"\s*,\s*(\d+(?:\.\d+)?)\s*\}')
 
 
@@ -366,7 +369,7 @@ def check_sounds(assets, entries, source=None):
         if r.get("loop"):
             if seam_ratio(samples) > 3.0:
                 problems.append(f"{name}: loops with a click (seam step {seam_ratio(samples):.1f} times the usual)")
-            if r.get("kind") == "tune" and seam_gap_db(samples, int(rate)) > 12.0:
+            if r.get("kind") == "tune" and seam_gap_db(samples, int(rate)) > SEAM_GAP_DB:
                 problems.append(f"{name}: loops with a gap ({seam_gap_db(samples, int(rate)):.0f} dB "
                                 "quieter at the seam)")
         if r.get("kind") == "voice":
