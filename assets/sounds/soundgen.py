@@ -187,6 +187,16 @@ def loudness(samples, rate):
     return (None if lufs is None else lufs + offset), peak + offset
 
 
+def measure_file(path):
+    """((integrated loudness or None, true peak), seconds) of a built sound, decoded by ffmpeg."""
+    result = subprocess.run(["ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-i", str(path),
+                             "-af", "ebur128=peak=true:framelog=verbose", "-f", "null", "-"],
+                            capture_output=True, text=True)
+    seconds = float(subprocess.run(["soxi", "-D", str(path)], capture_output=True,
+                                   text=True).stdout or 0)
+    return parse_ebur128(result.stderr, seconds), seconds
+
+
 def parse_ebur128(text, seconds):
     summary = text[text.rfind("Summary:"):]
     i = re.search(r"I:\s+(-?[\d.]+|-inf) LUFS", summary)

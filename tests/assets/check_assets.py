@@ -331,17 +331,6 @@ def line_problems(name, seconds):
     return []
 
 
-def measure(path):
-    """(integrated loudness, true peak) of a built file, decoded by ffmpeg."""
-    import soundgen
-    result = subprocess.run(["ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-i", str(path),
-                             "-af", "ebur128=peak=true:framelog=verbose", "-f", "null", "-"],
-                            capture_output=True, text=True)
-    seconds = float(subprocess.run(["soxi", "-D", str(path)], capture_output=True,
-                                   text=True).stdout or 0)
-    return soundgen.parse_ebur128(result.stderr, seconds), seconds
-
-
 def check_sounds(assets, entries, source=None):
     import soundgen
     blocks = soundgen.load()
@@ -364,7 +353,7 @@ def check_sounds(assets, entries, source=None):
         if r is None:
             problems.append(f"{name}: no recipe")
             continue
-        (lufs, peak), seconds = measure(path)
+        (lufs, peak), seconds = soundgen.measure_file(path)
         problems += loudness_problems(name, soundgen.level_kind(r), seconds, lufs, peak)
         if r.get("loop"):
             if seam_ratio(samples) > 3.0:
