@@ -37,8 +37,10 @@ def describe(path, blocks):
     kind = r.get("kind") if r else "no recipe"
     level = f"{lufs:.1f} LUFS" if lufs is not None else "short: judged by peak"
     extra = ""
+    if r and r.get("level"):
+        extra = f", levelled as an {r.get('level')}"
     if r and r.get("loop"):
-        extra = ", loops"
+        extra += ", loops"
     if r and r.get("say"):
         extra = f', says "{r.get("say")}"'
     with tempfile.TemporaryDirectory(prefix="lh-sheet-") as tmp:
