@@ -353,7 +353,11 @@ def check_sounds(assets, entries, source=None):
         if r is None:
             problems.append(f"{name}: no recipe")
             continue
-        (lufs, peak), seconds = soundgen.measure_file(path)
+        try:
+            (lufs, peak), seconds = soundgen.measure_file(path)
+        except RuntimeError as error:
+            problems.append(f"{name}: its loudness cannot be measured ({error})")
+            continue
         problems += loudness_problems(name, soundgen.level_kind(r), seconds, lufs, peak)
         if r.get("loop"):
             if seam_ratio(samples) > 3.0:
