@@ -254,7 +254,7 @@ def decode(path):
     import soundgen
     rate = subprocess.run(["soxi", "-r", str(path)], capture_output=True, text=True).stdout.strip()
     channels = subprocess.run(["soxi", "-c", str(path)], capture_output=True, text=True).stdout.strip()
-    raw = subprocess.run(["sox", str(path), *soundgen.raw_format(int(rate or 22050)), "-"],
+    raw = subprocess.run(["sox", "-R", str(path), *soundgen.raw_format(int(rate or 22050)), "-"],
                          capture_output=True).stdout
     return rate, channels, soundgen.to_floats(raw)
 
