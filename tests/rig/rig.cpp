@@ -105,7 +105,10 @@ Game::Game(Options options) : impl_(std::make_unique<Impl>()) {
         http = m.fakeHttp;
     }
     m.services.renderer = engine::makeNullRenderer();
-    m.services.audio = engine::makeRecordingAudio(engine::makeSilentAudio(), m.recorder);
+    m.services.audio = engine::makeRecordingAudio(
+        engine::makeSilentAudio([] { return engine::Director::instance() ? engine::Director::instance()->time() : 0.0; },
+                                m.options.assetDir.empty() ? LH_ASSET_DIR : m.options.assetDir),
+        m.recorder);
     m.services.http = engine::makeRecordingHttp(http, m.recorder);
     m.services.fonts = engine::makeApproximateFonts();
     m.services.host = host::makeHostServices();
