@@ -23,14 +23,11 @@ function sizes() {
   const gz = f => zlib.gzipSync(fs.readFileSync(f), {level: 9}).length;
   const list = JSON.parse(fs.readFileSync(path.join(site, 'files.json'), 'utf8'));
   const file = f => path.join(site, f);
-  const sounds = list.sounds.map(f => path.join('assets', f));
-  const sum = (names, fn) => names.reduce((n, f) => n + fn(file(f)), 0);
   return [
     ['little-hooves.wasm', fs.statSync(file('little-hooves.wasm')).size, gz(file('little-hooves.wasm'))],
     ['little-hooves.js', fs.statSync(file('little-hooves.js')).size, gz(file('little-hooves.js'))],
     [`title.pack (the title's ${list.first} files)`, fs.statSync(file('title.pack')).size, gz(file('title.pack'))],
-    [`rest.pack (${list.files.length - list.first} pictures and particle lists)`, fs.statSync(file('rest.pack')).size, gz(file('rest.pack'))],
-    [`sounds (${sounds.length}, fetched when played)`, sum(sounds, f => fs.statSync(f).size), sum(sounds, gz)],
+    [`rest.pack (${list.files.length - list.first} pictures, particle lists and sounds)`, fs.statSync(file('rest.pack')).size, gz(file('rest.pack'))],
   ];
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Assembles the web site: the page, the module, the pictures and particle lists in two packs
-(the title's and the rest), the sounds, files.json (what the loader and the service worker fetch), a version stamp for clean updates, icons, and the page's content
+(the title's and the rest, sounds among them), files.json (what the loader and the service worker fetch), a version stamp for clean updates, icons, and the page's content
 policy (the analytics endpoint's origin is the only other address, when one is configured).
 
 usage: make_site.py --out DIR --src DIR --module DIR --assets DIR [--desktop EXE]
@@ -51,7 +51,8 @@ def title_files(desktop, assets, source):
             for _ in range(5):
                 run = subprocess.run([desktop, "--headless", "--mute", "--seconds", "3", "--assets", folder],
                                      capture_output=True, text=True, timeout=60, cwd=folder)
-                named = [a or b for a, b in re.findall(r"cannot load '([^'/]+)'|'([^'/]+\.plist)'", run.stderr)]
+                named = [a or b or c for a, b, c in re.findall(
+                    r"cannot load '([^'/]+)'|'([^'/]+\.plist)'|cannot play ([^/\n]+?\.ogg) \(", run.stderr)]
                 new = [n for n in dict.fromkeys(named) if n not in found and (assets / n).is_file()]
                 if not new:
                     break
@@ -80,28 +81,22 @@ def main():
         print(f"make_site: no asset folder at {a.assets} (build the release preset's assets first)", file=sys.stderr)
         return 4
     out = a.out
-    (out / "assets").mkdir(parents=True, exist_ok=True)
+    out.mkdir(parents=True, exist_ok=True)
 
     first = title_files(a.desktop, a.assets, a.title_source)
     files, sounds = [], []
     for f in sorted(a.assets.iterdir()):
         if not f.is_file():
             continue
+        # Sounds go into the packs with the pictures: Web Audio decodes them from there, and the
+        # game times effects by their files' lengths.
         if f.suffix.lower() in SOUND:
-            # Sounds stay files of their own: Web Audio fetches each when first played.
-            dest = out / "assets" / f.name
-            if not dest.exists() or dest.stat().st_size != f.stat().st_size or dest.stat().st_mtime < f.stat().st_mtime:
-                shutil.copy2(f, dest)
             sounds.append(f.name)
-        else:
-            files.append({"name": f.name, "size": f.stat().st_size})
+        files.append({"name": f.name, "size": f.stat().st_size})
     rank = {n: i for i, n in enumerate(first)}
     files.sort(key=lambda f: (rank.get(f["name"], len(rank)), f["name"]))
-    # Sounds that are gone from the build are gone from the site.
-    keep = set(sounds)
-    for f in (out / "assets").iterdir():
-        if f.name not in keep:
-            f.unlink()
+    # A site of an older layout kept its files in assets/.
+    shutil.rmtree(out / "assets", ignore_errors=True)
 
     for name in ("little-hooves.js", "little-hooves.wasm"):
         shutil.copy2(a.module / name, out / name)

@@ -122,7 +122,8 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     engine::Services& s = h.services;
     s.renderer = h.renderer;
     // A replay runs faster than a clock, so it stays silent, as a headless desktop run does.
-    s.audio = engine::makeRecordingAudio(web::makeWebAudio("assets/", mute || replayMode), h.recorder);
+    s.audio = engine::makeRecordingAudio(
+        web::makeWebAudio("assets/", mute || replayMode, [] { return page().clock; }, "/assets"), h.recorder);
     s.http = engine::makeRecordingHttp(web::makeFetchHttp(), h.recorder);
     s.fonts = web::makeCanvasFonts();
     s.host = host::makeHostServices();

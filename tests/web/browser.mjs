@@ -207,7 +207,7 @@ async function offline(base) {
       const c = keys.length ? await caches.open(keys[0]) : null;
       return {keys, count: c ? (await c.keys()).length : 0};
     });
-    const want = await page.evaluate(async () => { const l = await (await fetch('files.json')).json(); return l.packs.length + l.sounds.length + l.icons.length + 7; });
+    const want = await page.evaluate(async () => { const l = await (await fetch('files.json')).json(); return l.packs.length + l.icons.length + 7; });
     if (cached.keys.length !== 1 || cached.count < want) fail(`offline: cache ${JSON.stringify(cached)}`);
     const manifest = await page.evaluate(async () => {
       const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();

@@ -42,10 +42,10 @@
   };
 
   // ---- Loading: every picture and particle list into the module's file system ---------------
-  // files.json lists them in two packs, the title's own first: once those (and the module)
-  // are in, the title starts, and the rest follows while it plays. Touches and keys wait for
-  // the rest, so no room can open before its pictures are there. Sounds are fetched by Web
-  // Audio when first played. The bar shows bytes arrived of bytes wanted.
+  // files.json lists them, sounds too, in two packs, the title's own first: once those (and
+  // the module) are in, the title starts, and the rest follows while it plays. Touches and keys
+  // wait for the rest, so no room can open before its pictures are there. The bar shows bytes
+  // arrived of bytes wanted.
   let list = null, got = 0, total = 1, allLoaded = false;
   function showProgress() {
     const pct = Math.min(100, Math.round(100 * got / Math.max(1, total)));

@@ -9,8 +9,7 @@ self.addEventListener('install', event => {
   event.waitUntil((async () => {
     const list = await (await fetch('files.json', {cache: 'no-store'})).json();
     const urls = ['./', 'index.html', 'host.js', 'little-hooves.js', 'little-hooves.wasm', 'files.json',
-                  'manifest.webmanifest', ...list.icons, ...list.packs.map(p => p.name),
-                  ...list.sounds.map(f => 'assets/' + encodeURIComponent(f))];
+                  'manifest.webmanifest', ...list.icons, ...list.packs.map(p => p.name)];
     const cache = await caches.open(CACHE);
     await cache.addAll(urls.map(u => new Request(u, {cache: 'no-store'})));
     await self.skipWaiting();

@@ -2,6 +2,7 @@
 // music and effects, fetch for HTTP, canvas text for labels. The JavaScript halves live in
 // web_library.js, linked into the module with --js-library.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,10 +19,12 @@ void setFrameDrawing(engine::Renderer& renderer, bool on);
 // The context came back after a loss: every GPU object is gone and is made anew on use.
 bool restoreContext(engine::Renderer& renderer);
 
-// Effects and music fetched from `baseUrl` (the site's asset folder), decoded once and cached.
-// The audio state is kept here whatever the browser allows, so a muted or still locked page
-// answers the game's questions as a playing one does.
-std::shared_ptr<engine::Audio> makeWebAudio(const std::string& baseUrl, bool mute);
+// Effects and music read from the module's files in `assetDir` (else fetched from `baseUrl`),
+// decoded once and cached. The audio state is kept here whatever the browser allows, so a muted
+// or still locked page answers the game's questions as a playing one does; `clock` (seconds)
+// times one-shot effects then, by their files' lengths.
+std::shared_ptr<engine::Audio> makeWebAudio(const std::string& baseUrl, bool mute, std::function<double()> clock,
+                                            const std::string& assetDir);
 std::shared_ptr<engine::HttpClient> makeFetchHttp();
 std::shared_ptr<engine::Fonts> makeCanvasFonts();
 

@@ -5,14 +5,19 @@ mergeInto(LibraryManager.library, {
   // One context, unlocked by the first touch (browsers start audio only after a gesture).
   // Buffers are decoded once per file and cached. A playing sound remembers where it started
   // so a pause keeps its position; loops use the buffer's own loop flag, which has no gap.
+  $LH_AUDIO__deps: ['$FS'],
   $LH_AUDIO: {
-    base: '', mute: false, ctx: null, music: null, effects: {}, buffers: {},
+    base: '', files: '/assets/', mute: false, ctx: null, music: null, effects: {}, buffers: {},
     musicGain: null, effectGain: null, musicVolume: 1, effectVolume: 1,
     buffer: function(file) {
       let p = LH_AUDIO.buffers[file];
       if (!p) {
-        p = fetch(LH_AUDIO.base + encodeURIComponent(file))
-          .then(r => { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); })
+        // The packs put every sound into the module's files; a copy is decoded (decoding
+        // detaches what it is given).
+        let bytes = null;
+        try { bytes = FS.readFile(LH_AUDIO.files + file).slice().buffer; } catch (e) {}
+        p = (bytes ? Promise.resolve(bytes) : fetch(LH_AUDIO.base + encodeURIComponent(file))
+          .then(r => { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); }))
           .then(bytes => LH_AUDIO.ctx.decodeAudioData(bytes))
           .catch(e => { console.log('audio: cannot play ' + file + ' (' + e.message + ')'); return null; });
         LH_AUDIO.buffers[file] = p;
@@ -50,6 +55,11 @@ mergeInto(LibraryManager.library, {
     sound: function(file, loop, gain) {
       return {file, loop, offset: 0, source: null, startedAt: 0, paused: false, stopped: false, gain};
     },
+  },
+  lh_audio_effect_playing__deps: ['$LH_AUDIO'],
+  lh_audio_effect_playing: function(id) {
+    const e = LH_AUDIO.effects[id];
+    return e && !e.stopped ? 1 : 0;
   },
   lh_audio_init__deps: ['$LH_AUDIO'],
   lh_audio_init: function(base, mute) {

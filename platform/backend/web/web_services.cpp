@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/log.h"
+#include "backend/null/null_backend.h"
 #include "web_backend.h"
 
 extern "C" {
@@ -16,6 +17,8 @@ void lh_audio_music_play(const char* file, int loop);
 void lh_audio_music_stop();
 void lh_audio_music_pause(int on);
 int lh_audio_music_ended();
+int lh_audio_effect_playing(int id);
+int lh_audio_state();
 void lh_audio_volume(int music, float value);
 void lh_audio_effect_play(int id, const char* file, int loop);
 void lh_audio_effect_stop(int id);
@@ -28,9 +31,12 @@ namespace web {
 namespace {
 
 // ---- Audio -------------------------------------------------------------------------------
+// While the browser plays nothing (muted, or not yet unlocked) an effect counts as playing for
+// its file's length on the caller's clock, as the desktop's mixer without a device answers.
 class WebAudio final : public engine::Audio {
 public:
-    WebAudio(const std::string& base, bool mute) {
+    WebAudio(const std::string& base, bool mute, std::function<double()> clock, std::string assetDir)
+        : timeline_(std::move(clock), std::move(assetDir)) {
         lh_audio_init(base.c_str(), mute);
         if (mute) engine::log("audio: muted");
     }
@@ -61,11 +67,21 @@ public:
     float musicVolume() const override { return musicVolume_; }
     unsigned playEffect(const std::string& file, bool loop) override {
         unsigned id = nextId_++;
+        timeline_.started(id, file, loop);
         lh_audio_effect_play(int(id), file.c_str(), loop);
         return id;
     }
-    void stopEffect(unsigned id) override { lh_audio_effect_stop(int(id)); }
-    void stopAllEffects() override { lh_audio_effect_stop(-1); }
+    void stopEffect(unsigned id) override {
+        timeline_.stopped(id);
+        lh_audio_effect_stop(int(id));
+    }
+    bool isEffectPlaying(unsigned id) const override {
+        return lh_audio_state() == 2 ? lh_audio_effect_playing(int(id)) != 0 : timeline_.playing(id);
+    }
+    void stopAllEffects() override {
+        timeline_.clear();
+        lh_audio_effect_stop(-1);
+    }
     void pauseAllEffects() override { lh_audio_effect_pause(1); }
     void resumeAllEffects() override { lh_audio_effect_pause(0); }
     void setEffectsVolume(float v) override {
@@ -79,6 +95,7 @@ private:
     State state_ = Stopped;
     float musicVolume_ = 1, effectsVolume_ = 1;
     unsigned nextId_ = 1;
+    engine::EffectTimeline timeline_;
 };
 
 // ---- HTTP --------------------------------------------------------------------------------
@@ -148,8 +165,9 @@ public:
 
 }  // namespace
 
-std::shared_ptr<engine::Audio> makeWebAudio(const std::string& baseUrl, bool mute) {
-    return std::make_shared<WebAudio>(baseUrl, mute);
+std::shared_ptr<engine::Audio> makeWebAudio(const std::string& baseUrl, bool mute, std::function<double()> clock,
+                                            const std::string& assetDir) {
+    return std::make_shared<WebAudio>(baseUrl, mute, std::move(clock), assetDir);
 }
 std::shared_ptr<engine::HttpClient> makeFetchHttp() { return std::make_shared<FetchHttp>(); }
 std::shared_ptr<engine::Fonts> makeCanvasFonts() { return std::make_shared<CanvasFonts>(); }
