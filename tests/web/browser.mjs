@@ -9,7 +9,8 @@
 //                                  real and shown again is background and foreground)
 //   node browser.mjs context       a lost WebGL context is restored and the game draws again
 //   node browser.mjs audio         audio starts on the first touch, not before
-//   node browser.mjs offline       the title starts with all its pictures; a second visit
+//   node browser.mjs offline       a broken transfer is tried again; the title starts with all
+//                                  its pictures; a second visit
 //                                  without network plays; no request to another origin
 //   node browser.mjs monkey [SEED] random touches, drags, back keys and hides for a while
 // Options: --site DIR (build-web/site), --desktop EXE, --out DIR, --checker check_replay.py
@@ -194,9 +195,21 @@ async function offline(base) {
     const page = await browser.newPage();
     await page.setViewport({width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, hasTouch: true});
     const foreign = [];
-    page.on('request', r => { if (!r.url().startsWith(base) && !r.url().startsWith('data:')) foreign.push(r.url()); });
+    // The first transfer of the big pack breaks off: the page must try again, not give up.
+    let broken = false, intercepting = true;
+    await page.setRequestInterception(true);
+    page.on('request', r => {
+      if (!r.url().startsWith(base) && !r.url().startsWith('data:')) foreign.push(r.url());
+      if (!intercepting) return;
+      if (!broken && r.url().endsWith('/rest.pack')) { broken = true; r.abort('connectionreset'); }
+      else r.continue();
+    });
     await page.goto(base);
     await page.waitForFunction('window.lh && window.lh.ready', {timeout: 60000});
+    const retried = (await page.evaluate(() => window.lh.logs)).some(l => /rest\.pack broke off/.test(l));
+    if (!broken || !retried) fail(`offline: a broken transfer was ${broken ? 'not tried again' : 'never made'}`);
+    intercepting = false;
+    await page.setRequestInterception(false);
     // The title starts before the rest has loaded: none of its pictures may be missing then.
     const missing = (await page.evaluate(() => window.lh.logs)).filter(l => /cannot (load|read)/.test(l));
     if (missing.length) fail('offline: the title started without ' + missing.join(' | '));

@@ -52,8 +52,25 @@
     fill.style.width = pct + '%';
     loading.setAttribute('aria-valuenow', String(pct));
   }
-  // One pack's bytes, streamed so the bar moves as they arrive, then cut into its files.
+  // One pack's bytes, streamed so the bar moves as they arrive, then cut into its files. A
+  // transfer that breaks off is tried again (three times in all) before the page gives up.
   async function fetchPack(pack, into) {
+    for (let attempt = 1; ; attempt++) {
+      let counted = 0;
+      try {
+        const bytes = await streamPack(pack, n => { counted += n; got += n; showProgress(); });
+        for (const f of list.files)
+          if (f.pack === pack.name) into(f.name, bytes.subarray(f.offset, f.offset + f.size));
+        return;
+      } catch (e) {
+        got -= counted;
+        if (attempt >= 3) throw e;
+        say('web: ' + pack.name + ' broke off (' + e.message + '), trying again');
+        await new Promise(r => setTimeout(r, 500 * attempt));
+      }
+    }
+  }
+  async function streamPack(pack, arrived) {
     const r = await fetch(pack.name);
     if (!r.ok) throw new Error(pack.name + ': HTTP ' + r.status);
     const bytes = new Uint8Array(pack.size);
@@ -65,12 +82,10 @@
       if (at + value.length > bytes.length) throw new Error(pack.name + ': longer than listed');
       bytes.set(value, at);
       at += value.length;
-      got += value.length;
-      showProgress();
+      arrived(value.length);
     }
     if (at !== pack.size) throw new Error(pack.name + ': ' + at + ' of ' + pack.size + ' bytes');
-    for (const f of list.files)
-      if (f.pack === pack.name) into(f.name, bytes.subarray(f.offset, f.offset + f.size));
+    return bytes;
   }
   async function fetchModule() {
     // The module's own bytes count on the bar too; the browser keeps them for the script.
