@@ -211,7 +211,7 @@ void runHeadless(Host& h) {
         bool last = (h.options.seconds > 0 && next + 1e-9 >= h.options.seconds) ||
                     (h.replay && h.options.seconds <= 0 && h.replay->endsBy(next));
         bool wanted = (h.replay && h.replay->screenshotDueBy(next)) || (!h.options.screenshot.empty() && last);
-        sdl::setFrameDrawing(*h.renderer, wanted);
+        sdl::setFrameDrawing(*h.renderer, wanted || h.options.drawEveryFrame);
         host::onFrame(kStep);
         ++frames;
     }
@@ -231,9 +231,17 @@ void runMonkey(Host& h) {
     desktop::MonkeyOptions m;
     m.seed = *h.options.monkey;
     m.seconds = h.options.seconds;
-    sdl::setFrameDrawing(*h.renderer, !h.options.screenshot.empty());
     desktop::Monkey monkey(m);
-    while (monkey.frame()) h.clock = monkey.report().simulatedSeconds;
+    // Only the last frame is read (by --screenshot), unless every frame is asked for.
+    auto drawNext = [&] {
+        bool last = h.clock + 1.0 / 60 + 1e-9 >= m.seconds;
+        sdl::setFrameDrawing(*h.renderer, h.options.drawEveryFrame || (last && !h.options.screenshot.empty()));
+    };
+    drawNext();
+    while (monkey.frame()) {
+        h.clock = monkey.report().simulatedSeconds;
+        drawNext();
+    }
     monkey.finish();
     std::fputs(monkey.report().summary().c_str(), stdout);
     if (!monkey.report().clean()) h.exitCode = 3;
@@ -253,6 +261,10 @@ void runWindowed(Host& h) {
         h.clock += dt;
         if (h.replay) h.replay->advance(h.clock, [&](const ReplayStep& s) { runReplayStep(h, s); });
         if (limitReached(h)) break;
+        // The window cannot be read back after it is presented: a frame a screenshot reads goes
+        // through a frame texture, every other one straight to the window.
+        bool read = !h.options.screenshot.empty() || (h.replay && h.replay->screenshotDueBy(h.clock + 0.1));
+        sdl::setFramesReadable(*h.renderer, read);
         Uint64 frameStart = SDL_GetPerformanceCounter();
         host::onFrame(float(dt));
         // Without vsync (or while it is not honoured) do not spin faster than 60 frames a second.
@@ -396,6 +408,8 @@ int main(int argc, char** argv) {
     // still while the game is in the background.
     h.recorder->setClock([&h] { return h.clock; });
     // The first scene is on screen before any time passes (a screenshot at 0 s sees it).
+    if (!o.headless)
+        sdl::setFramesReadable(*h.renderer, !o.screenshot.empty() || (h.replay && h.replay->screenshotDueBy(0)));
     host::onFrame(0);
 
     if (o.headless && o.monkey) runMonkey(h);

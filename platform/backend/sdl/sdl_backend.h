@@ -20,9 +20,16 @@ std::shared_ptr<engine::Renderer> makeWindowRenderer(SDL_Window* window, bool vs
 std::shared_ptr<engine::Renderer> makeOffscreenRenderer();
 // The window's drawable size in pixels (HiDPI-correct), from the renderer made for it.
 bool rendererOutputSize(engine::Renderer& renderer, int& width, int& height);
-// Off: frames are not drawn (render targets still are); readFrame keeps returning the last
-// frame that was. Headless runs draw only the frames a screenshot will read.
+// Off: frames are not drawn (nor a transition's pictures; render textures still are);
+// readFrame keeps returning the last frame that was. Headless runs draw only the frames a
+// screenshot will read.
 void setFrameDrawing(engine::Renderer& renderer, bool on);
+// A window renderer draws straight into the window, which cannot be read back after present.
+// On: frames go through a frame texture so readFrame returns them (off-screen renderers always
+// do). The host turns it on for the frames a screenshot reads.
+void setFramesReadable(engine::Renderer& renderer, bool on);
+// The pixels a render target has now (false for anything else or one that could not be made).
+bool targetPixelSize(engine::Renderer& renderer, engine::Texture* target, int& width, int& height);
 // Whether Erase uses the driver's own blending (false: the software fallback). Switching it
 // off lets tests compare the fallback with the driver on the same machine.
 bool usesDriverErase(engine::Renderer& renderer);

@@ -1,7 +1,9 @@
 // The renderer on SDL_Renderer: textured triangles through SDL_RenderGeometry, off-screen
-// targets, three blend modes and frame read-back. Every frame is drawn into a frame texture
-// first and copied to the window on present, so a screenshot reads a finished frame on any
-// driver and the software erase can work on texture pixels.
+// targets, three blend modes and frame read-back. A window frame is drawn straight into the
+// window; only a frame that will be read back (a screenshot) or that needs the software erase
+// goes through a frame texture, which is then copied to the window. Off-screen targets are
+// sized to the frame at a capped scale, so an odd or huge frame never asks for gigabytes, and a
+// target or texture that cannot be made is logged once and drawn around.
 #include <SDL.h>
 
 #include <algorithm>
@@ -20,6 +22,10 @@ using engine::BlendMode;
 using engine::Texture;
 
 constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
+// The ceiling for one off-screen target: a 4K frame's worth (48 MB); a 5K frame's fades are
+// drawn a little softer instead of costing a gigabyte.
+constexpr int kMaxTargetSide = 4096;
+constexpr double kMaxTargetPixels = 4096.0 * 3072.0;
 
 // The SDL copy of an engine texture. The map below owns these; an engine texture only points
 // at one, so a texture that dies without telling us never gets written through.
@@ -27,6 +33,7 @@ struct Entry {
     SDL_Texture* tex = nullptr;
     bool target = false;
     int pixelWidth = 0, pixelHeight = 0;   // for targets: the resolution it was made with
+    bool failed = false;                   // creation failed at this size: not retried every frame
     ~Entry() { if (tex) SDL_DestroyTexture(tex); }
 };
 
@@ -35,6 +42,7 @@ struct Mapping {
     SDL_Texture* target = nullptr;
     float sx = 1, sy = 1, ox = 0, oy = 0;
     float pixelHeight = 320;
+    bool discard = false;                  // a skipped frame, or a target that could not be made
 };
 
 class SdlRenderer final : public engine::Renderer {
@@ -65,44 +73,50 @@ public:
     const char* name() const override { return name_.c_str(); }
     SDL_Renderer* sdl() const { return r_; }
     // Tests force the fallback to compare it with the driver's own blending.
-    void setFrameDrawing(engine::Renderer& renderer, bool on) {
-    if (auto* r = dynamic_cast<SdlRenderer*>(&renderer)) r->setFrameDrawing(on);
-}
-
-void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
+    void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
     bool customErase() const { return customErase_; }
 
-    // Headless runs skip frames nobody will look at; targets are still drawn, as they keep
-    // their pictures from one frame to the next.
+    // Headless runs skip frames nobody will look at. Targets drawn outside the frame's own
+    // passes (render textures) still are, as they keep their pictures from one frame to the next.
     void setFrameDrawing(bool on) { drawFrames_ = on; }
+    bool drawingFrame() const override { return drawFrames_; }
+    // A window renderer draws into the window unless frames must stay readable.
+    void setFramesReadable(bool on) { readable_ = on; }
 
     void beginFrame(const engine::Viewport& vp, engine::Color4 clear) override {
         drawCalls_ = 0;
         targets_.clear();
+        viewport_ = vp;
         // A skipped frame leaves the last drawn one readable.
         if (!drawFrames_) {
             skipping_ = true;
-            current_ = Mapping{nullptr, vp.scale, vp.scale, vp.offsetX, vp.offsetY, float(vp.frameHeight)};
+            current_ = Mapping{nullptr, vp.scale, vp.scale, vp.offsetX, vp.offsetY, float(vp.frameHeight), true};
             return;
         }
         skipping_ = false;
         frameDone_ = false;
-        int w = std::max(1, vp.frameWidth), h = std::max(1, vp.frameHeight);
-        if (!frame_ || w != frameW_ || h != frameH_) {
-            if (frame_) SDL_DestroyTexture(frame_);
-            frame_ = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, w, h);
-            frameW_ = w;
-            frameH_ = h;
-            if (!frame_) engine::log("render: cannot make a %dx%d frame (%s)", w, h, SDL_GetError());
+        direct_ = present_ && !readable_ && customErase_;
+        if (!direct_) {
+            int w = std::max(1, vp.frameWidth), h = std::max(1, vp.frameHeight);
+            if ((!frame_ && !frameFailed_) || w != frameW_ || h != frameH_) {
+                if (frame_) SDL_DestroyTexture(frame_);
+                frame_ = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+                frameW_ = w;
+                frameH_ = h;
+                frameFailed_ = !frame_;
+                if (!frame_) engine::log("render: cannot make a %dx%d frame (%s)", w, h, SDL_GetError());
+            }
+            // A window still shows something without the frame texture.
+            if (!frame_ && present_) direct_ = true;
         }
-        current_ = Mapping{frame_, vp.scale, vp.scale, vp.offsetX, vp.offsetY, float(h)};
-        SDL_SetRenderTarget(r_, frame_);
-        clearTo(clear);
+        current_ = Mapping{direct_ ? nullptr : frame_, vp.scale, vp.scale, vp.offsetX, vp.offsetY,
+                           float(std::max(1, vp.frameHeight)), !direct_ && !frame_};
+        SDL_SetRenderTarget(r_, current_.target);
+        if (!current_.discard) clearTo(clear);
     }
 
     void drawTriangles(Texture* texture, const engine::Vertex* v, int count, BlendMode blend) override {
-        if (count < 3 || !v) return;
-        if (skipping_ && targets_.empty()) return;
+        if (count < 3 || !v || current_.discard) return;
         count -= count % 3;
         SDL_Texture* tex = nullptr;
         if (texture) {
@@ -138,6 +152,10 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
             skipping_ = false;
             return;
         }
+        if (direct_) {
+            SDL_RenderPresent(r_);
+            return;
+        }
         frameDone_ = frame_ != nullptr;
         if (!present_ || !frame_) {
             SDL_RenderFlush(r_);
@@ -154,12 +172,9 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
         img.width = std::max(1, width);
         img.height = std::max(1, height);
         auto t = engine::make<Texture>("<render target>", std::move(img));
-        // As sharp as the frame: one texel per frame pixel at the current fit.
-        float s = std::max(1.0f, lastScale());
         auto e = std::make_unique<Entry>();
         e->target = true;
-        e->pixelWidth = std::max(1, int(std::ceil(t->width() * s)));
-        e->pixelHeight = std::max(1, int(std::ceil(t->height() * s)));
+        sizeTarget(*t, *e);
         makeTargetTexture(*e);
         t->backendHandle = e.get();
         t->backendOwner = this;
@@ -168,13 +183,26 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
     }
 
     void beginTarget(Texture* target, engine::Color4 clear) override {
+        targets_.push_back(current_);
         Entry* e = target ? entryFor(target) : nullptr;
+        if (e && e->target) {
+            // The frame may have changed since the target was made: keep it at the size the
+            // frame needs now (it is cleared below, so nothing is lost).
+            int w = e->pixelWidth, h = e->pixelHeight;
+            sizeTarget(*target, *e);
+            if (e->tex && (w != e->pixelWidth || h != e->pixelHeight)) {
+                SDL_DestroyTexture(e->tex);
+                e->tex = nullptr;
+                e->failed = false;
+            }
+            if (!e->tex) makeTargetTexture(*e);
+        }
         if (!e || !e->target || !e->tex) {
-            engine::log("render: beginTarget on something that is not a render target");
-            targets_.push_back(current_);
+            // Whatever is drawn until endTarget goes nowhere.
+            if (!e || !e->target) engine::log("render: beginTarget on something that is not a render target");
+            current_.discard = true;
             return;
         }
-        targets_.push_back(current_);
         current_ = Mapping{e->tex, e->pixelWidth / float(target->width()), e->pixelHeight / float(target->height()),
                            0, 0, float(e->pixelHeight)};
         SDL_SetRenderTarget(r_, e->tex);
@@ -185,7 +213,7 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
         if (targets_.empty()) return;
         current_ = targets_.back();
         targets_.pop_back();
-        if (current_.target || !skipping_) SDL_SetRenderTarget(r_, current_.target);
+        if (!current_.discard || current_.target) SDL_SetRenderTarget(r_, current_.target);
     }
 
     bool readFrame(engine::Image& out) override {
@@ -221,15 +249,41 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
         for (auto& [tex, e] : entries_) {
             if (e->tex) SDL_DestroyTexture(e->tex);
             e->tex = nullptr;
+            e->failed = false;
         }
         if (mask_) SDL_DestroyTexture(mask_);
         mask_ = nullptr;
+        frameFailed_ = false;
     }
 
     int drawCallsLastFrame() const override { return lastDrawCalls_; }
 
+    bool targetPixelSize(Texture* t, int& w, int& h) const {
+        auto it = entries_.find(t);
+        if (it == entries_.end() || !it->second->target || !it->second->tex) return false;
+        w = it->second->pixelWidth;
+        h = it->second->pixelHeight;
+        return true;
+    }
+
 private:
-    float lastScale() const { return current_.sx; }
+    // Texels per window unit of a target: as sharp as the frame (one texel per frame pixel at
+    // the current fit), but never more pixels than the frame itself has nor a side over the
+    // ceiling, whatever the frame's shape. Below one texel per unit only under the ceiling.
+    float targetScale(int width, int height) const {
+        const double units = double(width) * height;
+        const double framePixels = double(std::max(1, viewport_.frameWidth)) * std::max(1, viewport_.frameHeight);
+        double s = std::min<double>(viewport_.scale, std::sqrt(framePixels / units));
+        s = std::max(s, 1.0);
+        s = std::min({s, double(kMaxTargetSide) / std::max(width, height), std::sqrt(kMaxTargetPixels / units)});
+        return float(s);
+    }
+
+    void sizeTarget(const Texture& t, Entry& e) const {
+        float s = targetScale(t.width(), t.height());
+        e.pixelWidth = std::clamp(int(std::ceil(t.width() * s - 1e-3f)), 1, kMaxTargetSide);
+        e.pixelHeight = std::clamp(int(std::ceil(t.height() * s - 1e-3f)), 1, kMaxTargetSide);
+    }
 
     void clearTo(engine::Color4 c) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -238,9 +292,12 @@ private:
     }
 
     void makeTargetTexture(Entry& e) {
+        if (e.failed) return;
         e.tex = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, e.pixelWidth, e.pixelHeight);
         if (!e.tex) {
-            engine::log("render: cannot make a %dx%d target (%s)", e.pixelWidth, e.pixelHeight, SDL_GetError());
+            e.failed = true;
+            engine::log("render: cannot make a %dx%d target (%s); drawing without it", e.pixelWidth,
+                        e.pixelHeight, SDL_GetError());
             return;
         }
         SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
@@ -264,8 +321,7 @@ private:
             if (t->pixels().rgba.empty() && t->width() > 0) {
                 // A target made by someone else or lost with the context: an empty target.
                 e->target = true;
-                e->pixelWidth = t->width();
-                e->pixelHeight = t->height();
+                sizeTarget(*t, *e);
             }
         }
         if (!e->tex) {
@@ -277,10 +333,12 @@ private:
 
     void upload(const Texture& t, Entry& e) {
         const engine::Image& img = t.pixels();
-        if (img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * img.height * 4) return;
+        if (e.failed || img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * img.height * 4)
+            return;
         e.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (!e.tex) {
-            engine::log("render: cannot upload %s (%s)", t.name().c_str(), SDL_GetError());
+            e.failed = true;
+            engine::log("render: cannot upload %s (%s); drawing without it", t.name().c_str(), SDL_GetError());
             return;
         }
         SDL_UpdateTexture(e.tex, nullptr, img.rgba.data(), img.width * 4);
@@ -361,10 +419,12 @@ private:
     SDL_BlendMode eraseMode_{};
     bool customErase_ = false;
     bool drawFrames_ = true, skipping_ = false;
+    bool readable_ = false, direct_ = false;
+    engine::Viewport viewport_;
 
     SDL_Texture* frame_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
-    bool frameDone_ = false;
+    bool frameDone_ = false, frameFailed_ = false;
     Mapping current_;
     std::vector<Mapping> targets_;
 
@@ -412,6 +472,11 @@ bool rendererOutputSize(engine::Renderer& renderer, int& width, int& height) {
     return r && SDL_GetRendererOutputSize(r->sdl(), &width, &height) == 0;
 }
 
+bool targetPixelSize(engine::Renderer& renderer, engine::Texture* target, int& width, int& height) {
+    auto* r = dynamic_cast<SdlRenderer*>(&renderer);
+    return r && r->targetPixelSize(target, width, height);
+}
+
 bool usesDriverErase(engine::Renderer& renderer) {
     auto* r = dynamic_cast<SdlRenderer*>(&renderer);
     return r && r->customErase();
@@ -419,6 +484,10 @@ bool usesDriverErase(engine::Renderer& renderer) {
 
 void setFrameDrawing(engine::Renderer& renderer, bool on) {
     if (auto* r = dynamic_cast<SdlRenderer*>(&renderer)) r->setFrameDrawing(on);
+}
+
+void setFramesReadable(engine::Renderer& renderer, bool on) {
+    if (auto* r = dynamic_cast<SdlRenderer*>(&renderer)) r->setFramesReadable(on);
 }
 
 void setCustomEraseEnabled(engine::Renderer& renderer, bool on) {
