@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +52,7 @@ public:
         : r_(r), surface_(ownedSurface), present_(present) {
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(r_, &info) == 0 && info.name) name_ = info.name;
+        software_ = name_ == "software";
         eraseMode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                                 SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
                                                 SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -134,6 +136,7 @@ public:
             o.tex_coord.y = v[i].v;
         }
         ++drawCalls_;
+        if (software_) splitLargeTriangles(count);
         if (blend == BlendMode::Erase && !customErase_) {
             eraseBySoftware(tex, scratch_.data(), count);
             return;
@@ -347,6 +350,45 @@ private:
         e.pixelHeight = img.height;
     }
 
+    // SDL's software rasterizer reads outside its buffers when a textured triangle drawn one
+    // texel to one pixel covers more than about half a million pixels (a fixed-point product
+    // overflows); such triangles are cut at their midpoints, which interpolates exactly the same.
+    void splitLargeTriangles(int& count) {
+        constexpr float kMaxDoubleArea = 1 << 18;
+        auto area2 = [](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+            return std::fabs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                             (c.position.x - a.position.x) * (b.position.y - a.position.y));
+        };
+        bool any = false;
+        for (int i = 0; i + 2 < count && !any; i += 3)
+            any = area2(scratch_[i], scratch_[i + 1], scratch_[i + 2]) > kMaxDoubleArea;
+        if (!any) return;
+        split_.clear();
+        auto mid = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+            SDL_Vertex m;
+            m.position = {(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2};
+            m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2};
+            m.color = {Uint8((a.color.r + b.color.r + 1) / 2), Uint8((a.color.g + b.color.g + 1) / 2),
+                       Uint8((a.color.b + b.color.b + 1) / 2), Uint8((a.color.a + b.color.a + 1) / 2)};
+            return m;
+        };
+        std::function<void(const SDL_Vertex&, const SDL_Vertex&, const SDL_Vertex&, int)> add =
+            [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+                if (depth == 0 || area2(a, b, c) <= kMaxDoubleArea) {
+                    split_.insert(split_.end(), {a, b, c});
+                    return;
+                }
+                SDL_Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+                add(a, ab, ca, depth - 1);
+                add(ab, b, bc, depth - 1);
+                add(ca, bc, c, depth - 1);
+                add(ab, bc, ca, depth - 1);
+            };
+        for (int i = 0; i + 2 < count; i += 3) add(scratch_[i], scratch_[i + 1], scratch_[i + 2], 12);
+        scratch_.swap(split_);
+        count = int(scratch_.size());
+    }
+
     bool probeEraseMode() {
         SDL_Texture* probe = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
         bool ok = probe && SDL_SetTextureBlendMode(probe, eraseMode_) == 0;
@@ -429,7 +471,8 @@ private:
     std::vector<Mapping> targets_;
 
     std::unordered_map<Texture*, std::unique_ptr<Entry>> entries_;
-    std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_Vertex> scratch_, split_;
+    bool software_ = false;
     SDL_Texture* mask_ = nullptr;
     int maskW_ = 0, maskH_ = 0;
     std::vector<Uint32> maskPixels_, dstPixels_;
