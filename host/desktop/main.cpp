@@ -10,11 +10,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "cli.h"
 #include "net/curl_http.h"
@@ -70,6 +73,33 @@ bool readFile(const std::string& path, std::string& out) {
     return true;
 }
 
+// LH_STARTUP_TIMES=1: each start-up phase's end, in milliseconds since main() began, on
+// standard error once the first frame is presented (scripts/bench reads it). Never in the log
+// or the trace, which must not change from run to run.
+class StartupTimes {
+public:
+    StartupTimes() : on_(std::getenv("LH_STARTUP_TIMES") != nullptr), start_(SDL_GetPerformanceCounter()) {}
+    void mark(const char* phase) {
+        if (on_) marks_.emplace_back(phase, ms());
+    }
+    void report() {
+        if (!on_ || marks_.empty()) return;
+        std::string line = "startup:";
+        for (const auto& [phase, at] : marks_) line += " " + phase + "=" + std::to_string(at);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+        marks_.clear();
+    }
+
+private:
+    double ms() const {
+        return double(SDL_GetPerformanceCounter() - start_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    }
+    bool on_;
+    Uint64 start_;
+    std::vector<std::pair<std::string, double>> marks_;
+};
+
 struct Host {
     desktop::Options options;
     std::optional<desktop::ReplayPlayer> replay;
@@ -83,6 +113,7 @@ struct Host {
     bool quit = false;
     int exitCode = 0;
     engine::Services services;
+    std::shared_ptr<engine::Audio> mixer;          // under the recording wrapper
     std::unique_ptr<desktop::WindowInput> input;   // the mouse and the replay are finger 0
 };
 
@@ -258,6 +289,7 @@ void runWindowed(Host& h) {
             while (SDL_PollEvent(&e));
         }
         if (h.quit) break;
+        sdl::pollAudio(*h.mixer);
         h.clock += dt;
         if (h.replay) h.replay->advance(h.clock, [&](const ReplayStep& s) { runReplayStep(h, s); });
         if (limitReached(h)) break;
@@ -288,6 +320,7 @@ int noDisplay(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupTimes startup;
     std::vector<std::string> args(argv, argv + argc);
     desktop::CliResult cli = desktop::parseCommandLine(args);
     if (!cli.out.empty()) std::fputs(cli.out.c_str(), stdout);
@@ -325,8 +358,17 @@ int main(int argc, char** argv) {
     }
     h.recorder->setKeepEvents(false);
     h.recorder->setClock([&h] { return h.clock; });   // again once the director is made
+    // The log keeps its own copy of standard error: the audio device is probed on a worker with
+    // standard error silenced (drivers print their own complaints), and our lines must still
+    // get through meanwhile.
+    static FILE* logOut = [] {
+        int fd = ::dup(2);
+        FILE* f = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+        if (f) std::setvbuf(f, nullptr, _IOLBF, 0);
+        return f ? f : stderr;
+    }();
     engine::setLogSink([&h](const std::string& line) {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(logOut, "%s\n", line.c_str());
         h.recorder->record("log", {{"text", line}});
     });
 
@@ -349,6 +391,7 @@ int main(int argc, char** argv) {
         int saved = ::dup(2), null = ::open("/dev/null", O_WRONLY);
         if (saved >= 0 && null >= 0) ::dup2(null, 2);
         int videoFailed = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        startup.mark("video");
         if (saved >= 0) {
             ::dup2(saved, 2);
             ::close(saved);
@@ -371,7 +414,9 @@ int main(int argc, char** argv) {
                        (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         h.window = SDL_CreateWindow("Little Hooves", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                     o.height, flags);
+        startup.mark("window");
         if (h.window) h.renderer = sdl::makeWindowRenderer(h.window);
+        startup.mark("renderer");
         if (!h.renderer) {
             std::string why = SDL_GetError();
             if (h.window) SDL_DestroyWindow(h.window);
@@ -388,8 +433,10 @@ int main(int argc, char** argv) {
 
     engine::Services& services = h.services;
     services.renderer = h.renderer;
-    // Headless time runs faster than a clock, so it stays silent.
-    services.audio = engine::makeRecordingAudio(sdl::makeMixerAudio({assetDir, o.mute || o.headless}), h.recorder);
+    // Headless time runs faster than a clock, so it stays silent. A window's device opens on a
+    // worker while the first frames are drawn.
+    h.mixer = sdl::makeMixerAudio({assetDir, o.mute || o.headless, !o.headless});
+    services.audio = engine::makeRecordingAudio(h.mixer, h.recorder);
     services.http = engine::makeRecordingHttp(net::makeCurlHttpClient(), h.recorder);
     services.fonts = sdl::makeTtfFonts();
     services.host = host::makeHostServices();
@@ -402,8 +449,10 @@ int main(int argc, char** argv) {
 #else
     // TODO: the game is not built yet; the host runs the engine with nothing on screen.
 #endif
+    startup.mark("services");
     host::onLibraryLoad(&activity);
     host::onRendererReady(h.frameW, h.frameH, services);
+    startup.mark("game");
     // Traces run on the host's clock, the one replay scripts wait on; the director's stands
     // still while the game is in the background.
     h.recorder->setClock([&h] { return h.clock; });
@@ -411,6 +460,8 @@ int main(int argc, char** argv) {
     if (!o.headless)
         sdl::setFramesReadable(*h.renderer, !o.screenshot.empty() || (h.replay && h.replay->screenshotDueBy(0)));
     host::onFrame(0);
+    startup.mark("first-frame");
+    startup.report();
 
     if (o.headless && o.monkey) runMonkey(h);
     else if (o.headless) runHeadless(h);

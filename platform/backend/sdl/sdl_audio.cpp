@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 #include <cmath>
 #include <map>
 #include <set>
@@ -42,6 +45,27 @@ private:
     int saved_ = -1;
 };
 
+// Opens SDL's audio device and the mixer; "" on success, else why not. Probing a sound system
+// can take a tenth of a second, so the desktop host runs this on a worker thread.
+std::string openDevice() {
+    std::string reason;
+    bool ok = false;
+    QuietStderr quiet;   // some drivers print their failures themselves
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reason = SDL_GetError();
+    } else {
+        Mix_Init(MIX_INIT_OGG);
+        ok = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        if (!ok) {
+            reason = Mix_GetError();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    quiet.restore();
+    return ok ? "" : (reason.empty() ? "unknown" : reason);
+}
+
 class MixerAudio final : public engine::Audio {
 public:
     explicit MixerAudio(AudioOptions options) : options_(std::move(options)) {
@@ -49,26 +73,53 @@ public:
             engine::log("audio: muted");
             return;
         }
-        std::string reason;
-        QuietStderr quiet;   // some drivers print their failures themselves
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            reason = SDL_GetError();
-        } else {
-            Mix_Init(MIX_INIT_OGG);
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-                reason = Mix_GetError();
-                Mix_Quit();
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            } else {
-                device_ = true;
-                Mix_AllocateChannels(32);
-            }
+        if (options_.openInBackground) {
+            opening_ = true;
+            opener_ = std::thread([this] {
+                openResult_ = openDevice();
+                opened_.store(true, std::memory_order_release);
+            });
+            return;
         }
-        quiet.restore();
-        if (!device_) engine::log("audio: no device, running silent (%s)", reason.empty() ? "unknown" : reason.c_str());
+        openResult_ = openDevice();
+        adopt();
+    }
+
+    // The device from the worker, once it is there: everything asked for so far is applied.
+    // Music asked for before plays from its start; effects asked for before are played now,
+    // late by the time the device took, as the trace (which has them at the time they were
+    // asked for) says they were. Called by every method and once a frame by the host.
+    void poll() {
+        if (!opening_ || !opened_.load(std::memory_order_acquire)) return;
+        opener_.join();
+        opening_ = false;
+        adopt();
+        if (!device_) {
+            for (const Pending& p : pending_) checkExists(p.file);
+            pending_.clear();
+            return;
+        }
+        if (musicState_ != Stopped) {
+            State wanted = musicState_;
+            playMusic(musicFile_, musicLoop_);
+            if (wanted == Paused) pauseMusic();
+        }
+        for (const Pending& p : pending_) startEffect(p.file, p.loop, p.id);
+        pending_.clear();
+        if (effectsPaused_) Mix_Pause(-1);
+    }
+
+    int effectsPlaying() {
+        poll();
+        return device_ ? Mix_Playing(-1) : 0;
     }
 
     ~MixerAudio() override {
+        if (opening_) {
+            opener_.join();
+            opening_ = false;
+            adopt();
+        }
         if (!device_) return;
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -81,6 +132,7 @@ public:
 
     // ---- Music ---------------------------------------------------------------------------
     void playMusic(const std::string& file, bool loop) override {
+        poll();
         stopMusic();
         musicFile_ = file;
         musicLoop_ = loop;
@@ -103,6 +155,7 @@ public:
     }
 
     void stopMusic() override {
+        poll();
         if (device_) {
             Mix_HaltMusic();
             if (music_) Mix_FreeMusic(music_);
@@ -112,24 +165,28 @@ public:
     }
 
     void pauseMusic() override {
+        poll();
         if (musicState_ != Playing) return;
         if (device_) Mix_PauseMusic();
         musicState_ = Paused;
     }
 
     void resumeMusic() override {
+        poll();
         if (musicState_ != Paused) return;
         if (device_) Mix_ResumeMusic();
         musicState_ = Playing;
     }
 
     bool isMusicPlaying() const override {
+        const_cast<MixerAudio*>(this)->poll();
         if (musicState_ != Playing) return false;
         // A tune played once ends by itself.
         return !device_ || Mix_PlayingMusic();
     }
 
     void setMusicVolume(float volume) override {
+        poll();
         musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
         applyMusicVolume();
     }
@@ -137,33 +194,47 @@ public:
 
     // ---- Effects -------------------------------------------------------------------------
     unsigned playEffect(const std::string& file, bool loop) override {
+        poll();
         unsigned id = nextId_++;
+        if (opening_) {
+            // Kept for the device (bounded: a burst before it opens keeps its latest sounds).
+            if (pending_.size() >= kMaxPending) pending_.erase(pending_.begin());
+            pending_.push_back({file, loop, id});
+            return id;
+        }
         if (!device_) {
             checkExists(file);
             return id;
         }
-        Mix_Chunk* chunk = chunkFor(file);
-        if (!chunk) return id;
-        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (channel < 0) {
-            // Every channel busy: the effect is dropped, as a phone would.
-            return id;
-        }
-        Mix_Volume(channel, toMixer(effectsVolume_));
-        channels_[channel] = id;
+        startEffect(file, loop, id);
         return id;
     }
 
     void stopEffect(unsigned id) override {
+        poll();
+        std::erase_if(pending_, [id](const Pending& p) { return p.id == id; });
         if (!device_) return;
         for (auto& [channel, owner] : channels_)
             if (owner == id) Mix_HaltChannel(channel);
     }
-    void stopAllEffects() override { if (device_) Mix_HaltChannel(-1); }
-    void pauseAllEffects() override { if (device_) Mix_Pause(-1); }
-    void resumeAllEffects() override { if (device_) Mix_Resume(-1); }
+    void stopAllEffects() override {
+        poll();
+        pending_.clear();
+        if (device_) Mix_HaltChannel(-1);
+    }
+    void pauseAllEffects() override {
+        poll();
+        effectsPaused_ = true;
+        if (device_) Mix_Pause(-1);
+    }
+    void resumeAllEffects() override {
+        poll();
+        effectsPaused_ = false;
+        if (device_) Mix_Resume(-1);
+    }
 
     void setEffectsVolume(float volume) override {
+        poll();
         effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
         if (device_) Mix_Volume(-1, toMixer(effectsVolume_));
     }
@@ -171,6 +242,33 @@ public:
 
 private:
     enum State { Stopped, Playing, Paused };
+    struct Pending {
+        std::string file;
+        bool loop;
+        unsigned id;
+    };
+    static constexpr size_t kMaxPending = 16;
+
+    void adopt() {
+        device_ = openResult_.empty();
+        if (device_) {
+            Mix_AllocateChannels(32);
+            applyMusicVolume();
+            Mix_Volume(-1, toMixer(effectsVolume_));
+        } else {
+            engine::log("audio: no device, running silent (%s)", openResult_.c_str());
+        }
+    }
+
+    void startEffect(const std::string& file, bool loop, unsigned id) {
+        Mix_Chunk* chunk = chunkFor(file);
+        if (!chunk) return;
+        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        // Every channel busy: the effect is dropped, as a phone would.
+        if (channel < 0) return;
+        Mix_Volume(channel, toMixer(effectsVolume_));
+        channels_[channel] = id;
+    }
 
     static int toMixer(float v) { return int(std::lround(v * MIX_MAX_VOLUME)); }
     void applyMusicVolume() { if (device_) Mix_VolumeMusic(toMixer(musicVolume_)); }
@@ -208,6 +306,12 @@ private:
 
     AudioOptions options_;
     bool device_ = false;
+    bool opening_ = false;                 // the worker is opening the device
+    std::thread opener_;
+    std::atomic<bool> opened_{false};
+    std::string openResult_;               // written by the worker before opened_
+    std::vector<Pending> pending_;         // effects asked for while opening
+    bool effectsPaused_ = false;
     Mix_Music* music_ = nullptr;
     std::string musicFile_;
     bool musicLoop_ = false;
@@ -223,6 +327,15 @@ private:
 
 std::shared_ptr<engine::Audio> makeMixerAudio(AudioOptions options) {
     return std::make_shared<MixerAudio>(std::move(options));
+}
+
+void pollAudio(engine::Audio& audio) {
+    if (auto* m = dynamic_cast<MixerAudio*>(&audio)) m->poll();
+}
+
+int effectsPlaying(engine::Audio& audio) {
+    auto* m = dynamic_cast<MixerAudio*>(&audio);
+    return m ? m->effectsPlaying() : 0;
 }
 
 }  // namespace sdl

@@ -39,10 +39,19 @@ void setCustomEraseEnabled(engine::Renderer& renderer, bool on);
 struct AudioOptions {
     std::string assetDir;        // files are read by bare name from here
     bool mute = false;           // no device is opened; the state is still kept
+    // The device is opened on a worker thread, so the first frame does not wait for it. Until it
+    // is open everything is kept: music starts from its start once it is, effects are played
+    // then (late by the opening time); without a device they are dropped as usual.
+    bool openInBackground = false;
 };
 // SDL_mixer for ogg music and effects. Without an audio device it keeps the state, plays
 // nothing and logs "audio: no device, running silent (REASON)" once.
 std::shared_ptr<engine::Audio> makeMixerAudio(AudioOptions options);
+// Takes over a device opened in the background once it is ready (the host calls it each frame;
+// every audio call does it too). Nothing for other audio.
+void pollAudio(engine::Audio& audio);
+// Effects the device is playing now (0 without one), for tests.
+int effectsPlaying(engine::Audio& audio);
 
 // ---- Fonts -----------------------------------------------------------------------------------
 // SDL_ttf with the family looked up through fontconfig ("Arial" finds Liberation Sans).
