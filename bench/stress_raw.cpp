@@ -3,12 +3,14 @@
 // Usage: stress_raw SPRITES FRAMES
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "stress_motion.h"
 
 int main(int argc, char** argv) {
+    const auto begun = std::chrono::steady_clock::now();
     const int sprites = argc > 1 ? std::atoi(argv[1]) : 2000, frames = argc > 2 ? std::atoi(argv[2]) : 300;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 2;
     SDL_Window* window = SDL_CreateWindow("stress raw", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -44,7 +46,14 @@ int main(int argc, char** argv) {
         SDL_RenderPresent(r);
     };
     const int warm = 20;
-    for (int n = 0; n < warm; ++n) frame(n);
+    frame(0);
+    // The start-up baseline: a window, an OpenGL renderer and one presented frame.
+    if (std::getenv("LH_STARTUP_TIMES")) {
+        std::fprintf(stderr, "startup: first-frame=%.3f\n",
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
+        std::fflush(stderr);
+    }
+    for (int n = 1; n < warm; ++n) frame(n);
     stress::Clock clock;
     clock.start();
     for (int n = warm; n < warm + frames; ++n) frame(n);
