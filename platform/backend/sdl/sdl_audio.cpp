@@ -15,8 +15,10 @@
 #include <map>
 #include <set>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "sdl_backend.h"
+#include "sound_budget.h"
 
 namespace sdl {
 namespace {
@@ -95,7 +97,7 @@ public:
         opening_ = false;
         adopt();
         if (!device_) {
-            for (const Pending& p : pending_) checkExists(p.file);
+            for (const Pending& p : pending_) checkSilently(p.file, true);
             pending_.clear();
             return;
         }
@@ -137,11 +139,15 @@ public:
         musicFile_ = file;
         musicLoop_ = loop;
         if (!device_) {
-            checkExists(file);
+            checkSilently(file, false);
             musicState_ = Playing;
             return;
         }
-        music_ = Mix_LoadMUS(pathFor(file).c_str());
+        std::string bytes;
+        if (!readChecked(file, false, bytes)) return;
+        // The mixer streams from these bytes for as long as the tune plays.
+        musicBytes_ = std::move(bytes);
+        music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size())), 1);
         if (!music_) {
             complainOnce(file, Mix_GetError());
             return;
@@ -161,6 +167,7 @@ public:
             if (music_) Mix_FreeMusic(music_);
         }
         music_ = nullptr;
+        musicBytes_.clear();
         musicState_ = Stopped;
     }
 
@@ -203,7 +210,7 @@ public:
             return id;
         }
         if (!device_) {
-            checkExists(file);
+            checkSilently(file, true);
             return id;
         }
         startEffect(file, loop, id);
@@ -281,8 +288,10 @@ private:
     Mix_Chunk* chunkFor(const std::string& file) {
         auto it = chunks_.find(file);
         if (it != chunks_.end()) return it->second;
+        std::string bytes;
+        if (!readChecked(file, true, bytes)) return nullptr;
         // The stream is closed here, not by the mixer, which leaks it on some broken files.
-        SDL_RWops* rw = SDL_RWFromFile(pathFor(file).c_str(), "rb");
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
         Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (!chunk) {
@@ -293,10 +302,29 @@ private:
         return chunk;
     }
 
-    // Silent runs still name the sounds that are missing, as a device would.
-    void checkExists(const std::string& file) {
-        if (complained_.count(file)) return;
-        if (::access(pathFor(file).c_str(), R_OK) != 0) complainOnce(file, "no such file");
+    // The file is a regular one of bounded size and its header keeps to the budget, checked
+    // before the mixer decodes anything; otherwise it is named once and stays silent.
+    bool readChecked(const std::string& file, bool effect, std::string& bytes) {
+        if (complained_.count(file)) return false;
+        std::string why;
+        if (!engine::readBoundedFile(pathFor(file), effect ? engine::kMaxSoundFileBytes : engine::kMaxMusicFileBytes,
+                                     bytes, why)) {
+            complainOnce(file, why.c_str());
+            return false;
+        }
+        why = checkSound(bytes, effect);
+        if (!why.empty()) {
+            complainOnce(file, why.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    // Silent runs name the sounds a device would refuse, once each.
+    void checkSilently(const std::string& file, bool effect) {
+        if (!checked_.insert(file).second) return;
+        std::string bytes;
+        readChecked(file, effect, bytes);
     }
 
     // A missing or broken sound is named once; later requests stay silent.
@@ -320,6 +348,8 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<int, unsigned> channels_;
     std::set<std::string> complained_;
+    std::set<std::string> checked_;
+    std::string musicBytes_;
     unsigned nextId_ = 1;
 };
 
