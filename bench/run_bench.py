@@ -19,7 +19,7 @@ import subprocess
 import sys
 import time
 
-FRAMES = {0: 300, 2000: 40, 10000: 12, 20000: 8}
+FRAMES = {0: 2000, 2000: 60, 10000: 16, 20000: 10}
 
 
 def run_stress(build, program, sprites):

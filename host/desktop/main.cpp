@@ -68,6 +68,19 @@ std::string chooseAssetDir(const std::string& given) {
     return built;
 }
 
+// The host's messages go through a copy of standard error made at start: the audio device is
+// probed on a worker with standard error silenced (drivers print their own complaints), and
+// our lines must still get through meanwhile.
+FILE* hostErr() {
+    static FILE* out = [] {
+        int fd = ::dup(2);
+        FILE* f = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+        if (f) std::setvbuf(f, nullptr, _IOLBF, 0);
+        return f ? f : stderr;
+    }();
+    return out;
+}
+
 // LH_STARTUP_TIMES=1: each start-up phase's end, in milliseconds since main() began, on
 // standard error once the first frame is presented (scripts/bench reads it). Never in the log
 // or the trace, which must not change from run to run.
@@ -81,8 +94,8 @@ public:
         if (!on_ || marks_.empty()) return;
         std::string line = "startup:";
         for (const auto& [phase, at] : marks_) line += " " + phase + "=" + std::to_string(at);
-        std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(stderr);
+        std::fprintf(hostErr(), "%s\n", line.c_str());
+        std::fflush(hostErr());
         marks_.clear();
     }
 
@@ -139,8 +152,8 @@ void writeTrace(Host& h, const engine::TraceEvent& e) {
     h.traceLost = true;
     h.quit = true;
     h.exitCode = kOutputLost;
-    std::fprintf(stderr, "little-hooves: cannot write the trace to %s (%s)\n", engine::quoted(h.options.trace).c_str(),
-                 std::strerror(errno));
+    std::fprintf(hostErr(), "little-hooves: cannot write the trace to %s (%s)\n",
+                 engine::quoted(h.options.trace).c_str(), std::strerror(errno));
 }
 
 // ============================================================================================
@@ -340,6 +353,7 @@ int noDisplay(const char* why) {
 
 int main(int argc, char** argv) {
     StartupTimes startup;
+    hostErr();   // copied now, before anything silences standard error
     std::vector<std::string> args(argv, argv + argc);
     desktop::CliResult cli = desktop::parseCommandLine(args);
     if (!cli.out.empty()) std::fputs(cli.out.c_str(), stdout);
@@ -379,17 +393,8 @@ int main(int argc, char** argv) {
     }
     h.recorder->setKeepEvents(false);
     h.recorder->setClock([&h] { return h.clock; });   // again once the director is made
-    // The log keeps its own copy of standard error: the audio device is probed on a worker with
-    // standard error silenced (drivers print their own complaints), and our lines must still
-    // get through meanwhile.
-    static FILE* logOut = [] {
-        int fd = ::dup(2);
-        FILE* f = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
-        if (f) std::setvbuf(f, nullptr, _IOLBF, 0);
-        return f ? f : stderr;
-    }();
     engine::setLogSink([&h](const std::string& line) {
-        std::fprintf(logOut, "%s\n", line.c_str());
+        std::fprintf(hostErr(), "%s\n", line.c_str());
         h.recorder->record("log", {{"text", line}});
     });
 
