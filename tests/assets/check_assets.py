@@ -235,6 +235,8 @@ LINE_GAPS = {
     "hey its a bathing time.ogg": 2.0,              # "shampoo plz" 2 s after it
     "oh the soap has a good fragrance.ogg": 2.8,    # "shower plz" 2.8 s after it
     "oh i am confuse.ogg": 6.0,                     # the food room's wish at 8 s
+    "o ho i need an ice-cream.ogg": 2.0,            # a first wish at once, the greeting at 2 s
+    "i need a juice.ogg": 2.0,
     "good the baby is healthy.ogg": 5.0,            # the X-ray ends 5 s later, stopping effects
 }
 # A line said at once with the next one already scheduled after less time than any spoken
@@ -242,6 +244,9 @@ LINE_GAPS = {
 LINE_OVERLAPS = {
     "wow bubble.ogg": (0.5, 0.6),   # the soap line follows 0.5 s after the bubbles
 }
+# A looping tune's ends may be as soft as a held note dying away (the theme's are 9 dB under
+# its median); a loop that stops and starts again leaves near silence there.
+SEAM_GAP_DB = 20.0
 SONG_TABLE = re.compile(r'\{\s*"([^"]+\.ogg)"\s*,\s*(\d+(?:\.\d+)?)\s*\}')
 
 
@@ -249,7 +254,7 @@ def decode(path):
     import soundgen
     rate = subprocess.run(["soxi", "-r", str(path)], capture_output=True, text=True).stdout.strip()
     channels = subprocess.run(["soxi", "-c", str(path)], capture_output=True, text=True).stdout.strip()
-    raw = subprocess.run(["sox", str(path), *soundgen.raw_format(int(rate or 22050)), "-"],
+    raw = subprocess.run(["sox", "-R", str(path), *soundgen.raw_format(int(rate or 22050)), "-"],
                          capture_output=True).stdout
     return rate, channels, soundgen.to_floats(raw)
 
@@ -326,17 +331,6 @@ def line_problems(name, seconds):
     return []
 
 
-def measure(path):
-    """(integrated loudness, true peak) of a built file, decoded by ffmpeg."""
-    import soundgen
-    result = subprocess.run(["ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-i", str(path),
-                             "-af", "ebur128=peak=true:framelog=verbose", "-f", "null", "-"],
-                            capture_output=True, text=True)
-    seconds = float(subprocess.run(["soxi", "-D", str(path)], capture_output=True,
-                                   text=True).stdout or 0)
-    return soundgen.parse_ebur128(result.stderr, seconds), seconds
-
-
 def check_sounds(assets, entries, source=None):
     import soundgen
     blocks = soundgen.load()
@@ -359,12 +353,16 @@ def check_sounds(assets, entries, source=None):
         if r is None:
             problems.append(f"{name}: no recipe")
             continue
-        (lufs, peak), seconds = measure(path)
+        try:
+            (lufs, peak), seconds = soundgen.measure_file(path)
+        except RuntimeError as error:
+            problems.append(f"{name}: its loudness cannot be measured ({error})")
+            continue
         problems += loudness_problems(name, soundgen.level_kind(r), seconds, lufs, peak)
         if r.get("loop"):
             if seam_ratio(samples) > 3.0:
                 problems.append(f"{name}: loops with a click (seam step {seam_ratio(samples):.1f} times the usual)")
-            if r.get("kind") == "tune" and seam_gap_db(samples, int(rate)) > 12.0:
+            if r.get("kind") == "tune" and seam_gap_db(samples, int(rate)) > SEAM_GAP_DB:
                 problems.append(f"{name}: loops with a gap ({seam_gap_db(samples, int(rate)):.0f} dB "
                                 "quieter at the seam)")
         if r.get("kind") == "voice":
@@ -390,7 +388,6 @@ HARD_LINES = {
     "i need a soothifier.ogg": "a made-up word the dictionary lacks; heard as three or four",
     "hey sonography.ogg": "a word the dictionary lacks; heard as several, leaving one known word",
     "ahaa.ogg": "one short interjection: any slip is the whole line",
-    "they so nice.ogg": "\"they're so\" runs together into \"there's some\" at a child's pitch",
     "i need a juice.ogg": "\"need a juice\" runs together into \"know that just\" at a child's pitch",
 }
 

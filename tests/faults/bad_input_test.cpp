@@ -23,18 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch folder removed with the test.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "lh-faults-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using faults::TempDir;
 
 // The built asset set, every file linked but `broken`, which is written with `content`.
 void copyWithOneBroken(const fs::path& into, const std::string& broken, const std::string& content) {

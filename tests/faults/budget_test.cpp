@@ -29,17 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "lh-budget-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using faults::TempDir;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -178,22 +168,28 @@ TEST(Budgets, TouchesAtPointsThatAreNotFiniteNeverReachTheScene) {
                             {-FLT_MAX, 200}, {3.4e38f, 3.4e38f}, {1e30f, 1e30f}};
     for (int page = 0;; ++page) {
         rig::Game g;
-        if (page > 0) {
-            engine::Ref<engine::Scene> room = createRoomScene(page);
-            if (!room) break;
-            g.director().replaceScene(room);
-        }
+        if (page > 0 && !createRoomScene(page)) break;   // past the last room
+        if (page > 0) g.openRoom(page);
         g.advance(2);
         SCOPED_TRACE(g.screenName());
+        // Fingers that begin on whatever lies on a grid over the frame (a tool, a toy, a face)
+        // and move out to the point, and taps there.
+        std::string broken;
         for (const auto& p : bad) {
             g.tap(p[0], p[1]);
-            g.drag(500, 400, p[0], p[1], 0.2);
-            g.down(500, 400, 1);
-            g.move(p[0], p[1], 1);
-            g.up(p[0], p[1], 1);
+            for (float x = 100; x < 1024; x += 200)
+                for (float y = 100; y < 768; y += 150) {
+                    g.down(x, y, 1);
+                    g.frames(2);
+                    g.move(p[0], p[1], 1);
+                    g.frames(2);
+                    if (broken.empty()) broken = faults::nonFiniteNode(g.scene());
+                    g.up(p[0], p[1], 1);
+                }
             g.advance(0.3);
         }
         g.advance(3);
+        EXPECT_EQ(broken, "") << "while a finger was out there";
         EXPECT_EQ(faults::nonFiniteNode(g.scene()), "");
         EXPECT_EQ(faults::countLogs(g, "such points are ignored"), 1);
         EXPECT_EQ(g.director().touches().activeTouchCount(), 0) << "every touch that began has ended";
@@ -282,7 +278,11 @@ TEST(Budgets, AnEffectBeyondTheSoundBudgetIsRefusedBeforeDecoding) {
             auto r = faults::runCapped(300, 20, [&]() -> std::string {
                 std::vector<std::string> lines;
                 engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
-                auto audio = sdl::makeMixerAudio({dir.path.string(), mute});
+                sdl::AudioOptions options;
+                options.assetDir = dir.path.string();
+                options.mute = mute;
+                options.clock = [] { return 0.0; };   // a silent run times effects by their length
+                auto audio = sdl::makeMixerAudio(options);
                 for (const auto& l : lines)
                     if (l.find("audio: no device") != std::string::npos) return "";   // nothing to show here
                 for (int i = 0; i < 3; ++i) audio->playEffect("more button.ogg");
@@ -305,12 +305,35 @@ TEST(Budgets, AnEffectBeyondTheSoundBudgetIsRefusedBeforeDecoding) {
     }
 }
 
+#ifdef LH_HOST_BINARY
+// The headless host is silent but times each effect by its file's length: a FIFO held it.
+TEST(Budgets, AnEffectThatIsNoRegularFileDoesNotHoldTheHeadlessHost) {
+    for (Special kind : {Special::Fifo, Special::DevZero, Special::Huge}) {
+        SCOPED_TRACE(nameOf(kind));
+        TempDir dir;
+        linkAssets(dir.path, {"Lullabrook.ogg"});   // the title's sound one second in
+        makeSpecial(dir.path / "Lullabrook.ogg", kind);
+        auto r = faults::runHostCapped(LH_HOST_BINARY, {"--headless", "--seconds", "2", "--assets", dir.path.string()},
+                                       300, 30);
+        ASSERT_TRUE(r.exited) << "memory " << r.overMemory << ", time " << r.overTime;
+        EXPECT_EQ(r.code, 0) << r.output;
+        size_t named = 0;
+        for (size_t at = 0; (at = r.output.find("audio: cannot play Lullabrook.ogg", at)) != std::string::npos; ++at)
+            ++named;
+        EXPECT_EQ(named, 1u) << r.output;
+    }
+}
+#endif
+
 TEST(Budgets, EveryShippedSoundKeepsToTheBudget) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::vector<std::string> lines;
     engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
     {
-        auto audio = sdl::makeMixerAudio({LH_ASSET_DIR, true});
+        sdl::AudioOptions options;
+        options.assetDir = LH_ASSET_DIR;
+        options.mute = true;
+        auto audio = sdl::makeMixerAudio(options);
         for (const auto& entry : fs::directory_iterator(LH_ASSET_DIR))
             if (entry.path().extension() == ".ogg") audio->playEffect(entry.path().filename().string());
     }

@@ -9,12 +9,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <thread>
-#include <vector>
 #include <cmath>
 #include <map>
 #include <set>
+#include <thread>
+#include <vector>
 
+#include "backend/null/null_backend.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "sdl_backend.h"
@@ -47,89 +48,121 @@ private:
     int saved_ = -1;
 };
 
-// Opens SDL's audio device and the mixer; "" on success, else why not. Probing a sound system
-// can take a tenth of a second, so the desktop host runs this on a worker thread.
-std::string openDevice() {
-    std::string reason;
-    bool ok = false;
-    QuietStderr quiet;   // some drivers print their failures themselves
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        reason = SDL_GetError();
-    } else {
-        Mix_Init(MIX_INIT_OGG);
-        ok = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-        if (!ok) {
-            reason = Mix_GetError();
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
-    }
-    quiet.restore();
-    return ok ? "" : (reason.empty() ? "unknown" : reason);
-}
-
 class MixerAudio final : public engine::Audio {
 public:
-    explicit MixerAudio(AudioOptions options) : options_(std::move(options)) {
+    explicit MixerAudio(AudioOptions options)
+        : options_(std::move(options)), timeline_(options_.clock, options_.assetDir) {
         if (options_.mute) {
             engine::log("audio: muted");
             return;
         }
         if (options_.openInBackground) {
+            // Probing a sound system can take a tenth of a second: the first frame does not wait.
             opening_ = true;
             opener_ = std::thread([this] {
-                openResult_ = openDevice();
-                opened_.store(true, std::memory_order_release);
+                probeOk_ = openMixer(probeSubsystem_, probeReason_);
+                probed_.store(true, std::memory_order_release);
             });
             return;
         }
-        openResult_ = openDevice();
-        adopt();
+        std::string reason;
+        if (!openDevice(reason))
+            engine::log("audio: no device, running silent (%s)", reason.empty() ? "unknown" : reason.c_str());
     }
 
-    // The device from the worker, once it is there: everything asked for so far is applied.
-    // Music asked for before plays from its start; effects asked for before are played now,
-    // late by the time the device took, as the trace (which has them at the time they were
-    // asked for) says they were. Called by every method and once a frame by the host.
+    // The device from the worker, once it is there: everything asked for meanwhile is applied.
+    // Music asked for before plays from its start; effects asked for before play now, late by
+    // the time the device took (the trace has them when they were asked for), except those
+    // stopped meanwhile. Called by every method and once a frame by the host.
     void poll() {
-        if (!opening_ || !opened_.load(std::memory_order_acquire)) return;
+        if (!opening_ || !probed_.load(std::memory_order_acquire)) return;
         opener_.join();
         opening_ = false;
-        adopt();
-        if (!device_) {
-            for (const Pending& p : pending_) checkSilently(p.file, true);
-            pending_.clear();
+        subsystem_ = probeSubsystem_;
+        std::vector<Pending> pending = std::move(pending_);
+        pending_.clear();
+        if (!probeOk_) {
+            engine::log("audio: no device, running silent (%s)", probeReason_.empty() ? "unknown" : probeReason_.c_str());
+            for (const Pending& p : pending) checkSilently(p.file, true);
             return;
         }
-        if (musicState_ != Stopped) {
-            State wanted = musicState_;
+        deviceOpened();
+        if (musicState_ != Stopped && !musicFile_.empty()) {
+            State was = musicState_;
             playMusic(musicFile_, musicLoop_);
-            if (wanted == Paused) pauseMusic();
+            if (was == Paused) pauseMusic();
         }
-        for (const Pending& p : pending_) startEffect(p.file, p.loop, p.id);
-        pending_.clear();
-        if (effectsPaused_) Mix_Pause(-1);
+        applyMusicVolume();
+        applyEffectVolumes();
+        for (const Pending& p : pending) {
+            timeline_.stopped(p.id);
+            startEffect(p.file, p.loop, p.id);
+        }
+        if (effectsPaused_) forGameChannels(Mix_Pause);
     }
 
     int effectsPlaying() {
         poll();
-        return device_ ? Mix_Playing(-1) : 0;
+        int n = 0;
+        forGameChannels([&n](int c) { n += Mix_Playing(c) != 0; });
+        return n;
+    }
+
+    // A device that appeared later (plugged in): open it and pick up what the game left playing.
+    bool openLater() {
+        poll();
+        if (device_ || options_.mute || opening_) return device_;
+        std::string reason;
+        if (!openDevice(reason)) {
+            engine::log("audio: a device appeared but cannot be opened, still silent (%s)",
+                        reason.empty() ? "unknown" : reason.c_str());
+            return false;
+        }
+        engine::log("audio: device opened");
+        if (musicState_ != Stopped && !musicFile_.empty()) {
+            State was = musicState_;
+            playMusic(musicFile_, musicLoop_);
+            if (was == Paused) pauseMusic();
+        }
+        applyMusicVolume();
+        applyEffectVolumes();
+        return true;
+    }
+
+    void setMaster(float level) {
+        poll();
+        master_ = std::clamp(level, 0.0f, 1.0f);
+        applyMusicVolume();
+        applyEffectVolumes();
+    }
+
+    void playHostSound(const std::string& file) {
+        poll();
+        if (!device_) {
+            checkSilently(file, true);
+            return;
+        }
+        if (Mix_Chunk* chunk = chunkFor(file)) {
+            Mix_Volume(kHostChannel, toMixer(master_));
+            Mix_PlayChannel(kHostChannel, chunk, 0);
+        }
     }
 
     ~MixerAudio() override {
         if (opening_) {
             opener_.join();
-            opening_ = false;
-            adopt();
+            subsystem_ = probeSubsystem_;
+            if (probeOk_) deviceOpened();
         }
-        if (!device_) return;
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(music_);
-        for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (device_) {
+            Mix_HaltChannel(-1);
+            Mix_HaltMusic();
+            if (music_) Mix_FreeMusic(music_);
+            for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+            Mix_CloseAudio();
+            Mix_Quit();
+        }
+        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     // ---- Music ---------------------------------------------------------------------------
@@ -207,10 +240,12 @@ public:
             // Kept for the device (bounded: a burst before it opens keeps its latest sounds).
             if (pending_.size() >= kMaxPending) pending_.erase(pending_.begin());
             pending_.push_back({file, loop, id});
+            timeline_.started(id, file, loop);
             return id;
         }
         if (!device_) {
             checkSilently(file, true);
+            timeline_.started(id, file, loop);
             return id;
         }
         startEffect(file, loop, id);
@@ -220,35 +255,49 @@ public:
     void stopEffect(unsigned id) override {
         poll();
         std::erase_if(pending_, [id](const Pending& p) { return p.id == id; });
+        timeline_.stopped(id);
         if (!device_) return;
         for (auto& [channel, owner] : channels_)
             if (owner == id) Mix_HaltChannel(channel);
     }
+    bool isEffectPlaying(unsigned id) const override {
+        const_cast<MixerAudio*>(this)->poll();
+        if (!device_) return timeline_.playing(id);
+        for (const auto& [channel, owner] : channels_)
+            if (owner == id) return Mix_Playing(channel) != 0;
+        return false;
+    }
+    // The game's channels only: the host's own sound is not the game's to stop.
     void stopAllEffects() override {
         poll();
         pending_.clear();
-        if (device_) Mix_HaltChannel(-1);
+        timeline_.clear();
+        forGameChannels(Mix_HaltChannel);
     }
     void pauseAllEffects() override {
         poll();
         effectsPaused_ = true;
-        if (device_) Mix_Pause(-1);
+        forGameChannels(Mix_Pause);
     }
     void resumeAllEffects() override {
         poll();
         effectsPaused_ = false;
-        if (device_) Mix_Resume(-1);
+        forGameChannels(Mix_Resume);
     }
 
     void setEffectsVolume(float volume) override {
         poll();
         effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
-        if (device_) Mix_Volume(-1, toMixer(effectsVolume_));
+        applyEffectVolumes();
     }
     float effectsVolume() const override { return effectsVolume_; }
 
 private:
     enum State { Stopped, Playing, Paused };
+
+    static constexpr int kChannels = 32;
+    static constexpr int kHostChannel = 0;   // reserved: the game's effects never land on it
+
     struct Pending {
         std::string file;
         bool loop;
@@ -256,15 +305,36 @@ private:
     };
     static constexpr size_t kMaxPending = 16;
 
-    void adopt() {
-        device_ = openResult_.empty();
-        if (device_) {
-            Mix_AllocateChannels(32);
-            applyMusicVolume();
-            Mix_Volume(-1, toMixer(effectsVolume_));
-        } else {
-            engine::log("audio: no device, running silent (%s)", openResult_.c_str());
+    // SDL's audio subsystem and the mixer's device; touches no member, so the worker can run it.
+    static bool openMixer(bool& subsystem, std::string& reason) {
+        QuietStderr quiet;   // some drivers print their failures themselves
+        // The subsystem stays up without a device so that a device plugged in later is announced.
+        if (!subsystem) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                reason = SDL_GetError();
+                return false;
+            }
+            subsystem = true;
         }
+        Mix_Init(MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            reason = Mix_GetError();
+            Mix_Quit();
+            return false;
+        }
+        return true;
+    }
+
+    void deviceOpened() {
+        device_ = true;
+        Mix_AllocateChannels(kChannels);
+        Mix_ReserveChannels(1);
+    }
+
+    bool openDevice(std::string& reason) {
+        if (!openMixer(subsystem_, reason)) return false;
+        deviceOpened();
+        return true;
     }
 
     void startEffect(const std::string& file, bool loop, unsigned id) {
@@ -273,12 +343,21 @@ private:
         int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         // Every channel busy: the effect is dropped, as a phone would.
         if (channel < 0) return;
-        Mix_Volume(channel, toMixer(effectsVolume_));
+        Mix_Volume(channel, toMixer(effectsVolume_ * master_));
         channels_[channel] = id;
     }
 
+    template <typename F> void forGameChannels(F f) {
+        if (!device_) return;
+        for (int c = kHostChannel + 1; c < kChannels; ++c) f(c);
+    }
+
     static int toMixer(float v) { return int(std::lround(v * MIX_MAX_VOLUME)); }
-    void applyMusicVolume() { if (device_) Mix_VolumeMusic(toMixer(musicVolume_)); }
+    void applyMusicVolume() { if (device_) Mix_VolumeMusic(toMixer(musicVolume_ * master_)); }
+    void applyEffectVolumes() {
+        forGameChannels([this](int c) { Mix_Volume(c, toMixer(effectsVolume_ * master_)); });
+        if (device_) Mix_Volume(kHostChannel, toMixer(master_));
+    }
 
     std::string pathFor(const std::string& file) const {
         if (file.empty() || file[0] == '/' || options_.assetDir.empty()) return file;
@@ -334,12 +413,8 @@ private:
 
     AudioOptions options_;
     bool device_ = false;
-    bool opening_ = false;                 // the worker is opening the device
-    std::thread opener_;
-    std::atomic<bool> opened_{false};
-    std::string openResult_;               // written by the worker before opened_
-    std::vector<Pending> pending_;         // effects asked for while opening
-    bool effectsPaused_ = false;
+    bool subsystem_ = false;
+    float master_ = 1;                 // the host's cap (and fade) under the game's volumes
     Mix_Music* music_ = nullptr;
     std::string musicFile_;
     bool musicLoop_ = false;
@@ -351,12 +426,29 @@ private:
     std::set<std::string> checked_;
     std::string musicBytes_;
     unsigned nextId_ = 1;
+    engine::EffectTimeline timeline_;          // without a device
+    // Opening on a worker: what it found, read once probed_ is set.
+    bool opening_ = false;
+    std::thread opener_;
+    std::atomic<bool> probed_{false};
+    bool probeOk_ = false, probeSubsystem_ = false;
+    std::string probeReason_;
+    std::vector<Pending> pending_;             // effects asked for while opening
+    bool effectsPaused_ = false;
 };
 
 }  // namespace
 
 std::shared_ptr<engine::Audio> makeMixerAudio(AudioOptions options) {
     return std::make_shared<MixerAudio>(std::move(options));
+}
+
+void setMasterVolume(engine::Audio& mixer, float level) {
+    if (auto* m = dynamic_cast<MixerAudio*>(&mixer)) m->setMaster(level);
+}
+
+void playHostSound(engine::Audio& mixer, const std::string& file) {
+    if (auto* m = dynamic_cast<MixerAudio*>(&mixer)) m->playHostSound(file);
 }
 
 void pollAudio(engine::Audio& audio) {
@@ -366,6 +458,11 @@ void pollAudio(engine::Audio& audio) {
 int effectsPlaying(engine::Audio& audio) {
     auto* m = dynamic_cast<MixerAudio*>(&audio);
     return m ? m->effectsPlaying() : 0;
+}
+
+bool openAudioDeviceLater(engine::Audio& mixer) {
+    auto* m = dynamic_cast<MixerAudio*>(&mixer);
+    return m && m->openLater();
 }
 
 }  // namespace sdl

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/fit.h"
 #include "engine/log.h"
 #include "sdl_backend.h"
 
@@ -89,17 +90,33 @@ public:
         drawCalls_ = 0;
         targets_.clear();
         viewport_ = vp;
+        // The game is drawn into a picture of its own rectangle; the border is added on the
+        // way to the screen (and into a read frame).
+        fullW_ = std::max(1, vp.frameWidth);
+        fullH_ = std::max(1, vp.frameHeight);
+        content_ = {0, 0, fullW_, fullH_};
+        if (vp.contentWidth > 0 && vp.contentHeight > 0) {
+            content_.x = std::clamp(vp.contentX, 0, fullW_ - 1);
+            content_.y = std::clamp(vp.contentY, 0, fullH_ - 1);
+            content_.width = std::clamp(vp.contentWidth, 1, fullW_ - content_.x);
+            content_.height = std::clamp(vp.contentHeight, 1, fullH_ - content_.y);
+        }
+        const float ox = vp.offsetX - float(content_.x);
+        const float oy = vp.offsetY - float(fullH_ - content_.y - content_.height);
         // A skipped frame leaves the last drawn one readable.
         if (!drawFrames_) {
             skipping_ = true;
-            current_ = Mapping{nullptr, vp.scale, vp.scale, vp.offsetX, vp.offsetY, float(vp.frameHeight), true};
+            current_ = Mapping{nullptr, vp.scale, vp.scale, ox, oy, float(content_.height), true};
             return;
         }
         skipping_ = false;
         frameDone_ = false;
-        direct_ = present_ && !readable_ && customErase_;
+        // The border is made from the game's picture, so only a frame without one can go
+        // straight into the window.
+        const bool bordered = content_.width < fullW_ || content_.height < fullH_;
+        direct_ = present_ && !readable_ && customErase_ && !bordered;
         if (!direct_) {
-            int w = std::max(1, vp.frameWidth), h = std::max(1, vp.frameHeight);
+            int w = content_.width, h = content_.height;
             if ((!frame_ && !frameFailed_) || w != frameW_ || h != frameH_) {
                 if (frame_) SDL_DestroyTexture(frame_);
                 frame_ = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -109,10 +126,10 @@ public:
                 if (!frame_) engine::log("render: cannot make a %dx%d frame (%s)", w, h, SDL_GetError());
             }
             // A window still shows something without the frame texture.
-            if (!frame_ && present_) direct_ = true;
+            if (!frame_ && present_ && !bordered) direct_ = true;
         }
-        current_ = Mapping{direct_ ? nullptr : frame_, vp.scale, vp.scale, vp.offsetX, vp.offsetY,
-                           float(std::max(1, vp.frameHeight)), !direct_ && !frame_};
+        current_ = Mapping{direct_ ? nullptr : frame_, vp.scale, vp.scale, ox, oy, float(content_.height),
+                           !direct_ && !frame_};
         SDL_SetRenderTarget(r_, current_.target);
         if (!current_.discard) clearTo(clear);
     }
@@ -166,7 +183,23 @@ public:
         }
         SDL_SetRenderTarget(r_, nullptr);
         SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(r_, frame_, nullptr, nullptr);
+        const engine::FrameRect& c = content_;
+        const SDL_Rect game{c.x, c.y, c.width, c.height};
+        SDL_RenderCopy(r_, frame_, nullptr, &game);
+        if (c.width < fullW_ || c.height < fullH_) {
+            // The border: the game's edge pixels stretched outwards, dimmed.
+            SDL_SetTextureColorMod(frame_, engine::kBorderShade, engine::kBorderShade, engine::kBorderShade);
+            const int w = frameW_, h = frameH_, right = c.x + c.width, bottom = c.y + c.height;
+            const SDL_Rect strips[][2] = {
+                {{0, 0, 1, h}, {0, c.y, c.x, c.height}},
+                {{w - 1, 0, 1, h}, {right, c.y, fullW_ - right, c.height}},
+                {{0, 0, w, 1}, {c.x, 0, c.width, c.y}},
+                {{0, h - 1, w, 1}, {c.x, bottom, c.width, fullH_ - bottom}},
+            };
+            for (const auto& [src, dst] : strips)
+                if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(r_, frame_, &src, &dst);
+            SDL_SetTextureColorMod(frame_, 255, 255, 255);
+        }
         SDL_RenderPresent(r_);
     }
 
@@ -223,15 +256,19 @@ public:
         if (!frameDone_ || !frame_) return false;
         SDL_Texture* before = SDL_GetRenderTarget(r_);
         SDL_SetRenderTarget(r_, frame_);
-        out.width = frameW_;
-        out.height = frameH_;
-        out.rgba.assign(size_t(frameW_) * frameH_ * 4, 0);
-        int rc = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), frameW_ * 4);
+        // The game's picture goes into its rectangle of the whole frame, the border around it.
+        out.width = fullW_;
+        out.height = fullH_;
+        out.rgba.assign(size_t(fullW_) * fullH_ * 4, 0);
+        const engine::FrameRect& c = content_;
+        unsigned char* at = out.rgba.data() + (size_t(c.y) * fullW_ + c.x) * 4;
+        int rc = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, at, fullW_ * 4);
         SDL_SetRenderTarget(r_, before);
         if (rc != 0) {
             engine::log("render: cannot read the frame (%s)", SDL_GetError());
             return false;
         }
+        engine::fillBorder(out.rgba.data(), fullW_, fullH_, c);
         // A screen has no transparency.
         for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
         return true;
@@ -271,11 +308,11 @@ public:
 
 private:
     // Texels per window unit of a target: as sharp as the frame (one texel per frame pixel at
-    // the current fit), but never more pixels than the frame itself has nor a side over the
+    // the current fit), but never more pixels than the game's picture has nor a side over the
     // ceiling, whatever the frame's shape. Below one texel per unit only under the ceiling.
     float targetScale(int width, int height) const {
         const double units = double(width) * height;
-        const double framePixels = double(std::max(1, viewport_.frameWidth)) * std::max(1, viewport_.frameHeight);
+        const double framePixels = double(std::max(1, content_.width)) * std::max(1, content_.height);
         double s = std::min<double>(viewport_.scale, std::sqrt(framePixels / units));
         s = std::max(s, 1.0);
         s = std::min({s, double(kMaxTargetSide) / std::max(width, height), std::sqrt(kMaxTargetPixels / units)});
@@ -465,7 +502,9 @@ private:
     engine::Viewport viewport_;
 
     SDL_Texture* frame_ = nullptr;
-    int frameW_ = 0, frameH_ = 0;
+    int frameW_ = 0, frameH_ = 0;              // the game's picture: its rectangle's size
+    int fullW_ = 1, fullH_ = 1;                // the whole frame, border included
+    engine::FrameRect content_;
     bool frameDone_ = false, frameFailed_ = false;
     Mapping current_;
     std::vector<Mapping> targets_;
