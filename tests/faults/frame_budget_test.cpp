@@ -1,8 +1,9 @@
 // Frames at the edges of what a display offers: the title's fade at the thinnest and largest
 // frames `--size` accepts, through the desktop host under an address-space cap. Off-screen
 // pictures were once sized by the frame's longer fit (two 12288 by 8192 targets for a
-// 2048 by 8192 frame, far over the cap); now they stay within the frame's own pixels, so the
-// fade and its screenshot fit in a few hundred megabytes.
+// 2048 by 8192 frame, far over the cap); now they stay within the frame's own pixels and a
+// 4096 side, so the fade and its screenshot fit in a few hundred megabytes. The large square
+// frames also draw a fade's targets scaled, which SDL's software rasterizer must survive.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -44,7 +45,7 @@ TEST(FrameBudget, TheFadeAtExtremeFramesFitsUnderAMemoryCap) {
     const fs::path script = dir / "fade.replay", shot = dir / "mid.png";
     // Into room selection; the screenshot is taken halfway through the fade.
     std::ofstream(script) << "wait 1\ntap 512 260\nwait 0.5\nscreenshot " << shot.string() << "\nwait 1\n";
-    for (const char* size : {"2048x8192", "8192x2048", "320x1280"}) {
+    for (const char* size : {"2048x8192", "8192x2048", "320x1280", "4096x4096", "8192x8192"}) {
         SCOPED_TRACE(size);
         fs::remove(shot);
         Outcome r = runCapped(std::string("--headless --mute --size ") + size + " --replay " + script.string(),

@@ -138,10 +138,13 @@ public:
         if (count < 3 || !v || current_.discard) return;
         count -= count % 3;
         SDL_Texture* tex = nullptr;
+        float texW = 0, texH = 0;
         if (texture) {
             Entry* e = entryFor(texture);
             if (!e || !e->tex) return;
             tex = e->tex;
+            texW = float(e->pixelWidth);
+            texH = float(e->pixelHeight);
         }
         scratch_.resize(size_t(count));
         for (int i = 0; i < count; ++i) {
@@ -153,7 +156,7 @@ public:
             o.tex_coord.y = v[i].v;
         }
         ++drawCalls_;
-        if (software_) splitLargeTriangles(count);
+        if (software_ && tex) splitLargeTriangles(count, texW, texH);
         if (blend == BlendMode::Erase && !customErase_) {
             eraseBySoftware(tex, scratch_.data(), count);
             return;
@@ -388,17 +391,25 @@ private:
     }
 
     // SDL's software rasterizer reads outside its buffers when a textured triangle drawn one
-    // texel to one pixel covers more than about half a million pixels (a fixed-point product
-    // overflows); such triangles are cut at their midpoints, which interpolates exactly the same.
-    void splitLargeTriangles(int& count) {
+    // texel to one pixel covers more than about half a million pixels, as a fade's target does
+    // at 960 by 640; such triangles (and only those: cutting scaled ones trips another of its
+    // faults at large frames) are cut at their midpoints, which interpolates exactly the same.
+    void splitLargeTriangles(int& count, float texW, float texH) {
         constexpr float kMaxDoubleArea = 1 << 18;
         auto area2 = [](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
             return std::fabs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
                              (c.position.x - a.position.x) * (b.position.y - a.position.y));
         };
+        auto texels2 = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+            return std::fabs((b.tex_coord.x - a.tex_coord.x) * (c.tex_coord.y - a.tex_coord.y) -
+                             (c.tex_coord.x - a.tex_coord.x) * (b.tex_coord.y - a.tex_coord.y)) * texW * texH;
+        };
+        auto oneToOne = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+            float px = area2(a, b, c);
+            return px > kMaxDoubleArea && std::fabs(texels2(a, b, c) - px) < px * 0.02f;
+        };
         bool any = false;
-        for (int i = 0; i + 2 < count && !any; i += 3)
-            any = area2(scratch_[i], scratch_[i + 1], scratch_[i + 2]) > kMaxDoubleArea;
+        for (int i = 0; i + 2 < count && !any; i += 3) any = oneToOne(scratch_[i], scratch_[i + 1], scratch_[i + 2]);
         if (!any) return;
         split_.clear();
         auto mid = [](const SDL_Vertex& a, const SDL_Vertex& b) {
@@ -421,7 +432,11 @@ private:
                 add(ca, bc, c, depth - 1);
                 add(ab, bc, ca, depth - 1);
             };
-        for (int i = 0; i + 2 < count; i += 3) add(scratch_[i], scratch_[i + 1], scratch_[i + 2], 12);
+        for (int i = 0; i + 2 < count; i += 3) {
+            const SDL_Vertex &a = scratch_[i], &b = scratch_[i + 1], &c = scratch_[i + 2];
+            if (oneToOne(a, b, c)) add(a, b, c, 12);
+            else split_.insert(split_.end(), {a, b, c});
+        }
         scratch_.swap(split_);
         count = int(scratch_.size());
     }
