@@ -12,7 +12,6 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "backend/null/null_backend.h"
@@ -58,12 +57,17 @@ public:
         }
         if (options_.openInBackground) {
             // Probing a sound system can take a tenth of a second: the first frame does not wait.
-            opening_ = true;
-            opener_ = std::thread([this] {
-                probeOk_ = openMixer(probeSubsystem_, probeReason_);
-                probed_.store(true, std::memory_order_release);
-            });
-            return;
+            // An SDL thread, so SDL frees the error buffer it keeps per thread when it ends.
+            opener_ = SDL_CreateThread(
+                [](void* self) {
+                    auto* m = static_cast<MixerAudio*>(self);
+                    m->probeOk_ = openMixer(m->probeSubsystem_, m->probeReason_);
+                    m->probed_.store(true, std::memory_order_release);
+                    return 0;
+                },
+                "audio-open", this);
+            opening_ = opener_ != nullptr;
+            if (opening_) return;
         }
         std::string reason;
         if (!openDevice(reason))
@@ -76,7 +80,8 @@ public:
     // stopped meanwhile. Called by every method and once a frame by the host.
     void poll() {
         if (!opening_ || !probed_.load(std::memory_order_acquire)) return;
-        opener_.join();
+        SDL_WaitThread(opener_, nullptr);
+        opener_ = nullptr;
         opening_ = false;
         subsystem_ = probeSubsystem_;
         std::vector<Pending> pending = std::move(pending_);
@@ -150,7 +155,7 @@ public:
 
     ~MixerAudio() override {
         if (opening_) {
-            opener_.join();
+            SDL_WaitThread(opener_, nullptr);
             subsystem_ = probeSubsystem_;
             if (probeOk_) deviceOpened();
         }
@@ -429,7 +434,7 @@ private:
     engine::EffectTimeline timeline_;          // without a device
     // Opening on a worker: what it found, read once probed_ is set.
     bool opening_ = false;
-    std::thread opener_;
+    SDL_Thread* opener_ = nullptr;
     std::atomic<bool> probed_{false};
     bool probeOk_ = false, probeSubsystem_ = false;
     std::string probeReason_;
