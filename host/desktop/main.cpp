@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 
+#include "asset_search.h"
 #include "cli.h"
 #include "net/curl_http.h"
 #include "desktop_activity.h"
@@ -26,16 +28,13 @@
 #include "replay.h"
 #include "sdl_backend.h"
 #include "settings.h"
+#include "window_identity.h"
 #include "window_input.h"
 
 #if __has_include("AppDelegate.h")
 #include "AppDelegate.h"
 #include "GoogleAnalytics.h"
 #define LH_HAVE_GAME 1
-#endif
-
-#ifndef LH_ASSET_DIR
-#define LH_ASSET_DIR ""
 #endif
 
 namespace {
@@ -48,18 +47,6 @@ constexpr float kStep = 1.0f / 60.0f;
 // ============================================================================================
 // [SECTION] set-up
 // ============================================================================================
-
-std::string chooseAssetDir(const std::string& given) {
-    if (!given.empty()) return given;
-    std::error_code ec;
-    std::string built = LH_ASSET_DIR;
-    if (!built.empty() && fs::is_directory(built, ec)) return built;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) return (exe.parent_path() / "assets").string();
-    engine::log("assets: no asset folder at %s or beside the program; every picture will be a placeholder",
-                built.c_str());
-    return built;
-}
 
 bool readFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -318,7 +305,15 @@ int main(int argc, char** argv) {
         h.recorder->record("log", {{"text", line}});
     });
 
-    std::string assetDir = chooseAssetDir(o.assets);
+    const desktop::AssetChoice assets =
+        desktop::findAssetDir({o.assets, std::getenv(desktop::kAssetVariable), desktop::programDir()});
+    if (assets.dir.empty()) {
+        engine::setLogSink(nullptr);
+        std::fprintf(stderr, "little-hooves: no usable asset folder; looked at: %s\n", assets.looked.c_str());
+        return 4;
+    }
+    const std::string& assetDir = assets.dir;
+    engine::log("assets: %s", assetDir.c_str());
     desktop::DesktopActivity activity(desktop::loadSettings(desktop::settingsPath()),
                                       o.language.empty() ? desktop::environmentLanguage()
                                                          : desktop::languageCode(o.language));
@@ -333,6 +328,7 @@ int main(int argc, char** argv) {
         }
     } else {
         desktop::WindowInput::setHints();
+        desktop::nameTheApplication();
         // Display libraries that find nothing print their own complaints; ours below says it.
         int saved = ::dup(2), null = ::open("/dev/null", O_WRONLY);
         if (saved >= 0 && null >= 0) ::dup2(null, 2);
@@ -367,6 +363,8 @@ int main(int argc, char** argv) {
             engine::setLogSink(nullptr);
             return noDisplay(why.c_str());
         }
+        // After the renderer: making it may remake the window, which forgets a minimum size.
+        desktop::dressWindow(h.window, assetDir);
         if (!sdl::rendererOutputSize(*h.renderer, h.frameW, h.frameH)) SDL_GetWindowSize(h.window, &h.frameW, &h.frameH);
         int ww = 0, wh = 0;
         SDL_GetWindowSize(h.window, &ww, &wh);
