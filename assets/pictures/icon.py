@@ -35,6 +35,9 @@ def draw(cr, size):
     fp = kit.head(cr, cx, cy, r, style.BABY_COAT, width=w)
     kit.mane(cr, cx, cy, r, style.BABY_MANE, 0, width=w)
     for (ex, ey), side in ((fp.left_eye, -1), (fp.right_eye, 1)):
+        if size <= 16:      # whites and lids would blur into grey: two dark eyes
+            kit.pupil(cr, ex, ey + 4, fp.eye_rx * 0.9)
+            continue
         kit.eye_white(cr, ex, ey, fp.eye_rx, fp.eye_ry, 6 * bold)
         kit.pupil(cr, ex + 3, ey + 4, fp.pupil_r)
         kit.eyelid(cr, ex, ey, fp.eye_rx, fp.eye_ry, 1, side=side, width=6 * bold)
