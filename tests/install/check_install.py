@@ -7,6 +7,7 @@ usage: check_install.py stage|package --build DIR --source DIR --version V --app
 Prints every failed check and exits 1 when there was one.
 """
 import argparse
+import gzip
 import os
 import pathlib
 import re
@@ -124,10 +125,10 @@ def check_tree(root, args, program):
         if icon.is_file():
             n, w, h = colours(icon)
             check((w, h) == (size, size), f"icon {size} is {w}x{h}")
-    man = run(["man", "-l", "-P", "cat", root / "share" / "man" / "man6" / "little-hooves.6.gz"],
-              env={"MANWIDTH": "100"})
-    for section in ("OPTIONS", "KEYS", "FILES", "EXIT STATUS", "--headless", "settings.ini"):
-        check(section in man.stdout, f"the man page has no {section!r}")
+    page = root / "share" / "man" / "man6" / "little-hooves.6.gz"
+    man = gzip.decompress(page.read_bytes()).decode("utf-8") if page.is_file() else ""
+    for section in (".SH OPTIONS", ".SH KEYS", ".SH FILES", '.SH "EXIT STATUS"', r"\-\-headless", "settings.ini"):
+        check(section in man, f"the man page has no {section!r}")
 
 
 def asset_search(program, args, work):
