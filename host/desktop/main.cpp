@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -39,7 +38,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using desktop::ReplayStep;
 
 constexpr float kStep = 1.0f / 60.0f;
