@@ -227,7 +227,10 @@ void Bath_View::parkArrow() {
     park(arrow);
 }
 
-void Bath_View::takeTool(Tool tool, bool parksArrow) {
+bool Bath_View::takeTool(Tool tool, bool parksArrow) {
+    // While the room's touches are off (after a toy, the ball or a falling piece of dirt) the
+    // button keeps its tool: nothing would follow the finger or bring the button back.
+    if (!isTouchEnabled()) return false;
     ToolSlot& slot = tools[tool];
     slot.inHand = 1;
     slot.sprite->setPosition(slot.button->position());
@@ -235,6 +238,7 @@ void Bath_View::takeTool(Tool tool, bool parksArrow) {
     if (parksArrow) parkArrow();
     func_hide_sett_button();
     slot.button->applyHidden(true);
+    return true;
 }
 
 void Bath_View::func_shampoo_Action(engine::Node*) { takeTool(kShampoo, false); }
@@ -243,11 +247,11 @@ void Bath_View::func_soap_Action(engine::Node*) { takeTool(kSoap, true); }
 void Bath_View::func_nipple_Action(engine::Node*) { takeTool(kNipple, true); }
 
 void Bath_View::func_towel_Action(engine::Node*) {
-    takeTool(kTowel, true);
-    func_drop_anim();
+    if (takeTool(kTowel, true)) func_drop_anim();
 }
 
 void Bath_View::func_shower_Action(engine::Node*) {
+    if (!isTouchEnabled()) return;
     if (showerParticle) {
         showerParticle->removeFromParent();
         showerParticle = nullptr;

@@ -131,6 +131,7 @@ public:
     TamImage* eyebrows = nullptr;
     int eyesLowered = 0;
     int eyesShifted = 0;
+    engine::Vec2 leftPupilRest, rightPupilRest;  // where the pupils were built
     int faceNormal = 1;
     // Set while a tool wants the weird face to hold (no return to normal, no new cycle count).
     bool holdWeirdFace = false;
@@ -183,9 +184,10 @@ protected:
 private:
     void setLips(RoomExpression e);
     void eyelidFrames(int first, int second);
-    void movePupil(TamImage* pupil, float dx, float dy);
-    void undoLowering();
-    void undoShift();
+    // Both pupils to their rest points plus the expression's offsets (reference units). The
+    // targets are absolute, so whatever moved a pupil meanwhile, the normal face ends at rest.
+    void placePupils(float dxLeft, float dyLeft, float dxRight, float dyRight);
+    void movePupil(TamImage* pupil, engine::Vec2 rest, float dx, float dy);
     void scheduleReturnToNormal();
     void startCloud(TamImage* cloud, int index);
     TamButton* panelButton(TamButtonImage* item, int z);

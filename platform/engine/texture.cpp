@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "files.h"
 #include "log.h"
 #include "services.h"
 
@@ -68,6 +69,8 @@ bool decode(png_image& img, Image& out, std::string& why) {
 }
 
 bool decodeFile(const std::string& path, Image& out, std::string& why) {
+    why = checkReadableFile(path, kMaxPictureFileBytes);
+    if (!why.empty()) return false;
     std::ifstream probe(path, std::ios::binary);
     if (!probe) { why = std::strerror(errno); return false; }
     char sig[8] = {};

@@ -59,11 +59,9 @@ void walkThroughTheGame(rig::Game& g) {
     ASSERT_EQ(g.screenName(), "HelloWorld");
     g.advance(1);
     g.tap(faults::kPlayX, faults::kPlayY);
-    g.advance(1.5);
-    ASSERT_EQ(g.screenName(), "LevelScreen");
+    ASSERT_TRUE(g.settleOn("LevelScreen")) << g.screenName();
     g.tap(faults::kBackX, faults::kBackY);
-    g.advance(1.5);
-    ASSERT_EQ(g.screenName(), "HelloWorld");
+    ASSERT_TRUE(g.settleOn("HelloWorld")) << g.screenName();
     g.advance(2);
 }
 
@@ -75,7 +73,7 @@ std::string plist(const std::string& body) {
 
 TEST(BadInput, WithoutAnyAssetsTheTitleBuildsAndNamesWhatIsMissing) {
     TempDir empty;
-    for (const std::string dir : {empty.path.string(), (empty.path / "not-there").string()}) {
+    for (const std::string& dir : {empty.path.string(), (empty.path / "not-there").string()}) {
         SCOPED_TRACE(dir);
         rig::Options o;
         o.assetDir = dir;

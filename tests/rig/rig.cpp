@@ -7,6 +7,9 @@
 
 #include "AppDelegate.h"
 #include "GoogleAnalytics.h"
+#include "LevelScreen.h"
+#include "Rooms.h"
+#include "TamNavigation.h"
 #include "net/curl_http.h"
 #include "engine/log.h"
 #include "host_bridge.h"
@@ -184,6 +187,30 @@ void Game::recreateContext() {
 }
 
 void Game::resizeFrame(int width, int height) { host::onSurfaceResized(width, height); }
+
+// ---- Screens without the way there --------------------------------------------------------------
+
+void Game::openRoom(int page) {
+    // An empty scene first: nothing of the title (its timers, its voice) runs into the room.
+    director().replaceScene(engine::Scene::create());
+    frames();
+    if (!enterRoom(page)) return;
+    frames();
+}
+
+void Game::openRoomSelection(int page) {
+    level_select = page;
+    TamNavigation::presentView(LevelScreen::scene());
+    frames();
+}
+
+bool Game::settleOn(const std::string& screen, double limit) {
+    for (int i = 0; i <= int(std::lround(limit / kFrame)); ++i) {
+        if (screenName() == screen && !director().inTransition()) return true;
+        frames();
+    }
+    return false;
+}
 
 // ---- HTTP --------------------------------------------------------------------------------------
 

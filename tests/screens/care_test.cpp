@@ -25,12 +25,7 @@ constexpr Vec2 kParked{10000, 10000};
 class CareTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        level_select = 3;
-        g.advance(0.5);
-        g.tap(512, 230);
-        g.advance(1.1);
-        g.tap(512, 384);
-        for (int i = 0; i < 300 && !g.screenAs<Care_View>(); ++i) g.frames();
+        g.openRoom(3);
         care = g.screenAs<Care_View>();
         ASSERT_NE(care, nullptr);
         entered = g.now();
@@ -496,4 +491,19 @@ TEST_F(CareTest, StripsReplaceEachOtherAndOnlyTheFirstBuildSlidesIn) {
     for (const auto& child : care->children()) drops += dynamic_cast<TamButton*>(child.get()) && child->zOrder() == 200;
     EXPECT_EQ(drops, 2) << "the old decorations are gone";
     EXPECT_EQ(count(g.effects(), "wing button.ogg"), 2);
+}
+
+// A toy slid under the panel at the strip's end is drawn covered and cannot be chosen there.
+TEST_F(CareTest, AToyUnderThePanelTakesNoTap) {
+    settle();
+    playTo(Care_View::kToy);
+    ASSERT_TRUE(waitUntil([&] { return stripAtRest(); }));
+    take(Care_View::kToy);
+    lift(buttonAt(Care_View::kToy));
+    ASSERT_TRUE(waitUntil([&] { return stripAtRest(); }));
+    const size_t tapped = screens::tapEachCovered(g, care->thumbStrip, [&](engine::MenuItem* item) {
+        EXPECT_EQ(count(g.effects(), "more button.ogg"), 0) << "toy " << item->tag();
+        EXPECT_NE(care->selectedThumb, item->tag()) << "toy " << item->tag();
+    });
+    EXPECT_GT(tapped, 0u);
 }

@@ -12,8 +12,10 @@
 #include <map>
 #include <set>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "sdl_backend.h"
+#include "sound_budget.h"
 
 namespace sdl {
 namespace {
@@ -85,11 +87,15 @@ public:
         musicFile_ = file;
         musicLoop_ = loop;
         if (!device_) {
-            checkExists(file);
+            checkSilently(file, false);
             musicState_ = Playing;
             return;
         }
-        music_ = Mix_LoadMUS(pathFor(file).c_str());
+        std::string bytes;
+        if (!readChecked(file, false, bytes)) return;
+        // The mixer streams from these bytes for as long as the tune plays.
+        musicBytes_ = std::move(bytes);
+        music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size())), 1);
         if (!music_) {
             complainOnce(file, Mix_GetError());
             return;
@@ -108,6 +114,7 @@ public:
             if (music_) Mix_FreeMusic(music_);
         }
         music_ = nullptr;
+        musicBytes_.clear();
         musicState_ = Stopped;
     }
 
@@ -139,7 +146,7 @@ public:
     unsigned playEffect(const std::string& file, bool loop) override {
         unsigned id = nextId_++;
         if (!device_) {
-            checkExists(file);
+            checkSilently(file, true);
             return id;
         }
         Mix_Chunk* chunk = chunkFor(file);
@@ -183,8 +190,10 @@ private:
     Mix_Chunk* chunkFor(const std::string& file) {
         auto it = chunks_.find(file);
         if (it != chunks_.end()) return it->second;
+        std::string bytes;
+        if (!readChecked(file, true, bytes)) return nullptr;
         // The stream is closed here, not by the mixer, which leaks it on some broken files.
-        SDL_RWops* rw = SDL_RWFromFile(pathFor(file).c_str(), "rb");
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
         Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (!chunk) {
@@ -195,10 +204,29 @@ private:
         return chunk;
     }
 
-    // Silent runs still name the sounds that are missing, as a device would.
-    void checkExists(const std::string& file) {
-        if (complained_.count(file)) return;
-        if (::access(pathFor(file).c_str(), R_OK) != 0) complainOnce(file, "no such file");
+    // The file is a regular one of bounded size and its header keeps to the budget, checked
+    // before the mixer decodes anything; otherwise it is named once and stays silent.
+    bool readChecked(const std::string& file, bool effect, std::string& bytes) {
+        if (complained_.count(file)) return false;
+        std::string why;
+        if (!engine::readBoundedFile(pathFor(file), effect ? engine::kMaxSoundFileBytes : engine::kMaxMusicFileBytes,
+                                     bytes, why)) {
+            complainOnce(file, why.c_str());
+            return false;
+        }
+        why = checkSound(bytes, effect);
+        if (!why.empty()) {
+            complainOnce(file, why.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    // Silent runs name the sounds a device would refuse, once each.
+    void checkSilently(const std::string& file, bool effect) {
+        if (!checked_.insert(file).second) return;
+        std::string bytes;
+        readChecked(file, effect, bytes);
     }
 
     // A missing or broken sound is named once; later requests stay silent.
@@ -216,6 +244,8 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<int, unsigned> channels_;
     std::set<std::string> complained_;
+    std::set<std::string> checked_;
+    std::string musicBytes_;
     unsigned nextId_ = 1;
 };
 
