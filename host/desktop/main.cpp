@@ -328,7 +328,8 @@ int main(int argc, char** argv) {
         desktop::findAssetDir({o.assets, std::getenv(desktop::kAssetVariable), desktop::programDir()});
     if (assets.dir.empty()) {
         engine::setLogSink(nullptr);
-        std::fprintf(stderr, "little-hooves: no usable asset folder; looked at: %s\n", assets.looked.c_str());
+        std::fprintf(stderr, "little-hooves: no usable asset folder; looked at: %s\n",
+                     engine::printable(assets.looked).c_str());
         return 4;
     }
     const std::string& assetDir = assets.dir;
