@@ -543,6 +543,23 @@ void RoomFrame::func_begin_sound() { audio().playEffect(values_.greeting); }
 
 void RoomFrame::func_enable_touch() { setTouchEnabled(true); }
 
+void RoomFrame::playToolSound(const char* file, bool loop) {
+    std::erase_if(toolSounds_, [](const auto& s) { return !audio().isEffectPlaying(s.second); });
+    toolSounds_.emplace_back(file, audio().playEffect(file, loop));
+}
+
+void RoomFrame::keepToolSound(const char* file, bool loop) {
+    for (const auto& [name, id] : toolSounds_)
+        if (name == file && audio().isEffectPlaying(id)) return;
+    stopToolSounds();
+    playToolSound(file, loop);
+}
+
+void RoomFrame::stopToolSounds() {
+    for (const auto& sound : toolSounds_) audio().stopEffect(sound.second);
+    toolSounds_.clear();
+}
+
 void RoomFrame::playSparkleAt(float x, float y) {
     if (!toolFinishParticle) return;
     toolFinishParticle->setPosition(at(x, y));

@@ -6,7 +6,9 @@
 // the frame steps themselves.
 #pragma once
 #include <array>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "TamButton.h"
 #include "TamButtonImage.h"
@@ -169,6 +171,13 @@ protected:
     void stopExpressionCycle();
     // Stops, moves it to the reference point and restarts the completion sparkle.
     void playSparkleAt(float x, float y);
+    // Sounds a tool makes while it works (rubbing, spraying, its chime). They are remembered,
+    // so that a tool stops its own sounds and never cuts the voice line asking for it.
+    void playToolSound(const char* file, bool loop = false);
+    // The file as a tool sound, unless it still sounds from before (then nothing restarts);
+    // other tool sounds stop first.
+    void keepToolSound(const char* file, bool loop = false);
+    void stopToolSounds();
     static void pulse(TamButton* menu);
     // The reference space in window units.
     static engine::Vec2 at(float x, float y);
@@ -193,4 +202,5 @@ private:
     TamButton* panelButton(TamButtonImage* item, int z);
 
     const RoomValues& values_;
+    std::vector<std::pair<std::string, unsigned>> toolSounds_;   // file and effect id
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Make the game's sounds from the recipes in recipes.txt.
 
-Voice lines are spoken by Festival's HTS voice, made a small child's inside the vocoder; tunes
+Voice lines are read by Festival and voiced by hts_engine with its HTS voice, made a small
+child's inside the vocoder; tunes
 are written as MIDI and played by fluidsynth on the General MIDI soundfont; effects are
 synthesised by sox. Every sound is levelled to the loudness of its kind (EBU R 128, measured by
 ffmpeg) and encoded by oggenc with a serial number derived from the file name, so the same
@@ -27,6 +28,7 @@ RATE = 22050           # voices and effects
 TUNE_RATE = 44100      # tunes: the soundfont's bells and harps keep their sparkle
 OGG_QUALITY = "2"
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+HTS_VOICE = "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice"
 
 # Integrated loudness every sound of a kind is brought to (LUFS). Voices sit clearly above
 # the music that plays under them; effects between.
@@ -296,23 +298,28 @@ def fit_length(samples, seconds, loop, rate=RATE, fade=0.01):
 # Voice lines: Festival's HTS voice, younger inside the vocoder
 # ---------------------------------------------------------------------------------------------
 
+RISE_SECONDS = 0.45    # a question's rise bends this much of the line's end
+
+
 def voice_settings(blocks, r):
-    """(text, vocoder options) of a voice line: the shared [voice] settings, the mood its last
-    mark gives (glad '!', asking '?', warm '.') and the line's own pitch and speed."""
+    """(text, vocoder options, rise in cents) of a voice line: the shared [voice] settings, the
+    mood its last mark gives (glad '!', asking '?', warm '.') and the line's own settings."""
     v = blocks["voice"]
     text = r.get("say", r.header[:-4])
-    pitch, speed = float(v.get("pitch", "0")), float(v.get("speed", "1"))
+    pitch, speed, rise = float(v.get("pitch", "0")), float(v.get("speed", "1")), 0.0
     for source in (v.get("mood " + text.rstrip()[-1:], ""), " ".join(
-            f"{k} {r.get(k)}" for k in ("pitch", "speed") if r.get(k))):
+            f"{k} {r.get(k)}" for k in ("pitch", "speed", "rise") if r.get(k))):
         words = source.split()
         for key, value in zip(words[::2], words[1::2]):
             if key == "pitch":
                 pitch += float(value)
             elif key == "speed":
                 speed *= float(value)
+            elif key == "rise":
+                rise += float(value)
             else:
                 raise ValueError(f"{r.header}: unknown voice setting {key!r}")
-    return text, [("-a", float(v.get("alpha", "0.42"))), ("-fm", pitch), ("-r", speed)]
+    return text, [("-a", float(v.get("alpha", "0.42"))), ("-fm", pitch), ("-r", speed)], rise
 
 
 def scheme_string(text):
@@ -320,21 +327,30 @@ def scheme_string(text):
 
 
 def make_voice(blocks, name, r, tmp):
-    text, options = voice_settings(blocks, r)
+    """Festival reads the text and writes the full-context labels of its phones; hts_engine
+    voices them with the child's settings (Festival's own HTS module ignores the all-pass
+    constant and the half tones)."""
+    text, options, rise = voice_settings(blocks, r)
     v = blocks["voice"]
-    wav = tmp / "voice.wav"
-    params = " ".join(f"'(\"{k}\" {value:.4f})" for k, value in options)
+    labels, wav = tmp / "voice.lab", tmp / "voice.wav"
     script = tmp / "say.scm"
     script.write_text(
         f"({v.get('festival', 'voice_cmu_us_slt_arctic_hts')})\n"
-        f"(set! hts_engine_params (append hts_engine_params (list {params})))\n"
         f"(set! utt (utt.synth (Utterance Text {scheme_string(text)})))\n"
-        f"(utt.save.wave utt {scheme_string(str(wav))} 'riff)\n", encoding="utf-8")
+        f"(hts_dump_feats utt hts_feats_list {scheme_string(str(labels))})\n", encoding="utf-8")
     run(["festival", "--batch", str(script)])
-    if not wav.is_file():
-        raise RuntimeError(f"{name}: festival wrote no speech")
-    samples = decode(wav)
-    return sox_effects(samples, v.get("post", "").split() + r.get("post", "").split())
+    if not labels.is_file() or not labels.read_text().strip():
+        raise RuntimeError(f"{name}: festival wrote no labels for {text!r}")
+    run(["hts_engine", "-m", v.get("htsvoice", HTS_VOICE),
+         *[str(x) for k, value in options for x in (k, f"{value:.4f}")], "-ow", str(wav), str(labels)])
+    samples = sox_effects(decode(wav), v.get("post", "").split() + r.get("post", "").split())
+    if rise:
+        # The voice's own questions fall at the end; the last word is bent up instead. Only
+        # its pitch moves, by a few half tones, so the child's timbre stays the vocoder's.
+        start = max(0.0, len(samples) / RATE - RISE_SECONDS)
+        samples = sox_effects(samples, ["bend", "-f", "50", "-o", "16",
+                                        f"{start:.3f},{rise:.0f},{RISE_SECONDS - 0.1:.3f}"])
+    return samples
 
 
 # ---------------------------------------------------------------------------------------------

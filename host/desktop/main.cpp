@@ -395,7 +395,8 @@ int main(int argc, char** argv) {
     engine::Services& services = h.services;
     services.renderer = h.renderer;
     // Headless time runs faster than a clock, so it stays silent.
-    services.audio = engine::makeRecordingAudio(sdl::makeMixerAudio({assetDir, o.mute || o.headless}), h.recorder);
+    services.audio = engine::makeRecordingAudio(
+        sdl::makeMixerAudio({assetDir, o.mute || o.headless, [&h] { return h.clock; }}), h.recorder);
     services.http = engine::makeRecordingHttp(net::makeCurlHttpClient(), h.recorder);
     services.fonts = sdl::makeTtfFonts();
     services.host = host::makeHostServices();

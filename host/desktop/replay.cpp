@@ -2,8 +2,9 @@
 #include "replay.h"
 
 #include <cfloat>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "engine/printable.h"
@@ -53,11 +54,17 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// Every value ends as a float somewhere: one that is finite only as a double (1e308) is none.
+// Plain decimals only (no hex, no inf or nan words). strtod rather than from_chars: the
+// browser build's C++ library has no floating-point from_chars, and the program never sets a
+// locale, so the decimal point is always '.'. Every value ends as a float somewhere: one that
+// is finite only as a double (1e308) is none.
 bool number(std::string_view w, double& out) {
     if (!w.empty() && w.front() == '+') w.remove_prefix(1);
-    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
-    return ec == std::errc() && end == w.data() + w.size() && std::isfinite(out) && std::fabs(out) <= FLT_MAX;
+    if (w.empty() || w.front() == '+' || w.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
+    std::string s(w);
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out) && std::fabs(out) <= FLT_MAX;
 }
 
 bool coordinate(double v) { return std::fabs(v) <= kMaxReplayCoordinate; }

@@ -235,6 +235,8 @@ LINE_GAPS = {
     "hey its a bathing time.ogg": 2.0,              # "shampoo plz" 2 s after it
     "oh the soap has a good fragrance.ogg": 2.8,    # "shower plz" 2.8 s after it
     "oh i am confuse.ogg": 6.0,                     # the food room's wish at 8 s
+    "o ho i need an ice-cream.ogg": 2.0,            # a first wish at once, the greeting at 2 s
+    "i need a juice.ogg": 2.0,
     "good the baby is healthy.ogg": 5.0,            # the X-ray ends 5 s later, stopping effects
 }
 # A line said at once with the next one already scheduled after less time than any spoken
@@ -390,7 +392,6 @@ HARD_LINES = {
     "i need a soothifier.ogg": "a made-up word the dictionary lacks; heard as three or four",
     "hey sonography.ogg": "a word the dictionary lacks; heard as several, leaving one known word",
     "ahaa.ogg": "one short interjection: any slip is the whole line",
-    "they so nice.ogg": "\"they're so\" runs together into \"there's some\" at a child's pitch",
     "i need a juice.ogg": "\"need a juice\" runs together into \"know that just\" at a child's pitch",
 }
 

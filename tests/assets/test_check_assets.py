@@ -261,6 +261,45 @@ beat: 81:1 | 81:1
         self.assertEqual({m.channel for m in beat if hasattr(m, "channel")}, {9})
         self.assertFalse([m for m in beat if m.type == "program_change"])
 
+    def test_a_lines_voice_adds_its_mood_and_its_own_settings(self):
+        blocks = soundgen.parse("""
+[voice]
+alpha: 0.5
+pitch: 5
+speed: 0.9
+mood !: pitch 1 speed 1.1
+mood ?: rise 400
+mood .: louder 3
+[glad.ogg]
+kind: voice
+say: wow!
+pitch: -2
+[asks.ogg]
+kind: voice
+say: do I?
+[plain.ogg]
+kind: voice
+[odd.ogg]
+kind: voice
+say: hm.
+""")
+        cases = [
+            ("glad.ogg", "wow!", 4.0, 0.99, 0.0),
+            ("asks.ogg", "do I?", 5.0, 0.9, 400.0),
+            ("plain.ogg", "plain", 5.0, 0.9, 0.0),           # the file name is said
+        ]
+        for name, text, pitch, speed, rise in cases:
+            with self.subTest(name=name):
+                said, options, bend = soundgen.voice_settings(blocks, blocks[name])
+                self.assertEqual(said, text)
+                options = dict(options)
+                self.assertEqual(options["-a"], 0.5)
+                self.assertAlmostEqual(options["-fm"], pitch)
+                self.assertAlmostEqual(options["-r"], speed)
+                self.assertEqual(bend, rise)
+        with self.assertRaises(ValueError):                  # a setting the voice lacks
+            soundgen.voice_settings(blocks, blocks["odd.ogg"])
+
     def test_bad_notes_are_named(self):
         for notes in ("H4:1", "C4", "C4:0", "C11:1"):
             with self.subTest(notes=notes):

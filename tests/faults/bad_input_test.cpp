@@ -23,18 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch folder removed with the test.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "lh-faults-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using faults::TempDir;
 
 // The built asset set, every file linked but `broken`, which is written with `content`.
 void copyWithOneBroken(const fs::path& into, const std::string& broken, const std::string& content) {
@@ -129,7 +118,7 @@ TEST(BadInput, ATruncatedOggIsNamedOnceAndStaysSilent) {
         copyWithOneBroken(dir.path, "Lullabrook.ogg", prefixOf("Lullabrook.ogg", bytes));
         rig::Game g;      // only for the log
         g.clearEvents();
-        auto audio = sdl::makeMixerAudio({dir.path.string(), false});
+        auto audio = sdl::makeMixerAudio({dir.path.string(), false, {}});
         if (g.logged("audio: no device")) GTEST_SKIP() << "no SDL audio driver here";
         for (int i = 0; i < 3; ++i) audio->playEffect("Lullabrook.ogg");
         audio->playMusic("Lullabrook.ogg", true);

@@ -29,17 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "lh-budget-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using faults::TempDir;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -178,22 +168,28 @@ TEST(Budgets, TouchesAtPointsThatAreNotFiniteNeverReachTheScene) {
                             {-FLT_MAX, 200}, {3.4e38f, 3.4e38f}, {1e30f, 1e30f}};
     for (int page = 0;; ++page) {
         rig::Game g;
-        if (page > 0) {
-            engine::Ref<engine::Scene> room = createRoomScene(page);
-            if (!room) break;
-            g.director().replaceScene(room);
-        }
+        if (page > 0 && !createRoomScene(page)) break;   // past the last room
+        if (page > 0) g.openRoom(page);
         g.advance(2);
         SCOPED_TRACE(g.screenName());
+        // Fingers that begin on whatever lies on a grid over the frame (a tool, a toy, a face)
+        // and move out to the point, and taps there.
+        std::string broken;
         for (const auto& p : bad) {
             g.tap(p[0], p[1]);
-            g.drag(500, 400, p[0], p[1], 0.2);
-            g.down(500, 400, 1);
-            g.move(p[0], p[1], 1);
-            g.up(p[0], p[1], 1);
+            for (float x = 100; x < 1024; x += 200)
+                for (float y = 100; y < 768; y += 150) {
+                    g.down(x, y, 1);
+                    g.frames(2);
+                    g.move(p[0], p[1], 1);
+                    g.frames(2);
+                    if (broken.empty()) broken = faults::nonFiniteNode(g.scene());
+                    g.up(p[0], p[1], 1);
+                }
             g.advance(0.3);
         }
         g.advance(3);
+        EXPECT_EQ(broken, "") << "while a finger was out there";
         EXPECT_EQ(faults::nonFiniteNode(g.scene()), "");
         EXPECT_EQ(faults::countLogs(g, "such points are ignored"), 1);
         EXPECT_EQ(g.director().touches().activeTouchCount(), 0) << "every touch that began has ended";

@@ -7,6 +7,7 @@ between them. Screenshots the script takes land in the working directory (--out,
 temporary one).
 
 usage: check_replay.py GAME REPLAY [--out DIR] [--assets DIR]
+       check_replay.py --trace TRACE REPLAY     (a trace another host wrote, e.g. the browser's)
 """
 import argparse
 import json
@@ -51,16 +52,31 @@ def check(trace, wanted):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("game")
-    parser.add_argument("replay", type=Path)
+    parser.add_argument("game", nargs="?")
+    parser.add_argument("replay", type=Path, nargs="?")
     parser.add_argument("--out", type=Path)
     parser.add_argument("--assets")
+    parser.add_argument("--trace", type=Path, help="check this trace instead of running GAME")
     args = parser.parse_args()
+    if args.trace and args.game and not args.replay:
+        args.game, args.replay = None, Path(args.game)
+    if not args.replay or not (args.trace or args.game):
+        parser.error("GAME REPLAY or --trace TRACE REPLAY is needed")
 
     wanted = expectations(args.replay)
     if not wanted:
         print(f"{args.replay}: no '#>' expectations", file=sys.stderr)
         return 1
+    if args.trace:
+        trace = [json.loads(line) for line in args.trace.read_text().splitlines() if line.strip()]
+    else:
+        trace = run_game(args)
+        if trace is None:
+            return 1
+    return report(args.replay, trace, wanted)
+
+
+def run_game(args):
     with tempfile.TemporaryDirectory() as scratch:
         work = args.out or Path(scratch)
         work.mkdir(parents=True, exist_ok=True)
@@ -72,15 +88,17 @@ def main():
         run = subprocess.run(command, cwd=work, capture_output=True, text=True, timeout=240)
         if run.returncode != 0:
             print(f"{' '.join(command)} exited with {run.returncode}\n{run.stderr}", file=sys.stderr)
-            return 1
-        trace = [json.loads(line) for line in trace_file.read_text().splitlines() if line.strip()]
+            return None
+        return [json.loads(line) for line in trace_file.read_text().splitlines() if line.strip()]
 
+
+def report(replay, trace, wanted):
     missing = check(trace, wanted)
     if missing is None:
-        print(f"{args.replay.name}: {len(wanted)} expectations met in {len(trace)} events")
+        print(f"{replay.name}: {len(wanted)} expectations met in {len(trace)} events")
         return 0
     number, ev, value = wanted[missing]
-    print(f"{args.replay}:{number}: not in the trace after the expectations before it: {ev} {value}",
+    print(f"{replay}:{number}: not in the trace after the expectations before it: {ev} {value}",
           file=sys.stderr)
     print("effects and scenes of the trace:", file=sys.stderr)
     for event in trace:

@@ -10,7 +10,9 @@
 #include "LevelScreen.h"
 #include "Rooms.h"
 #include "TamNavigation.h"
+#if LH_RIG_HAVE_CURL
 #include "net/curl_http.h"
+#endif
 #include "engine/log.h"
 #include "host_bridge.h"
 
@@ -92,13 +94,21 @@ Game::Game(Options options) : impl_(std::make_unique<Impl>()) {
     m.activity = std::make_unique<RecordingActivity>(m.options.settings, m.options.deviceLanguage);
     std::shared_ptr<engine::HttpClient> http;
     if (m.options.realHttp) {
+#if LH_RIG_HAVE_CURL
         http = net::makeCurlHttpClient();
+#else
+        engine::log("rig: no libcurl in this build; real HTTP is not available");
+        http = std::make_shared<FakeHttp>();
+#endif
     } else {
         m.fakeHttp = std::make_shared<FakeHttp>();
         http = m.fakeHttp;
     }
     m.services.renderer = engine::makeNullRenderer();
-    m.services.audio = engine::makeRecordingAudio(engine::makeSilentAudio(), m.recorder);
+    m.services.audio = engine::makeRecordingAudio(
+        engine::makeSilentAudio([] { return engine::Director::instance() ? engine::Director::instance()->time() : 0.0; },
+                                m.options.assetDir.empty() ? LH_ASSET_DIR : m.options.assetDir),
+        m.recorder);
     m.services.http = engine::makeRecordingHttp(http, m.recorder);
     m.services.fonts = engine::makeApproximateFonts();
     m.services.host = host::makeHostServices();

@@ -460,3 +460,18 @@ INSTANTIATE_TEST_SUITE_P(Bath, BathToyLock,
                                            Toy{"duck", &Bath_View::duckToy, "duck toy.ogg"},
                                            Toy{"ball", &Bath_View::ball, "ball.ogg"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The sponge rubbing over foam: the spread sound plays through and starts again only once it
+// has ended (0.9 s), and the voice asking for the sponge is never cut.
+TEST_F(BathTest, TheSpongeLetsItsSoundAndTheVoiceLinePlayThrough) {
+    unlock(Bath_View::kSponge);
+    g.advance(0.5);
+    take(Bath_View::kSponge);
+    slide({310, 200}, {575, 502}, 20);
+    rub({575, 502}, 4.5);
+    const long spreads = count(g.effects(), "shampoo spread.ogg");
+    EXPECT_GE(spreads, 4);
+    EXPECT_LE(spreads, 6) << "one start per 0.9 s of rubbing, not one per move";
+    EXPECT_TRUE(g.eventsNamed("effect.stopAll").empty());
+    for (const auto& e : g.eventsNamed("effect.stop")) EXPECT_EQ(e.text("file"), "shampoo spread.ogg");
+}

@@ -340,9 +340,10 @@ TEST_F(CareTest, RubbingSoundsFollowContactAndAMoveOffEndsTheRun) {
         moveTo({c.on.x + 3, c.on.y + 2});
         EXPECT_EQ(plays(), 1) << "one loop for a run of contacts";
         EXPECT_EQ(care->*c.run, 2);
-        const size_t stops = g.eventsNamed("effect.stopAll").size();
         moveTo({150, 650});
-        EXPECT_GT(g.eventsNamed("effect.stopAll").size(), stops);
+        int stops = 0;
+        for (const auto& e : g.eventsNamed("effect.stop")) stops += e.text("file") == c.sound;
+        EXPECT_EQ(stops, 1) << "the move off stops the loop";
         EXPECT_EQ(care->*c.run, 0);
         moveTo(c.on);
         EXPECT_EQ(plays(), 2) << "the next contact starts it again";
@@ -506,4 +507,26 @@ TEST_F(CareTest, AToyUnderThePanelTakesNoTap) {
         EXPECT_NE(care->selectedThumb, item->tag()) << "toy " << item->tag();
     });
     EXPECT_GT(tapped, 0u);
+}
+
+// The comb's voice line (3.9 s) plays to its end while the comb starts and stops its sound.
+TEST_F(CareTest, TheCombsSoundNeverCutsTheVoiceAskingForIt) {
+    settle();
+    playTo(Care_View::kComb);
+    double asked = -1;
+    for (const auto& e : g.eventsNamed("effect.play"))
+        if (e.text("file") == "wow comb my hair plz.ogg") asked = e.t;
+    ASSERT_GE(asked, 0);
+    g.clearEvents();
+    take(Care_View::kComb);
+    for (int i = 0; i < 3; ++i) {
+        moveTo({512, 480});
+        rub({512, 480}, 20);
+        moveTo({150, 650});
+    }
+    lift({150, 650});
+    ASSERT_LT(g.now(), asked + 3.9) << "all of it while the voice still speaks";
+    EXPECT_TRUE(g.eventsNamed("effect.stopAll").empty());
+    EXPECT_EQ(g.eventsNamed("effect.stop").size(), 3u) << "the comb's loop, each time it leaves the hair";
+    for (const auto& e : g.eventsNamed("effect.stop")) EXPECT_EQ(e.text("file"), "hair comb.ogg");
 }

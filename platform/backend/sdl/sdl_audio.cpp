@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 
+#include "backend/null/null_backend.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "sdl_backend.h"
@@ -46,7 +47,8 @@ private:
 
 class MixerAudio final : public engine::Audio {
 public:
-    explicit MixerAudio(AudioOptions options) : options_(std::move(options)) {
+    explicit MixerAudio(AudioOptions options)
+        : options_(std::move(options)), timeline_(options_.clock, options_.assetDir) {
         if (options_.mute) {
             engine::log("audio: muted");
             return;
@@ -147,6 +149,7 @@ public:
         unsigned id = nextId_++;
         if (!device_) {
             checkSilently(file, true);
+            timeline_.started(id, file, loop);
             return id;
         }
         Mix_Chunk* chunk = chunkFor(file);
@@ -162,11 +165,21 @@ public:
     }
 
     void stopEffect(unsigned id) override {
+        timeline_.stopped(id);
         if (!device_) return;
         for (auto& [channel, owner] : channels_)
             if (owner == id) Mix_HaltChannel(channel);
     }
-    void stopAllEffects() override { if (device_) Mix_HaltChannel(-1); }
+    bool isEffectPlaying(unsigned id) const override {
+        if (!device_) return timeline_.playing(id);
+        for (const auto& [channel, owner] : channels_)
+            if (owner == id) return Mix_Playing(channel) != 0;
+        return false;
+    }
+    void stopAllEffects() override {
+        timeline_.clear();
+        if (device_) Mix_HaltChannel(-1);
+    }
     void pauseAllEffects() override { if (device_) Mix_Pause(-1); }
     void resumeAllEffects() override { if (device_) Mix_Resume(-1); }
 
@@ -247,6 +260,7 @@ private:
     std::set<std::string> checked_;
     std::string musicBytes_;
     unsigned nextId_ = 1;
+    engine::EffectTimeline timeline_;          // without a device
 };
 
 }  // namespace
