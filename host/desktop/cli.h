@@ -17,6 +17,12 @@ struct Options {
     std::optional<std::string> analyticsEndpoint;
     std::string assets;            // "" : the built asset folder
     std::optional<unsigned> monkey; // --monkey SEED: random input instead of a script (headless)
+    // The parents' settings for this run; they win over the settings file and are not saved.
+    bool windowed = false, sizeGiven = false;
+    std::optional<bool> lock;          // --lock, --no-lock
+    bool hideCursor = false;
+    std::optional<int> loudness;       // --loudness PERCENT
+    std::optional<double> timeLimit;   // --time-limit MINUTES (0: none)
 };
 
 struct CliResult {

@@ -90,7 +90,7 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     });
 
     desktop::SettingsParse parsed = desktop::parseSettings(settings ? settings : "");
-    if (!parsed.problem.empty()) engine::log("settings: %s; using the defaults", parsed.problem.c_str());
+    for (const std::string& problem : parsed.problems) engine::log("settings: %s", problem.c_str());
     std::string code = desktop::languageCode(language ? language : "");
     h.activity = std::make_unique<desktop::DesktopActivity>(parsed.values, code.empty() ? "en" : code);
 
@@ -209,8 +209,9 @@ EMSCRIPTEN_KEEPALIVE const char* lh_replay_next() {
             std::ostringstream o;
             int n = 0;
             h.replay->advance(h.clock, [&](const desktop::ReplayStep& s) {
+                // In the order of ReplayStep::Kind; a key's name comes in "file".
                 static const char* kinds[] = {"down", "move", "up", "cancel", "back", "background",
-                                              "foreground", "screenshot", "quit"};
+                                              "foreground", "screenshot", "quit", "close", "key"};
                 auto* d = engine::Director::instance();
                 engine::Vec2 view;
                 if (d) {
