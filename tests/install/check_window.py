@@ -7,13 +7,17 @@ usage: check_window.py PROGRAM APP_ID
 import os
 import re
 import subprocess
+import shutil
 import sys
+import tempfile
 import time
 
 
 def main():
     program, app_id = sys.argv[1], sys.argv[2]
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    # A runtime folder of its own: another game running on the machine must not take this start.
+    runtime = tempfile.mkdtemp(prefix="lh-window-")
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=runtime)
     env.pop("SDL_VIDEO_X11_WMCLASS", None)
     game = subprocess.Popen([program, "--mute", "--seconds", "20"], env=env, stderr=subprocess.PIPE, text=True)
     window, deadline = None, time.monotonic() + 15
@@ -31,6 +35,7 @@ def main():
     finally:
         game.kill()
         _, err = game.communicate()
+        shutil.rmtree(runtime, ignore_errors=True)
     failures = []
     if f'WM_CLASS(STRING) = "{app_id}", "{app_id}"' not in props:
         failures.append(f"window class is not {app_id}: " + props.splitlines()[0])
