@@ -35,7 +35,7 @@ struct AudioOptions {
     bool mute = false;           // no device is opened; the state is still kept
     // Seconds on the caller's clock: without a device an effect counts as playing for its
     // file's length on it (a headless run's simulated time). None: only loops count.
-    std::function<double()> clock;
+    std::function<double()> clock = nullptr;
 };
 // SDL_mixer for ogg music and effects. Without an audio device it keeps the state, plays
 // nothing and logs "audio: no device, running silent (REASON)" once.
