@@ -26,15 +26,19 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     std::string size;
     app.add_option("--size", size, "Window or headless frame size in pixels, e.g. 1024x768")
         ->check([](const std::string& v) -> std::string {
+            // What real displays offer: a side of 320 to 8192 pixels, no thinner than 1:4.
             int w = 0, h = 0;
             char x = 0, rest = 0;
             std::istringstream in(v);
-            if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || (in >> rest) || w < 16 || h < 16 || w > 16384 ||
-                h > 16384)
-                return "--size needs WIDTHxHEIGHT in pixels (16 to 16384), got \"" + v + "\"";
+            if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || (in >> rest) || w < 320 || h < 320 || w > 8192 ||
+                h > 8192 || w > 4 * h || h > 4 * w)
+                return "--size needs WIDTHxHEIGHT in pixels (sides 320 to 8192, neither more than 4 times the "
+                       "other), got \"" + v + "\"";
             return "";
         });
     app.add_flag("--mute", o.mute, "No sound at all");
+    app.add_flag("--draw-every-frame", o.drawEveryFrame,
+                 "Headless: draw every frame, not only those a screenshot reads (same trace, slower)");
     app.add_flag("--headless", o.headless, "No window: fixed 1/60 s steps as fast as possible, software renderer");
     app.add_option("--seconds", o.seconds, "Stop after this many simulated seconds")
         ->check([](const std::string& v) -> std::string {
@@ -54,7 +58,9 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
         });
     std::string endpoint;
     auto* ep = app.add_option("--analytics-endpoint", endpoint, "Send the screen-view hits to this URL");
-    app.add_option("--assets", o.assets, "Asset folder (default: the built assets)")->check(CLI::ExistingDirectory);
+    app.add_option("--assets", o.assets,
+                   "Asset folder (default: $LITTLE_HOOVES_ASSETS, then ../share/little-hooves/assets beside the "
+                   "program, then the build tree's)");
     unsigned seed = 0;
     auto* monkey = app.add_option("--monkey", seed, "Headless: the seeded monkey plays for --seconds and checks the game")
                        ->check(CLI::NonNegativeNumber);
@@ -71,13 +77,21 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     auto* lim = app.add_option("--time-limit", limit, "Play-time limit in minutes of play (0: none)")
                     ->check(CLI::Range(0.0, 1440.0));
 
+    app.footer(
+        "Keys: F11 toggles full screen; Escape or Backspace is the back key; closing the window, Alt+F4\n"
+        "or Ctrl+Q quits (not under --lock); Ctrl+Alt+P asks the parents' question.\n"
+        "Settings: $XDG_CONFIG_HOME/little-hooves/settings.ini (else ~/.config/little-hooves/settings.ini).\n"
+        "Exit status: 0 ran and quit, 1 bad flag or value, 2 no display, 3 monkey invariant broken,\n"
+        "4 no usable asset folder, 5 a trace or screenshot could not be written.");
+
     std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     std::reverse(rest.begin(), rest.end());   // CLI11 takes them last first
     try {
         app.parse(rest);
     } catch (const CLI::ParseError& e) {
         std::ostringstream out, err;
-        r.exitCode = app.exit(e, out, err);
+        // Help and version are 0; every refusal is 1, whatever CLI11 numbers it.
+        r.exitCode = app.exit(e, out, err) == 0 ? 0 : 1;
         r.out = out.str();
         r.err = err.str();
         r.exit = true;

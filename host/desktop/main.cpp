@@ -11,14 +11,17 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <utility>
+#include <vector>
 
+#include "asset_search.h"
 #include "cli.h"
 #include "net/curl_http.h"
 #include "desktop_activity.h"
@@ -34,6 +37,7 @@
 #include "replay.h"
 #include "sdl_backend.h"
 #include "settings.h"
+#include "window_identity.h"
 #include "single_instance.h"
 #include "window_input.h"
 
@@ -43,13 +47,8 @@
 #define LH_HAVE_GAME 1
 #endif
 
-#ifndef LH_ASSET_DIR
-#define LH_ASSET_DIR ""
-#endif
-
 namespace {
 
-namespace fs = std::filesystem;
 using desktop::ReplayStep;
 
 constexpr float kStep = 1.0f / 60.0f;
@@ -58,17 +57,45 @@ constexpr float kStep = 1.0f / 60.0f;
 // [SECTION] set-up
 // ============================================================================================
 
-std::string chooseAssetDir(const std::string& given) {
-    if (!given.empty()) return given;
-    std::error_code ec;
-    std::string built = LH_ASSET_DIR;
-    if (!built.empty() && fs::is_directory(built, ec)) return built;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) return (exe.parent_path() / "assets").string();
-    engine::log("assets: no asset folder at %s or beside the program; every picture will be a placeholder",
-                built.c_str());
-    return built;
+// The host's messages go through a copy of standard error made at start: the audio device is
+// probed on a worker with standard error silenced (drivers print their own complaints), and
+// our lines must still get through meanwhile.
+FILE* hostErr() {
+    static FILE* out = [] {
+        int fd = ::dup(2);
+        FILE* f = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+        if (f) std::setvbuf(f, nullptr, _IOLBF, 0);
+        return f ? f : stderr;
+    }();
+    return out;
 }
+
+// LH_STARTUP_TIMES=1: each start-up phase's end, in milliseconds since main() began, on
+// standard error once the first frame is presented (scripts/bench reads it). Never in the log
+// or the trace, which must not change from run to run.
+class StartupTimes {
+public:
+    StartupTimes() : on_(std::getenv("LH_STARTUP_TIMES") != nullptr), start_(SDL_GetPerformanceCounter()) {}
+    void mark(const char* phase) {
+        if (on_) marks_.emplace_back(phase, ms());
+    }
+    void report() {
+        if (!on_ || marks_.empty()) return;
+        std::string line = "startup:";
+        for (const auto& [phase, at] : marks_) line += " " + phase + "=" + std::to_string(at);
+        std::fprintf(hostErr(), "%s\n", line.c_str());
+        std::fflush(hostErr());
+        marks_.clear();
+    }
+
+private:
+    double ms() const {
+        return double(SDL_GetPerformanceCounter() - start_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    }
+    bool on_;
+    Uint64 start_;
+    std::vector<std::pair<std::string, double>> marks_;
+};
 
 struct Host {
     desktop::Options options;
@@ -121,8 +148,8 @@ void writeTrace(Host& h, const engine::TraceEvent& e) {
     h.traceLost = true;
     h.quit = true;
     h.exitCode = kOutputLost;
-    std::fprintf(stderr, "little-hooves: cannot write the trace to %s (%s)\n", engine::quoted(h.options.trace).c_str(),
-                 std::strerror(errno));
+    std::fprintf(hostErr(), "little-hooves: cannot write the trace to %s (%s)\n",
+                 engine::quoted(h.options.trace).c_str(), std::strerror(errno));
 }
 
 // ============================================================================================
@@ -324,7 +351,7 @@ void runHeadless(Host& h) {
         bool last = (h.options.seconds > 0 && next + 1e-9 >= h.options.seconds) ||
                     (h.replay && h.options.seconds <= 0 && h.replay->endsBy(next));
         bool wanted = (h.replay && h.replay->screenshotDueBy(next)) || (!h.options.screenshot.empty() && last);
-        sdl::setFrameDrawing(*h.renderer, wanted);
+        sdl::setFrameDrawing(*h.renderer, wanted || h.options.drawEveryFrame);
         // What happens in the step happens at the time it reaches: a 1 s timer fires at t 1.
         h.clock = next;
         parentsFrame(h, kStep);
@@ -349,10 +376,18 @@ void runMonkey(Host& h) {
     desktop::MonkeyOptions m;
     m.seed = *h.options.monkey;
     m.seconds = h.options.seconds;
-    sdl::setFrameDrawing(*h.renderer, !h.options.screenshot.empty());
     m.stepping = [&h](double reached) { h.clock = reached; };
     desktop::Monkey monkey(m);
-    while (monkey.frame()) h.clock = monkey.report().simulatedSeconds;
+    // Only the last frame is read (by --screenshot), unless every frame is asked for.
+    auto drawNext = [&] {
+        bool last = h.clock + 1.0 / 60 + 1e-9 >= m.seconds;
+        sdl::setFrameDrawing(*h.renderer, h.options.drawEveryFrame || (last && !h.options.screenshot.empty()));
+    };
+    drawNext();
+    while (monkey.frame()) {
+        h.clock = monkey.report().simulatedSeconds;
+        drawNext();
+    }
     monkey.finish();
     std::fputs(monkey.report().summary().c_str(), stdout);
     if (!monkey.report().clean()) h.exitCode = 3;
@@ -375,9 +410,14 @@ void runWindowed(Host& h, desktop::SingleInstance* instance) {
             engine::log("host: a second launch raised this window");
         }
         if (h.quit) break;
+        sdl::pollAudio(*h.mixer);
         h.clock += dt;
         if (h.replay) h.replay->advance(h.clock, [&](const ReplayStep& s) { runReplayStep(h, s); });
         if (limitReached(h)) break;
+        // The window cannot be read back after it is presented: a frame a screenshot reads goes
+        // through a frame texture, every other one straight to the window.
+        bool read = !h.options.screenshot.empty() || (h.replay && h.replay->screenshotDueBy(h.clock + 0.1));
+        sdl::setFramesReadable(*h.renderer, read);
         Uint64 frameStart = SDL_GetPerformanceCounter();
         parentsFrame(h, dt);
         if (h.quit) break;
@@ -404,6 +444,8 @@ int noDisplay(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupTimes startup;
+    hostErr();   // copied now, before anything silences standard error
     std::vector<std::string> args(argv, argv + argc);
     desktop::CliResult cli = desktop::parseCommandLine(args);
     if (!cli.out.empty()) std::fputs(cli.out.c_str(), stdout);
@@ -446,11 +488,20 @@ int main(int argc, char** argv) {
     h.recorder->setKeepEvents(false);
     h.recorder->setClock([&h] { return h.clock; });   // again once the director is made
     engine::setLogSink([&h](const std::string& line) {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(hostErr(), "%s\n", line.c_str());
         h.recorder->record("log", {{"text", line}});
     });
 
-    std::string assetDir = chooseAssetDir(o.assets);
+    const desktop::AssetChoice assets =
+        desktop::findAssetDir({o.assets, std::getenv(desktop::kAssetVariable), desktop::programDir()});
+    if (assets.dir.empty()) {
+        engine::setLogSink(nullptr);
+        std::fprintf(stderr, "little-hooves: no usable asset folder; looked at: %s\n",
+                     engine::printable(assets.looked).c_str());
+        return 4;
+    }
+    const std::string& assetDir = assets.dir;
+    engine::log("assets: %s", assetDir.c_str());
     h.settingsFile = desktop::settingsPath();
     h.settings = desktop::loadSettings(h.settingsFile);
     std::string language = o.language.empty() ? desktop::environmentLanguage() : desktop::languageCode(o.language);
@@ -485,10 +536,12 @@ int main(int argc, char** argv) {
         }
     } else {
         desktop::WindowInput::setHints();
+        desktop::nameTheApplication();
         // Display libraries that find nothing print their own complaints; ours below says it.
         int saved = ::dup(2), null = ::open("/dev/null", O_WRONLY);
         if (saved >= 0 && null >= 0) ::dup2(null, 2);
         int videoFailed = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        startup.mark("video");
         if (saved >= 0) {
             ::dup2(saved, 2);
             ::close(saved);
@@ -521,7 +574,9 @@ int main(int argc, char** argv) {
                        (prefs.fullscreen || prefs.lock ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         h.window = SDL_CreateWindow("Little Hooves", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                     o.height, flags);
+        startup.mark("window");
         if (h.window) h.renderer = sdl::makeWindowRenderer(h.window);
+        startup.mark("renderer");
         if (!h.renderer) {
             std::string why = SDL_GetError();
             if (h.window) SDL_DestroyWindow(h.window);
@@ -529,6 +584,8 @@ int main(int argc, char** argv) {
             engine::setLogSink(nullptr);
             return noDisplay(why.c_str());
         }
+        // After the renderer: making it may remake the window, which forgets a minimum size.
+        desktop::dressWindow(h.window, assetDir);
         if (!sdl::rendererOutputSize(*h.renderer, h.frameW, h.frameH)) SDL_GetWindowSize(h.window, &h.frameW, &h.frameH);
         int ww = 0, wh = 0;
         SDL_GetWindowSize(h.window, &ww, &wh);
@@ -542,8 +599,12 @@ int main(int argc, char** argv) {
     h.parentsView = std::make_unique<desktop::ParentsView>(assetDir, services.fonts, language);
     services.renderer = std::make_shared<desktop::OverlayRenderer>(
         h.renderer, [&h](engine::Renderer& r, const engine::Viewport& v) { h.parentsView->draw(r, v, *h.parents); });
-    // Headless time runs faster than a clock, so it stays silent.
-    h.mixer = sdl::makeMixerAudio({assetDir, o.mute || o.headless, [&h] { return h.clock; }});
+    // Headless time runs faster than a clock, so it stays silent. A window's device opens on a
+    // worker while the first frames are drawn.
+    sdl::AudioOptions audio{assetDir, o.mute || o.headless};
+    audio.openInBackground = !o.headless;
+    audio.clock = [&h] { return h.clock; };
+    h.mixer = sdl::makeMixerAudio(audio);
     services.audio = engine::makeRecordingAudio(h.mixer, h.recorder);
     services.http = engine::makeRecordingHttp(net::makeCurlHttpClient(), h.recorder);
     services.host = host::makeHostServices();
@@ -556,13 +617,19 @@ int main(int argc, char** argv) {
 #else
     // TODO: the game is not built yet; the host runs the engine with nothing on screen.
 #endif
+    startup.mark("services");
     host::onLibraryLoad(&activity);
     host::onRendererReady(h.frameW, h.frameH, services);
+    startup.mark("game");
     // Traces run on the host's clock, the one replay scripts wait on; the director's stands
     // still while the game is in the background.
     h.recorder->setClock([&h] { return h.clock; });
     // The first scene is on screen before any time passes (a screenshot at 0 s sees it).
+    if (!o.headless)
+        sdl::setFramesReadable(*h.renderer, !o.screenshot.empty() || (h.replay && h.replay->screenshotDueBy(0)));
     host::onFrame(0);
+    startup.mark("first-frame");
+    startup.report();
     h.parents->start();
 
     if (o.headless && o.monkey) runMonkey(h);
