@@ -2,7 +2,8 @@
 // puppeteer-core (it downloads no browser). Input goes in as real touch and key events over the
 // DevTools protocol.
 //
-//   node browser.mjs replay FILE   the script by touch; its "#>" lines hold; the trace equals the
+//   node browser.mjs replay FILE [--size WxH]
+//                                  the script by touch; its "#>" lines hold; the trace equals the
 //                                  desktop host's (events and times; host log lines aside); each
 //                                  screenshot matches the desktop's within a tolerance
 //                                  (tests/web/replays/lifecycle.replay: the page hidden for
@@ -98,19 +99,20 @@ function comparable(events) {
 
 // ---- Replays ---------------------------------------------------------------------------------
 async function replay(base, file) {
-  const name = path.basename(file, '.replay');
+  const name = path.basename(file, '.replay') + (opt('size') ? '_' + opt('size') : '');
   const dir = path.join(out, name);
   const desktopDir = path.join(dir, 'desktop'), webDir = path.join(dir, 'web');
   fs.mkdirSync(desktopDir, {recursive: true});
   fs.mkdirSync(webDir, {recursive: true});
 
-  const run = spawnSync(desktop, ['--headless', '--mute', '--replay', path.resolve(file), '--trace', 'trace.jsonl'],
+  const size = (opt('size', `${WIDTH}x${HEIGHT}`)).split('x').map(Number);
+  const run = spawnSync(desktop, ['--headless', '--mute', '--size', size.join('x'), '--replay', path.resolve(file), '--trace', 'trace.jsonl'],
                         {cwd: desktopDir, encoding: 'utf8', timeout: 240000});
   if (run.status !== 0) { fail(`${name}: the desktop host exited with ${run.status}: ${run.stderr}`); return; }
 
   const browser = await launch();
   try {
-    const g = await openGame(browser, base, '?replay=1');
+    const g = await openGame(browser, base, '?replay=1', size);
     const err = await g.page.evaluate(t => window.lh.replayLoad(t), fs.readFileSync(file, 'utf8'));
     if (err) { fail(`${name}: ${err}`); return; }
     const shots = await playReplay(g, webDir);

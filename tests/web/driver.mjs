@@ -15,9 +15,9 @@ export async function launch() {
   });
 }
 
-export async function openGame(browser, base, query) {
+export async function openGame(browser, base, query, size = [WIDTH, HEIGHT]) {
   const page = await browser.newPage();
-  await page.setViewport({width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, hasTouch: true});
+  await page.setViewport({width: size[0], height: size[1], deviceScaleFactor: 1, hasTouch: true});
   const errors = [];
   page.on('pageerror', e => errors.push(e.message));
   await page.goto(base + query);
@@ -25,7 +25,7 @@ export async function openGame(browser, base, query) {
   const failed = await page.evaluate(() => window.lh.failed);
   if (failed) throw new Error('the page did not start: ' + failed);
   const cdp = await page.createCDPSession();
-  return {page, cdp, errors, other: null};
+  return {page, cdp, errors, other: null, size};
 }
 
 // The fingers on the glass: each touch event carries every finger still down, as a screen's do.
@@ -52,7 +52,7 @@ export async function setHidden(g, hidden) {
 }
 
 export async function screenshotCanvas(g, file) {
-  await g.page.screenshot({path: file, clip: {x: 0, y: 0, width: WIDTH, height: HEIGHT}});
+  await g.page.screenshot({path: file, clip: {x: 0, y: 0, width: g.size[0], height: g.size[1]}});
 }
 
 // Plays a loaded replay to its end: touches, keys and hides for real, screenshots into `dir`

@@ -1,6 +1,8 @@
 // The renderer on WebGL through the GLES 2 subset both WebGL versions share: one shader,
 // textured triangles batched while texture and blend stay the same, off-screen targets as
-// framebuffers, the same three blend modes as the desktop, frame read-back.
+// framebuffers, the same three blend modes as the desktop, frame read-back. A frame of an
+// aspect beyond the safe range is drawn into a picture of the game's rectangle first, then put
+// on the screen with its border: the picture's edge pixels stretched outwards, dimmed.
 #include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
@@ -11,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/fit.h"
 #include "engine/log.h"
 #include "web_backend.h"
 
@@ -97,6 +100,7 @@ public:
     bool restore() {
         // The old names died with the context; the engine textures keep their pixels.
         for (auto& [tex, e] : entries_) { e->tex = e->fbo = 0; }
+        gameFrame_.tex = gameFrame_.fbo = 0;
         white_ = program_ = buffer_ = 0;
         if (ctx_) emscripten_webgl_destroy_context(ctx_);
         ctx_ = createContext(canvas_, version_);
@@ -110,8 +114,29 @@ public:
         targets_.clear();
         frameW_ = std::max(1, vp.frameWidth);
         frameH_ = std::max(1, vp.frameHeight);
+        content_ = {0, 0, frameW_, frameH_};
+        if (vp.contentWidth > 0 && vp.contentHeight > 0) {
+            content_.x = std::clamp(vp.contentX, 0, frameW_ - 1);
+            content_.y = std::clamp(vp.contentY, 0, frameH_ - 1);
+            content_.width = std::clamp(vp.contentWidth, 1, frameW_ - content_.x);
+            content_.height = std::clamp(vp.contentHeight, 1, frameH_ - content_.y);
+        }
+        bordered_ = content_.width < frameW_ || content_.height < frameH_;
         skipping_ = !drawFrames_;
-        current_ = Mapping{0, vp.scale, vp.scale, vp.offsetX, vp.offsetY, frameW_, frameH_, false};
+        if (bordered_) {
+            // Drawn into the game's own picture; offsets move from the frame to it.
+            if (!gameFrame_.tex || gameFrame_.pixelWidth != content_.width || gameFrame_.pixelHeight != content_.height) {
+                gameFrame_.drop();
+                gameFrame_.pixelWidth = content_.width;
+                gameFrame_.pixelHeight = content_.height;
+                makeTarget(gameFrame_);
+            }
+            const float ox = vp.offsetX - float(content_.x);
+            const float oy = vp.offsetY - float(frameH_ - content_.y - content_.height);
+            current_ = Mapping{gameFrame_.fbo, vp.scale, vp.scale, ox, oy, content_.width, content_.height, true};
+        } else {
+            current_ = Mapping{0, vp.scale, vp.scale, vp.offsetX, vp.offsetY, frameW_, frameH_, false};
+        }
         if (skipping_) return;
         frameDone_ = false;
         bindTarget(current_);
@@ -148,6 +173,7 @@ public:
             skipping_ = false;
             return;
         }
+        if (bordered_) putOnScreenWithBorder();
         frameDone_ = true;
     }
 
@@ -209,7 +235,7 @@ public:
             std::memcpy(b, swap.data(), row);
         }
         for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
-        glBindFramebuffer(GL_FRAMEBUFFER, current_.fbo);
+        bindTarget(current_);
         return true;
     }
 
@@ -227,6 +253,7 @@ public:
     void releaseAllTextures() override {
         flush();
         for (auto& [tex, e] : entries_) e->drop();
+        gameFrame_.drop();
     }
 
     int drawCallsLastFrame() const override { return lastDrawCalls_; }
@@ -326,6 +353,46 @@ private:
         batch_.clear();
     }
 
+    // The game's picture onto the screen, and the border from its edge rows and columns.
+    void putOnScreenWithBorder() {
+        const engine::FrameRect& c = content_;
+        const float gw = float(c.width), gh = float(c.height);
+        const int right = c.x + c.width, bottom = c.y + c.height;
+        struct Copy { float sx, sy, sw, sh; int dx, dy, dw, dh; uint8_t shade; };
+        const uint8_t dim = uint8_t(engine::kBorderShade);
+        const Copy copies[] = {
+            {0, 0, gw, gh, c.x, c.y, c.width, c.height, 255},
+            {0, 0, 1, gh, 0, c.y, c.x, c.height, dim},
+            {gw - 1, 0, 1, gh, right, c.y, frameW_ - right, c.height, dim},
+            {0, 0, gw, 1, c.x, 0, c.width, c.y, dim},
+            {0, gh - 1, gw, 1, c.x, bottom, c.width, frameH_ - bottom, dim},
+        };
+        std::vector<GpuVertex> quads;
+        for (const Copy& q : copies) {
+            if (q.dw <= 0 || q.dh <= 0) continue;
+            // Texel centres of the source, so a one-pixel strip samples only its own pixels.
+            const float u0 = (q.sx + (q.sw == 1 ? 0.5f : 0)) / gw, u1 = (q.sx + (q.sw == 1 ? 0.5f : q.sw)) / gw;
+            const float v0 = (q.sy + (q.sh == 1 ? 0.5f : 0)) / gh, v1 = (q.sy + (q.sh == 1 ? 0.5f : q.sh)) / gh;
+            const float x0 = 2.0f * q.dx / frameW_ - 1, x1 = 2.0f * (q.dx + q.dw) / frameW_ - 1;
+            const float y0 = 1 - 2.0f * q.dy / frameH_, y1 = 1 - 2.0f * (q.dy + q.dh) / frameH_;
+            const GpuVertex a{x0, y0, u0, v0, q.shade, q.shade, q.shade, 255}, b{x1, y0, u1, v0, q.shade, q.shade, q.shade, 255},
+                            cc{x1, y1, u1, v1, q.shade, q.shade, q.shade, 255}, d{x0, y1, u0, v1, q.shade, q.shade, q.shade, 255};
+            quads.insert(quads.end(), {a, b, cc, a, cc, d});
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, frameW_, frameH_);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, gameFrame_.tex);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(GpuVertex)), quads.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads.size()));
+        glEnable(GL_BLEND);
+        ++drawCalls_;
+        current_ = Mapping{0, 1, 1, 0, 0, frameW_, frameH_, false};
+    }
+
     void makeTarget(Entry& e) {
         e.tex = makeTexture(e.pixelWidth, e.pixelHeight, nullptr);
         glGenFramebuffers(1, &e.fbo);
@@ -376,6 +443,9 @@ private:
     GLuint program_ = 0, buffer_ = 0, white_ = 0;
     bool drawFrames_ = true, skipping_ = false, frameDone_ = false;
     int frameW_ = 1, frameH_ = 1;
+    engine::FrameRect content_;
+    bool bordered_ = false;
+    Entry gameFrame_;                          // the game's picture while the frame has a border
     Mapping current_;
     std::vector<Mapping> targets_;
     std::unordered_map<Texture*, std::unique_ptr<Entry>> entries_;
