@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fit.h"
 #include "geometry.h"
 #include "ref.h"
 #include "sprite.h"
@@ -32,6 +33,18 @@ struct Viewport {
     float designWidth = 480, designHeight = 320;
     int contentX = 0, contentY = 0, contentWidth = 480, contentHeight = 320;
 };
+
+// The content rectangle of a viewport, kept inside its frame (the whole frame when unset).
+inline FrameRect contentOf(const Viewport& vp) {
+    const int w = vp.frameWidth > 1 ? vp.frameWidth : 1, h = vp.frameHeight > 1 ? vp.frameHeight : 1;
+    if (vp.contentWidth <= 0 || vp.contentHeight <= 0) return {0, 0, w, h};
+    FrameRect c;
+    c.x = vp.contentX < 0 ? 0 : vp.contentX > w - 1 ? w - 1 : vp.contentX;
+    c.y = vp.contentY < 0 ? 0 : vp.contentY > h - 1 ? h - 1 : vp.contentY;
+    c.width = vp.contentWidth < 1 ? 1 : vp.contentWidth > w - c.x ? w - c.x : vp.contentWidth;
+    c.height = vp.contentHeight < 1 ? 1 : vp.contentHeight > h - c.y ? h - c.y : vp.contentHeight;
+    return c;
+}
 
 class Renderer {
 public:

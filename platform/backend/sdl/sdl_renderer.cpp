@@ -94,13 +94,7 @@ public:
         // way to the screen (and into a read frame).
         fullW_ = std::max(1, vp.frameWidth);
         fullH_ = std::max(1, vp.frameHeight);
-        content_ = {0, 0, fullW_, fullH_};
-        if (vp.contentWidth > 0 && vp.contentHeight > 0) {
-            content_.x = std::clamp(vp.contentX, 0, fullW_ - 1);
-            content_.y = std::clamp(vp.contentY, 0, fullH_ - 1);
-            content_.width = std::clamp(vp.contentWidth, 1, fullW_ - content_.x);
-            content_.height = std::clamp(vp.contentHeight, 1, fullH_ - content_.y);
-        }
+        content_ = engine::contentOf(vp);
         const float ox = vp.offsetX - float(content_.x);
         const float oy = vp.offsetY - float(fullH_ - content_.y - content_.height);
         // A skipped frame leaves the last drawn one readable.

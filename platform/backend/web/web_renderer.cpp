@@ -114,13 +114,7 @@ public:
         targets_.clear();
         frameW_ = std::max(1, vp.frameWidth);
         frameH_ = std::max(1, vp.frameHeight);
-        content_ = {0, 0, frameW_, frameH_};
-        if (vp.contentWidth > 0 && vp.contentHeight > 0) {
-            content_.x = std::clamp(vp.contentX, 0, frameW_ - 1);
-            content_.y = std::clamp(vp.contentY, 0, frameH_ - 1);
-            content_.width = std::clamp(vp.contentWidth, 1, frameW_ - content_.x);
-            content_.height = std::clamp(vp.contentHeight, 1, frameH_ - content_.y);
-        }
+        content_ = engine::contentOf(vp);
         bordered_ = content_.width < frameW_ || content_.height < frameH_;
         skipping_ = !drawFrames_;
         if (bordered_) {
