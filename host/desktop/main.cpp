@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "cli.h"
+#include "decode_pool.h"
 #include "net/curl_http.h"
 #include "desktop_activity.h"
 #include "engine/director.h"
@@ -381,6 +382,8 @@ int main(int argc, char** argv) {
     services.http = engine::makeRecordingHttp(net::makeCurlHttpClient(), h.recorder);
     services.fonts = sdl::makeTtfFonts();
     services.host = host::makeHostServices();
+    int decoders = o.decodeThreads.value_or(decode::defaultDecodeThreads());
+    if (decoders > 0) services.decoder = decode::makeDecodePool(decoders);
     services.recorder = h.recorder;
     services.assetDir = assetDir;
 

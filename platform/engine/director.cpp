@@ -117,7 +117,7 @@ struct Director::State {
     std::mt19937 rng{12345};
     DrawContext ctx;
 
-    explicit State(Services s) : services(std::move(s)), textures(services.assetDir) {}
+    explicit State(Services s) : services(std::move(s)), textures(services.assetDir, services.decoder) {}
     void refit() { viewport = fitNoBorder(frameW, frameH, designW, designH); }
 };
 
@@ -390,6 +390,7 @@ void Director::step(float dt) {
         }
     }
     ++s.frameCount;
+    s.textures.update(*s.services.renderer);
     drawScene();
 }
 

@@ -226,6 +226,11 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
         mask_ = nullptr;
     }
 
+    bool prepareTexture(Texture* texture) override {
+        Entry* e = texture ? entryFor(texture) : nullptr;
+        return e && e->tex;
+    }
+
     int drawCallsLastFrame() const override { return lastDrawCalls_; }
 
 private:
@@ -261,7 +266,7 @@ private:
             entries_[t] = std::move(fresh);
             t->backendHandle = e;
             t->backendOwner = this;
-            if (t->pixels().rgba.empty() && t->width() > 0) {
+            if (!t->reloadable() && t->pixels().rgba.empty() && t->width() > 0) {
                 // A target made by someone else or lost with the context: an empty target.
                 e->target = true;
                 e->pixelWidth = t->width();
@@ -275,8 +280,10 @@ private:
         return e;
     }
 
-    void upload(const Texture& t, Entry& e) {
-        const engine::Image& img = t.pixels();
+    // The pixels may be let go afterwards: a picture read from a file is read again if the
+    // context is lost.
+    void upload(Texture& t, Entry& e) {
+        const engine::Image& img = t.requirePixels();
         if (img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * img.height * 4) return;
         e.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (!e.tex) {
@@ -287,6 +294,7 @@ private:
         SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
         e.pixelWidth = img.width;
         e.pixelHeight = img.height;
+        t.releasePixels();
     }
 
     bool probeEraseMode() {
