@@ -94,7 +94,8 @@ Game::Game(Options options) : impl_(std::make_unique<Impl>()) {
         m.fakeHttp = std::make_shared<FakeHttp>();
         http = m.fakeHttp;
     }
-    m.services.renderer = engine::makeNullRenderer();
+    m.services.renderer = m.options.renderer ? m.options.renderer : engine::makeNullRenderer();
+    m.services.decoder = m.options.decoder;
     m.services.audio = engine::makeRecordingAudio(engine::makeSilentAudio(), m.recorder);
     m.services.http = engine::makeRecordingHttp(http, m.recorder);
     m.services.fonts = engine::makeApproximateFonts();
