@@ -227,7 +227,10 @@ void Bath_View::parkArrow() {
     park(arrow);
 }
 
-void Bath_View::takeTool(Tool tool, bool parksArrow) {
+bool Bath_View::takeTool(Tool tool, bool parksArrow) {
+    // While the room's touches are off (after a toy, the ball or a falling piece of dirt) the
+    // button keeps its tool: nothing would follow the finger or bring the button back.
+    if (!isTouchEnabled()) return false;
     ToolSlot& slot = tools[tool];
     slot.inHand = 1;
     slot.sprite->setPosition(slot.button->position());
@@ -235,6 +238,7 @@ void Bath_View::takeTool(Tool tool, bool parksArrow) {
     if (parksArrow) parkArrow();
     func_hide_sett_button();
     slot.button->applyHidden(true);
+    return true;
 }
 
 void Bath_View::func_shampoo_Action(engine::Node*) { takeTool(kShampoo, false); }
@@ -243,11 +247,11 @@ void Bath_View::func_soap_Action(engine::Node*) { takeTool(kSoap, true); }
 void Bath_View::func_nipple_Action(engine::Node*) { takeTool(kNipple, true); }
 
 void Bath_View::func_towel_Action(engine::Node*) {
-    takeTool(kTowel, true);
-    func_drop_anim();
+    if (takeTool(kTowel, true)) func_drop_anim();
 }
 
 void Bath_View::func_shower_Action(engine::Node*) {
+    if (!isTouchEnabled()) return;
     if (showerParticle) {
         showerParticle->removeFromParent();
         showerParticle = nullptr;
@@ -256,7 +260,7 @@ void Bath_View::func_shower_Action(engine::Node*) {
     slot.inHand = 1;
     slot.sprite->setPosition(slot.button->position());
     func_hide_sett_button();
-    audio().playEffect("shower.ogg", true);
+    playToolSound("shower.ogg", true);
     Ref<engine::ParticleSystem> spray = engine::ParticleSystem::create("shower_view1_particle.plist");
     addChild(spray, 100);
     park(spray);
@@ -300,7 +304,7 @@ void Bath_View::func_All_Tool_GoAway() {
         play("i need a soothifier.ogg");
     }
     if (spongeDone) {
-        audio().stopAllEffects();
+        stopToolSounds();
         setButton(kSponge, false);
         setButton(kSoap, true);
         arrow->stopAllActions();
@@ -496,8 +500,8 @@ void Bath_View::moveSponge() {
     for (int i = 0; i < 5; ++i) {
         if (!meets(tool, foam[i])) continue;
         growBubble(foam[i]);
-        audio().stopAllEffects();
-        play("shampoo spread.ogg");
+        // A spread still sounding goes on; it is not restarted on every move.
+        keepToolSound("shampoo spread.ogg");
         if (i == 4) TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_sponge_val_change), 5);
         park(shampooBlob);
         break;
@@ -556,9 +560,9 @@ void Bath_View::moveTowel() {
     for (TamImage* drop : drops) {
         if (meets(tool, drop)) {
             drop->setOpacity(uint8_t(std::max(0, drop->opacity() - kOpacityStep)));
-            if (++towelRubCount == 1) audio().playEffect("towel rub.ogg", true);
+            if (++towelRubCount == 1) playToolSound("towel rub.ogg", true);
         } else if (!meets(tool, body)) {
-            audio().stopAllEffects();
+            stopToolSounds();
             towelRubCount = 0;
         }
     }
@@ -571,11 +575,11 @@ void Bath_View::moveTowel() {
         park(drop);
     }
     playSparkleAt(512, 384);
-    play("Partical_small.ogg");
+    playToolSound("Partical_small.ogg");
     towelDone = 1;
     towel().inHand = 0;
-    audio().stopAllEffects();
-    play("Partical_small.ogg");
+    stopToolSounds();
+    playToolSound("Partical_small.ogg");
     tool->stopAllActions();
     const Vec2 home = toolHome(kTowel);
     tool->runAction(moveTo(0.5f, home.x, home.y));
@@ -653,7 +657,7 @@ void Bath_View::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
     if (towel().inHand == 1) {
         returnTool(kTowel);
         shampooDone = spongeDone = soapDone = 0;
-        audio().stopAllEffects();
+        stopToolSounds();
         towelRubCount = 0;
     }
     if (nipple().inHand == 1) {
@@ -663,7 +667,7 @@ void Bath_View::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
     }
     if (shower().inHand == 1) {
         returnTool(kShower);
-        audio().stopAllEffects();
+        stopToolSounds();
         if (showerParticle) {
             showerParticle->setVisible(false);
             showerParticle->removeFromParent();

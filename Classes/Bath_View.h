@@ -110,7 +110,7 @@ private:
     void buildToolSprites();
     void startFirstHint();
 
-    void takeTool(Tool tool, bool parksArrow);
+    bool takeTool(Tool tool, bool parksArrow);          // false: the room's touches are off
     void setButton(Tool tool, bool enabled);
     void showButtonLater(Tool tool, float delay);
     void returnTool(Tool tool);

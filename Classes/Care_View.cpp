@@ -396,7 +396,7 @@ void Care_View::tapTin() {
     if (!tin->boundingBox().contains(touchPoint)) return;
 
     parkArrow();
-    play("powder.ogg");
+    playToolSound("powder.ogg");
     if (++powderTaps == 2) play("the talc is having a great fragnance.ogg");
 
     if (powderCloud) powderCloud->removeFromParent();
@@ -471,8 +471,8 @@ engine::ParticleSystem* Care_View::replaceBurst(engine::ParticleSystem*& slot, V
 }
 
 void Care_View::finishChime() {
-    audio().stopAllEffects();
-    play("Partical_small.ogg");
+    stopToolSounds();
+    playToolSound("Partical_small.ogg");
 }
 
 void Care_View::moveCream() {
@@ -490,7 +490,7 @@ void Care_View::moveCream() {
         creamMask->applyAlpha(float(std::min(255, opacity + kOpacityStep)));
     if (creamMask->fetchAlpha() == 255) {
         creamDone = 1;
-        audio().stopAllEffects();
+        stopToolSounds();
         toolState[kCream] = kFinished;
         replaceBurst(toolBurst, nappySprite->position(), kBurstZ);
         finishChime();
@@ -506,12 +506,12 @@ void Care_View::moveComb() {
     const engine::Rect tip = combTip->boundingBox();
     if (tip.intersects(hairFront->boundingBox())) {
         if (++combContactFrames == 1) {
-            audio().stopAllEffects();
-            play("hair comb.ogg", true);
+            stopToolSounds();
+            playToolSound("hair comb.ogg", true);
         }
     } else {
         combContactFrames = 0;
-        audio().stopAllEffects();
+        stopToolSounds();
     }
     bool allCombed = true;
     for (TamImage* strand : hairStrand) {
@@ -549,11 +549,11 @@ void Care_View::moveTowel() {
             TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_reveal_item), kSettle);
         } else {
             creamMask->applyAlpha(float(std::max(0, opacity - kOpacityStep)));
-            if (++towelRubFrames == 1) play("towel rub.ogg", true);
+            if (++towelRubFrames == 1) playToolSound("towel rub.ogg", true);
         }
     } else {
         towelRubFrames = 0;
-        audio().stopAllEffects();
+        stopToolSounds();
     }
     captureHomePoint(kTowel);
 }
@@ -667,15 +667,15 @@ void Care_View::releaseTools() {
         switch (t) {
         case kCream:
             toolState[kCream] = kIdle;
-            audio().stopAllEffects();
+            stopToolSounds();
             break;
         case kComb:
             combContactFrames = 0;
-            audio().stopAllEffects();
+            stopToolSounds();
             break;
         case kTowel:
             towelRubFrames = 0;
-            audio().stopAllEffects();
+            stopToolSounds();
             break;
         default: break;
         }
@@ -779,7 +779,7 @@ void Care_View::func_cream_Action_done() {
     parkTool(kCream);
     toolButton[kCream]->changeNormalImage("cream_button.png");
     toolButton[kCream]->changeSelectedImage("cream_button.png");
-    audio().stopAllEffects();
+    stopToolSounds();
     retireButton(kCream);
     releaseButton(kComb);
     startHint(2);

@@ -6,6 +6,7 @@
 
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/printable.h"
 
 #ifndef LH_ANALYTICS_ENDPOINT
 #define LH_ANALYTICS_ENDPOINT ""
@@ -94,43 +95,8 @@ void GoogleAnalytics::call_google_analytics(const char* screenName) {
     director.http().send(request);
 }
 
-namespace {
-// Length of the well-formed UTF-8 sequence starting at s, 0 when the bytes are none.
-size_t utf8Length(const unsigned char* s, size_t n) {
-    const unsigned char c = s[0];
-    const size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    if (len == 0 || len > n || c == 0xC0 || c == 0xC1) return 0;
-    for (size_t k = 1; k < len; ++k)
-        if ((s[k] & 0xC0) != 0x80) return 0;
-    return len;
-}
-}  // namespace
-
 std::string GoogleAnalytics::printable(const char* data, size_t size) {
-    std::string out;
-    out.reserve(size);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    auto escape = [&](unsigned char c) {
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-        out += escaped;
-    };
-    for (size_t i = 0; i < size;) {
-        const unsigned char c = bytes[i];
-        const size_t len = utf8Length(bytes + i, size - i);
-        if (len == 1) {
-            if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) escape(c);
-            else out += static_cast<char>(c);
-        } else if (len == 0 || (len == 2 && c == 0xC2 && bytes[i + 1] < 0xA0)) {
-            // A byte that is no text, or a C1 control (CSI and friends, one byte or as UTF-8):
-            // some terminals obey those too.
-            for (size_t k = 0; k < std::max<size_t>(len, 1); ++k) escape(bytes[i + k]);
-        } else {
-            out.append(data + i, len);
-        }
-        i += std::max<size_t>(len, 1);
-    }
-    return out;
+    return engine::printable(std::string_view(data, size), true);
 }
 
 void GoogleAnalytics::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse* response) {

@@ -154,12 +154,7 @@ void LevelScreen::func_select_Action(engine::Node*) {
     TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_play_Action), 1);
 }
 
-void LevelScreen::func_play_Action(float) {
-    Ref<engine::Scene> room = createRoomScene(page);
-    if (!room) return;
-    TamNavigation::presentView(room, TamTransitionFade, 1.0f);
-    level_select = page;
-}
+void LevelScreen::func_play_Action(float) { enterRoom(page); }
 
 void LevelScreen::func_Close_Action(engine::Node*) {
     audio().playEffect("more button.ogg");

@@ -27,4 +27,7 @@ public:
 protected:
     MenuPanel() = default;
     TamFireRule fireRule() const override { return TamFireRule::OnTap; }
+    // Inside a sliding strip, only within the strip's visible rectangle: a thumbnail slid under
+    // a shelf or panel is drawn covered and must not be chosen there.
+    bool takesTouchAt(engine::Vec2 location) const override;
 };

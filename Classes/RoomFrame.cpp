@@ -265,6 +265,9 @@ void RoomFrame::parkSparkle() {
 }
 
 void RoomFrame::startSchedules() {
+    // The room is built: its pupils stand at rest.
+    if (leftPupil) leftPupilRest = leftPupil->position();
+    if (rightPupil) rightPupilRest = rightPupil->position();
     for (int i = 0; i < values_.blinkCount; ++i) {
         const RoomBlink& blink = values_.blinks[i];
         TamTimer::TamSchedule(this, TamSelector(blink.selector, [this, i](engine::Node*, float, void*) { runBlink(i); }),
@@ -430,21 +433,16 @@ void RoomFrame::eyelidFrames(int first, int second) {
     }
 }
 
-void RoomFrame::movePupil(TamImage* pupil, float dx, float dy) {
+void RoomFrame::movePupil(TamImage* pupil, Vec2 rest, float dx, float dy) {
     if (!pupil) return;
     pupil->stopAllActions();
-    const Vec2 to = pupil->position() + Vec2(TamWindow::x(dx), TamWindow::y(dy));
+    const Vec2 to = rest + Vec2(TamWindow::x(dx), TamWindow::y(dy));
     pupil->runAction(TamMoveTo::applyMove(kPupilMove, to.x, to.y));
 }
 
-void RoomFrame::undoLowering() {
-    movePupil(leftPupil, 0, kLowerLeft);
-    movePupil(rightPupil, 0, kLowerRight);
-}
-
-void RoomFrame::undoShift() {
-    movePupil(leftPupil, kShift, 0);
-    movePupil(rightPupil, kShift, 0);
+void RoomFrame::placePupils(float dxLeft, float dyLeft, float dxRight, float dyRight) {
+    movePupil(leftPupil, leftPupilRest, dxLeft, dyLeft);
+    movePupil(rightPupil, rightPupilRest, dxRight, dyRight);
 }
 
 void RoomFrame::scheduleReturnToNormal() {
@@ -464,8 +462,7 @@ void RoomFrame::func_happy_expressions() {
     eyelidFrames(2, 1);
     if (eyebrows) eyebrows->imageChange(kEyebrows[kHappy]);
     setLips(kHappy);
-    if (eyesLowered == 1) undoLowering();
-    if (eyesShifted == 1) undoShift();
+    if (eyesLowered == 1 || eyesShifted == 1) placePupils(0, 0, 0, 0);
     eyesLowered = eyesShifted = faceNormal = 0;
     scheduleReturnToNormal();
     if (values_.expressionsRestartCycle) startExpressionCycle();
@@ -482,9 +479,7 @@ void RoomFrame::func_sad_expressions() {
     eyelidFrames(1, 2);
     if (eyebrows) eyebrows->imageChange(kEyebrows[kSad]);
     setLips(kSad);
-    movePupil(leftPupil, 0, -kLowerLeft);
-    movePupil(rightPupil, 0, -kLowerRight);
-    if (eyesShifted == 1) undoShift();
+    placePupils(0, -kLowerLeft, 0, -kLowerRight);
     scheduleReturnToNormal();
     eyesLowered = 1;
     eyesShifted = faceNormal = 0;
@@ -503,8 +498,7 @@ void RoomFrame::func_normal_expressions() {
     eyelidFrames(2, 1);
     if (eyebrows) eyebrows->imageChange(kEyebrows[kNormal]);
     setLips(kNormal);
-    if (eyesLowered == 1) undoLowering();
-    if (eyesShifted == 1) undoShift();
+    if (eyesLowered == 1 || eyesShifted == 1) placePupils(0, 0, 0, 0);
     eyesLowered = eyesShifted = 0;
     faceNormal = 1;
 }
@@ -522,9 +516,7 @@ void RoomFrame::func_weird_expressions() {
         if (closed) closed->applyHidden(false);
     if (eyebrows) eyebrows->imageChange(kEyebrows[kWeird]);
     setLips(kWeird);
-    if (eyesLowered == 1) undoLowering();
-    movePupil(leftPupil, -kShift, 0);
-    movePupil(rightPupil, -kShift, 0);
+    placePupils(-kShift, 0, -kShift, 0);
     eyesLowered = faceNormal = 0;
     if (holdWeirdFace) return;
     scheduleReturnToNormal();
@@ -550,6 +542,23 @@ void RoomFrame::func_reset_Cloud3() { cloud3->setPosition(at(kClouds[2].start.x,
 void RoomFrame::func_begin_sound() { audio().playEffect(values_.greeting); }
 
 void RoomFrame::func_enable_touch() { setTouchEnabled(true); }
+
+void RoomFrame::playToolSound(const char* file, bool loop) {
+    std::erase_if(toolSounds_, [](const auto& s) { return !audio().isEffectPlaying(s.second); });
+    toolSounds_.emplace_back(file, audio().playEffect(file, loop));
+}
+
+void RoomFrame::keepToolSound(const char* file, bool loop) {
+    for (const auto& [name, id] : toolSounds_)
+        if (name == file && audio().isEffectPlaying(id)) return;
+    stopToolSounds();
+    playToolSound(file, loop);
+}
+
+void RoomFrame::stopToolSounds() {
+    for (const auto& sound : toolSounds_) audio().stopEffect(sound.second);
+    toolSounds_.clear();
+}
 
 void RoomFrame::playSparkleAt(float x, float y) {
     if (!toolFinishParticle) return;

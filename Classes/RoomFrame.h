@@ -6,7 +6,9 @@
 // the frame steps themselves.
 #pragma once
 #include <array>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "TamButton.h"
 #include "TamButtonImage.h"
@@ -131,6 +133,7 @@ public:
     TamImage* eyebrows = nullptr;
     int eyesLowered = 0;
     int eyesShifted = 0;
+    engine::Vec2 leftPupilRest, rightPupilRest;  // where the pupils were built
     int faceNormal = 1;
     // Set while a tool wants the weird face to hold (no return to normal, no new cycle count).
     bool holdWeirdFace = false;
@@ -168,6 +171,13 @@ protected:
     void stopExpressionCycle();
     // Stops, moves it to the reference point and restarts the completion sparkle.
     void playSparkleAt(float x, float y);
+    // Sounds a tool makes while it works (rubbing, spraying, its chime). They are remembered,
+    // so that a tool stops its own sounds and never cuts the voice line asking for it.
+    void playToolSound(const char* file, bool loop = false);
+    // The file as a tool sound, unless it still sounds from before (then nothing restarts);
+    // other tool sounds stop first.
+    void keepToolSound(const char* file, bool loop = false);
+    void stopToolSounds();
     static void pulse(TamButton* menu);
     // The reference space in window units.
     static engine::Vec2 at(float x, float y);
@@ -183,12 +193,14 @@ protected:
 private:
     void setLips(RoomExpression e);
     void eyelidFrames(int first, int second);
-    void movePupil(TamImage* pupil, float dx, float dy);
-    void undoLowering();
-    void undoShift();
+    // Both pupils to their rest points plus the expression's offsets (reference units). The
+    // targets are absolute, so whatever moved a pupil meanwhile, the normal face ends at rest.
+    void placePupils(float dxLeft, float dyLeft, float dxRight, float dyRight);
+    void movePupil(TamImage* pupil, engine::Vec2 rest, float dx, float dy);
     void scheduleReturnToNormal();
     void startCloud(TamImage* cloud, int index);
     TamButton* panelButton(TamButtonImage* item, int z);
 
     const RoomValues& values_;
+    std::vector<std::pair<std::string, unsigned>> toolSounds_;   // file and effect id
 };

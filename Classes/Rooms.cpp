@@ -1,11 +1,13 @@
 // The room behind each room selection page.
 #include "Rooms.h"
 
+#include "AppDelegate.h"
 #include "Bath_View.h"
 #include "Bed_View.h"
 #include "Care_View.h"
 #include "DressUp_View.h"
 #include "Food_View.h"
+#include "TamNavigation.h"
 #include "Treatment_View.h"
 
 engine::Ref<engine::Scene> createRoomScene(int page) {
@@ -18,4 +20,12 @@ engine::Ref<engine::Scene> createRoomScene(int page) {
     case 6: return Treatment_View::scene();
     default: return nullptr;
     }
+}
+
+bool enterRoom(int page) {
+    engine::Ref<engine::Scene> room = createRoomScene(page);
+    if (!room) return false;
+    TamNavigation::presentView(room, TamTransitionFade, 1.0f);
+    level_select = page;
+    return true;
 }

@@ -4,3 +4,7 @@
 #include "engine/sprite.h"
 
 engine::Ref<engine::Scene> createRoomScene(int page);
+
+// Presents the room of `page` as room selection does, through a 1 s fade, and remembers the
+// page as the selected one. False (and nothing changes) outside 1..6.
+bool enterRoom(int page);

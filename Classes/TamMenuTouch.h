@@ -37,6 +37,7 @@ public:
         start_ = touch->location();
         if (this->state_ != engine::Menu::State::Waiting || !this->enabled_ || !this->isVisibleInTree())
             return false;
+        if (!takesTouchAt(touch->location())) return false;
         engine::MenuItem* item = this->itemForTouch(touch);
         if (!item) return false;
         hold(item);
@@ -89,6 +90,8 @@ public:
 
 protected:
     virtual TamFireRule fireRule() const = 0;
+    // Where on screen (window units) the menu may take a touch at all; everywhere by default.
+    virtual bool takesTouchAt(engine::Vec2) const { return true; }
 
     // The selected item is kept alive while tracked, so a callback that rebuilds the menu's
     // items cannot leave the menu pointing at a freed one.

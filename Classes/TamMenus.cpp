@@ -1,5 +1,6 @@
 // Factories of the kit's own menus; their touch rules live in TamMenuTouch.h.
 #include "MenuPanel.h"
+#include "SlidingLayer.h"
 #include "TamBeganMenu.h"
 #include "TamScrollview.h"
 
@@ -23,6 +24,16 @@ engine::Ref<M> fill(engine::Ref<M> menu, engine::MenuItem* first, const std::vec
     return menu;
 }
 }  // namespace
+
+bool MenuPanel::takesTouchAt(engine::Vec2 location) const {
+    for (const engine::Node* n = parent(); n; n = n->parent()) {
+        auto* strip = dynamic_cast<const SlidingLayer*>(n);
+        if (!strip) continue;
+        const engine::Vec2 at = strip->parent() ? strip->parent()->toNode(location) : location;
+        return strip->visibleRect().contains(at);
+    }
+    return true;
+}
 
 engine::Ref<TamBeganMenu> TamBeganMenu::createWithArray(TamArray* items) {
     return fill(engine::Ref<TamBeganMenu>(new TamBeganMenu()), items);

@@ -345,8 +345,8 @@ void Treatment_View::showWeirdFace() {
 }
 
 void Treatment_View::finishChime() {
-    audio().stopAllEffects();
-    play("more button.ogg");
+    stopToolSounds();
+    playToolSound("more button.ogg");
 }
 
 // ---- [SECTION] Taking tools ------------------------------------------------------------------
@@ -466,7 +466,7 @@ void Treatment_View::func_stethoscope_Action() {
     toolState[kStethoscope] = kPicked;
     heartTarget->applyHidden(false);
     func_hide_sett_button();
-    play("heart beat.ogg", true);
+    playToolSound("heart beat.ogg", true);
     toolButton[kStethoscope]->stopAllActions();
     toolButton[kStethoscope]->applyHidden(true);
 
@@ -611,7 +611,7 @@ void Treatment_View::moveMedicine() {
     parkArrow();
     if (pill->boundingBox().intersects(mouthTarget->boundingBox())) {
         toolState[kMedicine] = kIdle;
-        play("pill.ogg");
+        playToolSound("pill.ogg");
         pill->setPosition(ref(377, 530));
         pill->stopAllActions();
         pill->runAction(TamSequence::applySequence(delay(0.5f), TamScaleTo::applyScale(0.7f, 0), nullptr));
@@ -665,7 +665,7 @@ void Treatment_View::moveThermometer() {
     captureHomePoint(kThermometer);
 }
 
-void Treatment_View::func_thermo_sound() { play("thermometer.ogg"); }
+void Treatment_View::func_thermo_sound() { playToolSound("thermometer.ogg"); }
 
 // Used by the thermometer and by the injection; each call adds one more burst.
 void Treatment_View::func_thermo_particle() {
@@ -680,8 +680,8 @@ void Treatment_View::func_thermo_particle() {
         toolFinishParticle->stopSystem();
         toolFinishParticle->resetSystem();
     }
-    audio().stopAllEffects();
-    play("Partical_small.ogg");
+    stopToolSounds();
+    playToolSound("Partical_small.ogg");
 }
 
 void Treatment_View::func_thermometer_Action_Done() {
@@ -748,14 +748,14 @@ void Treatment_View::pressPlunger() {
     setTouchEnabled(false);
     if (state == kInArm) {
         squeeze(0.89f);
-        play("injection.ogg");
+        playToolSound("injection.ogg");
         parkArrow();
         syringe[kPlunger]->runAction(TamMoveBy::applyMove(1.1f, 0, -17 * fy()));
         showWeirdFace();
         TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_change_inj_tag), 2.5f);
         return;
     }
-    play("injection.ogg");
+    playToolSound("injection.ogg");
     squeeze(0.65f);
     parkArrow();
     syringe[kPlunger]->runAction(TamMoveBy::applyMove(1.1f, 0, -35 * fy()));
@@ -794,7 +794,7 @@ void Treatment_View::func_bp_ball_press_Action() {
     pumpButton->stopAllActions();
     pumpButton->runAction(TamSequence::applySequence(TamScaleTo::applyScale(0.3f, 0.5f * fx(), fy()),
                                                      TamScaleTo::applyScale(0.8f, fx(), fy()), nullptr));
-    play("blood pressure.ogg");
+    playToolSound("blood pressure.ogg");
     toolState[kBloodPressure] = kPicked;
     parkArrow();
     ++pumpPresses;
@@ -914,7 +914,7 @@ void Treatment_View::moveStethoscope() {
 
 void Treatment_View::func_stethoscope_Action_Done() {
     if (stethoscopeDone) {
-        audio().stopAllEffects();
+        stopToolSounds();
         toolState[kStethoscope] = kIdle;
         for (TamImage* trace : {heartbeatMeter.motherTrace, heartbeatMeter.babyTrace}) {
             trace->stopAllActions();

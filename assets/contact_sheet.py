@@ -29,10 +29,11 @@ FONT = "Sans"
 SCREEN_ORDER = ["app", "title", "select", "bath", "bed", "care", "dressup", "food", "treatment"]
 
 
-def pictures_by_screen(entries):
+def files_by_screen(entries, suffix=".png"):
+    """{screen: its file names with the suffix, in natural order}, screens in game order."""
     screens = {}
     for name, users in entries:
-        if name.lower().endswith(".png"):
+        if name.lower().endswith(suffix):
             for screen in users:
                 screens.setdefault(screen, []).append(name)
     order = sorted(screens, key=lambda s: (SCREEN_ORDER.index(s) if s in SCREEN_ORDER else 99, s))
@@ -151,7 +152,7 @@ def main(argv=None):
     ap.add_argument("screens", nargs="*")
     args = ap.parse_args(argv)
     entries = read_manifest(args.manifest) if args.manifest else read_manifest()
-    sheets = pictures_by_screen(entries)
+    sheets = files_by_screen(entries)
     unknown = sorted(set(args.screens) - set(sheets))
     if unknown:
         ap.error(f"no pictures for screen(s) {', '.join(unknown)}; screens: {', '.join(sheets)}")

@@ -1,6 +1,7 @@
 // What each fuzz target hands to the code under test. The regression suite replays saved
 // crashers through these same functions, so a fix is checked on exactly the path that broke.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -59,9 +60,16 @@ inline void replay(const uint8_t* data, size_t size) {
     auto parsed = desktop::parseReplay(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!parsed.ok()) return;
     desktop::ReplayPlayer player(parsed.commands);
-    size_t steps = 0;
+    long steps = 0;
     player.screenshotDueBy(player.duration());
-    player.advance(player.duration(), [&](const desktop::ReplayStep&) { ++steps; });
+    // What a script may hand the host: a bounded number of steps, finite points near the
+    // frame, fingers a hand has.
+    player.advance(player.duration(), [&](const desktop::ReplayStep& s) {
+        ++steps;
+        if (!(std::fabs(s.x) <= desktop::kMaxReplayCoordinate * 2 && std::fabs(s.y) <= desktop::kMaxReplayCoordinate * 2) ||
+            s.finger < 0 || s.finger > desktop::kMaxReplayFinger || steps > desktop::kMaxReplaySteps)
+            __builtin_trap();
+    });
     (void)player.finished(player.duration());
 }
 

@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,7 +23,9 @@
 #include "net/curl_http.h"
 #include "desktop_activity.h"
 #include "engine/director.h"
+#include "engine/files.h"
 #include "engine/log.h"
+#include "engine/printable.h"
 #include "host_bridge.h"
 #include "monkey.h"
 #include "replay.h"
@@ -62,15 +66,6 @@ std::string chooseAssetDir(const std::string& given) {
     return built;
 }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
-
 struct Host {
     desktop::Options options;
     std::optional<desktop::ReplayPlayer> replay;
@@ -83,22 +78,39 @@ struct Host {
     bool background = false;
     bool quit = false;
     int exitCode = 0;
+    bool traceLost = false;
     engine::Services services;
     std::unique_ptr<desktop::WindowInput> input;   // the mouse and the replay are finger 0
 };
+
+// The host's own outputs (a trace, a screenshot) that could not be written make the exit status.
+constexpr int kOutputLost = 5;
 
 bool screenshot(Host& h, const std::string& file) {
     engine::Image img;
     if (!h.renderer || !h.renderer->readFrame(img)) {
         engine::log("screenshot: no frame to write to %s", file.c_str());
-        h.exitCode = 1;
+        h.exitCode = kOutputLost;
         return false;
     }
     if (!sdl::writePng(file, img)) {
-        h.exitCode = 1;
+        h.exitCode = kOutputLost;
         return false;
     }
     return true;
+}
+
+// One trace line, flushed so a crash loses nothing; a write that fails ends the run (the
+// trace is what the run was for) with one message on standard error.
+void writeTrace(Host& h, const engine::TraceEvent& e) {
+    if (h.traceLost) return;
+    h.trace << e.toJson() << '\n' << std::flush;
+    if (h.trace) return;
+    h.traceLost = true;
+    h.quit = true;
+    h.exitCode = kOutputLost;
+    std::fprintf(stderr, "little-hooves: cannot write the trace to %s (%s)\n", engine::quoted(h.options.trace).c_str(),
+                 std::strerror(errno));
 }
 
 // ============================================================================================
@@ -123,6 +135,10 @@ void deliver(Phase phase, int finger, engine::Vec2 view) {
     }
 }
 
+void cancel(int finger, engine::Vec2 view) {
+    if (auto* t = touches()) t->touchesCancelled({{finger, view}});
+}
+
 void goBackground(Host& h) {
     if (h.background) return;
     h.background = true;
@@ -143,9 +159,10 @@ void runReplayStep(Host& h, const ReplayStep& s) {
         view = d->windowToView({s.x * win.width / 1024.0f, s.y * win.height / 768.0f});
     }
     switch (s.kind) {
-    case ReplayStep::Kind::Down: deliver(Phase::Began, 0, view); break;
-    case ReplayStep::Kind::Move: deliver(Phase::Moved, 0, view); break;
-    case ReplayStep::Kind::Up: deliver(Phase::Ended, 0, view); break;
+    case ReplayStep::Kind::Down: deliver(Phase::Began, s.finger, view); break;
+    case ReplayStep::Kind::Move: deliver(Phase::Moved, s.finger, view); break;
+    case ReplayStep::Kind::Up: deliver(Phase::Ended, s.finger, view); break;
+    case ReplayStep::Kind::Cancel: cancel(s.finger, view); break;
     case ReplayStep::Kind::Back: host::onBackKey(); break;
     case ReplayStep::Kind::Background: goBackground(h); break;
     case ReplayStep::Kind::Foreground: goForeground(h); break;
@@ -213,6 +230,8 @@ void runHeadless(Host& h) {
                     (h.replay && h.options.seconds <= 0 && h.replay->endsBy(next));
         bool wanted = (h.replay && h.replay->screenshotDueBy(next)) || (!h.options.screenshot.empty() && last);
         sdl::setFrameDrawing(*h.renderer, wanted);
+        // What happens in the step happens at the time it reaches: a 1 s timer fires at t 1.
+        h.clock = next;
         host::onFrame(kStep);
         ++frames;
     }
@@ -280,7 +299,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     desktop::CliResult cli = desktop::parseCommandLine(args);
     if (!cli.out.empty()) std::fputs(cli.out.c_str(), stdout);
-    if (!cli.err.empty()) std::fputs(cli.err.c_str(), stderr);
+    if (!cli.err.empty()) std::fputs(engine::printable(cli.err, true).c_str(), stderr);
     if (cli.exit) return cli.exitCode;
 
     Host h;
@@ -291,14 +310,15 @@ int main(int argc, char** argv) {
 
     // A bad script stops the run before any window opens.
     if (!o.replay.empty()) {
-        std::string text;
-        if (!readFile(o.replay, text)) {
-            std::fprintf(stderr, "little-hooves: cannot read replay %s\n", o.replay.c_str());
+        std::string text, why;
+        if (!engine::readBoundedFile(o.replay, desktop::kMaxReplayBytes, text, why)) {
+            std::fprintf(stderr, "little-hooves: cannot read replay %s (%s)\n", engine::quoted(o.replay).c_str(),
+                         why.c_str());
             return 1;
         }
         desktop::ReplayParse parsed = desktop::parseReplay(text);
         if (!parsed.ok()) {
-            std::fprintf(stderr, "little-hooves: %s:%d: %s\n", o.replay.c_str(), parsed.errorLine,
+            std::fprintf(stderr, "little-hooves: %s:%d: %s\n", engine::printable(o.replay).c_str(), parsed.errorLine,
                          parsed.error.c_str());
             return 1;
         }
@@ -307,10 +327,11 @@ int main(int argc, char** argv) {
     if (!o.trace.empty()) {
         h.trace.open(o.trace, std::ios::trunc);
         if (!h.trace) {
-            std::fprintf(stderr, "little-hooves: cannot write trace %s\n", o.trace.c_str());
-            return 1;
+            std::fprintf(stderr, "little-hooves: cannot write the trace to %s (%s)\n", engine::quoted(o.trace).c_str(),
+                         std::strerror(errno));
+            return kOutputLost;
         }
-        h.recorder->addListener([&h](const engine::TraceEvent& e) { h.trace << e.toJson() << '\n' << std::flush; });
+        h.recorder->addListener([&h](const engine::TraceEvent& e) { writeTrace(h, e); });
     }
     h.recorder->setKeepEvents(false);
     h.recorder->setClock([&h] { return h.clock; });   // again once the director is made
@@ -378,7 +399,8 @@ int main(int argc, char** argv) {
     engine::Services& services = h.services;
     services.renderer = h.renderer;
     // Headless time runs faster than a clock, so it stays silent.
-    services.audio = engine::makeRecordingAudio(sdl::makeMixerAudio({assetDir, o.mute || o.headless}), h.recorder);
+    services.audio = engine::makeRecordingAudio(
+        sdl::makeMixerAudio({assetDir, o.mute || o.headless, [&h] { return h.clock; }}), h.recorder);
     services.http = engine::makeRecordingHttp(net::makeCurlHttpClient(), h.recorder);
     services.fonts = sdl::makeTtfFonts();
     services.host = host::makeHostServices();

@@ -367,6 +367,42 @@ struct Monkey::Impl {
         digest.add(std::string(kind));
     }
 
+    // ---- The run as a replay script ----------------------------------------------------------
+    unsigned long scriptFrame = 0;
+    std::map<int, int> scriptFingers;   // the monkey's finger ids to the script's 0 to 9
+
+    void scriptLine(const std::string& text) {
+        if (!options.script) return;
+        if (frame > scriptFrame) {
+            char wait[48];
+            std::snprintf(wait, sizeof wait, "wait %.9g", double(frame - scriptFrame) * options.frameStep);
+            options.script(wait);
+            scriptFrame = frame;
+        }
+        options.script(text);
+    }
+
+    void scriptTouch(const char* command, int id, Vec2 window, engine::Size win, bool begins, bool ends) {
+        if (!options.script || !(win.width > 0) || !(win.height > 0)) return;
+        auto it = scriptFingers.find(id);
+        if (it == scriptFingers.end()) {
+            if (!begins) return;
+            // The lowest number no finger holds, as a touch screen numbers them.
+            int number = 0;
+            auto taken = [&](int n) {
+                return std::any_of(scriptFingers.begin(), scriptFingers.end(), [&](auto& e) { return e.second == n; });
+            };
+            while (number <= 9 && taken(number)) ++number;
+            if (number > 9) return;
+            it = scriptFingers.emplace(id, number).first;
+        }
+        char line[96];
+        std::snprintf(line, sizeof line, "%s %.3f %.3f %d", command, double(window.x * 1024.0f / win.width),
+                      double(window.y * 768.0f / win.height), it->second);
+        scriptLine(line);
+        if (ends) scriptFingers.erase(it);
+    }
+
     // ---- Sending ---------------------------------------------------------------------------
 
     void send(const FingerStep& s) {
@@ -379,6 +415,11 @@ struct Monkey::Impl {
             digest.add(w);
         }
         auto& t = d->touches();
+        const engine::Size win = d->windowSize();
+        for (auto& [id, w] : s.touches) {
+            const char* command = s.op == Op::Down ? "down" : s.op == Op::Move ? "move" : s.op == Op::Up ? "up" : "cancel";
+            scriptTouch(command, id, w, win, s.op == Op::Down, s.op == Op::Up || s.op == Op::Cancel);
+        }
         switch (s.op) {
         case Op::Down:
             count("down");
@@ -400,6 +441,7 @@ struct Monkey::Impl {
 
     void backKey() {
         count("back");
+        scriptLine("back");
         // Learned like a button: from a room it leads onward, from room selection backward.
         pressed(backKeyOf(screen));
         host::onBackKey();
@@ -409,6 +451,7 @@ struct Monkey::Impl {
         if (background) return;
         interrupt();   // time stands still in the background: a press's effect comes late
         count("background");
+        scriptLine("background");
         background = true;
         host::onPause();
     }
@@ -416,12 +459,14 @@ struct Monkey::Impl {
     void toForeground() {
         if (!background) return;
         count("foreground");
+        scriptLine("foreground");
         background = false;
         host::onResume();
     }
 
     void resize(const FrameSize& f) {
         count("resize");
+        scriptLine("# resize " + std::to_string(f.w) + "x" + std::to_string(f.h) + " (scripts cannot resize)");
         interrupt();
         digest.add(uint64_t(f.w) << 32 | uint64_t(f.h));
         host::onSurfaceResized(f.w, f.h);
@@ -431,6 +476,7 @@ struct Monkey::Impl {
         engine::Director* d = director();
         if (!d) return;
         count("context");
+        scriptLine("# graphics context recreated (scripts cannot do this)");
         interrupt();
         engine::Size f = d->frameSize();
         host::onRendererReady(int(f.width), int(f.height), d->services());

@@ -5,6 +5,7 @@
 // The desktop host runs it with --monkey SEED; tests run it on the scenario rig.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,10 @@ struct MonkeyOptions {
     int maxNodes = 20000;
     int maxTimers = 5000;
     int maxRequestsInFlight = 32;
+    // When set, receives the input sent as replay script lines (waits, fingers 0 to 9 in
+    // reference units, the back key, background and foreground), so a run replays through the
+    // host; resizes and recreated contexts, which scripts cannot express, come as comments.
+    std::function<void(const std::string& line)> script;
 };
 
 struct MonkeyReport {

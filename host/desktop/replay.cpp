@@ -1,10 +1,13 @@
 // Replay script parsing and playback.
 #include "replay.h"
 
-#include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+
+#include "engine/printable.h"
 
 namespace desktop {
 namespace {
@@ -17,10 +20,12 @@ const std::map<std::string_view, Grammar>& grammar() {
     static const std::map<std::string_view, Grammar> g = {
         {"wait", {Kind::Wait, 1, 1, "wait SECONDS"}},
         {"tap", {Kind::Tap, 2, 2, "tap X Y"}},
-        {"down", {Kind::Down, 2, 2, "down X Y"}},
-        {"move", {Kind::Move, 2, 2, "move X Y"}},
-        {"up", {Kind::Up, 2, 2, "up X Y"}},
+        {"down", {Kind::Down, 2, 3, "down X Y [FINGER]"}},
+        {"move", {Kind::Move, 2, 3, "move X Y [FINGER]"}},
+        {"up", {Kind::Up, 2, 3, "up X Y [FINGER]"}},
+        {"cancel", {Kind::Cancel, 2, 3, "cancel X Y [FINGER]"}},
         {"drag", {Kind::Drag, 5, 6, "drag X1 Y1 X2 Y2 SECONDS [N]"}},
+        {"pinch", {Kind::Pinch, 5, 6, "pinch X Y FROM TO SECONDS [N]"}},
         {"back", {Kind::Back, 0, 0, "back"}},
         {"background", {Kind::Background, 0, 0, "background"}},
         {"foreground", {Kind::Foreground, 0, 0, "foreground"}},
@@ -49,11 +54,20 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// Plain decimals only (no hex, no inf or nan words). strtod rather than from_chars: the
+// browser build's C++ library has no floating-point from_chars, and the program never sets a
+// locale, so the decimal point is always '.'. Every value ends as a float somewhere: one that
+// is finite only as a double (1e308) is none.
 bool number(std::string_view w, double& out) {
     if (!w.empty() && w.front() == '+') w.remove_prefix(1);
-    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
-    return ec == std::errc() && end == w.data() + w.size() && std::isfinite(out);
+    if (w.empty() || w.front() == '+' || w.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
+    std::string s(w);
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out) && std::fabs(out) <= FLT_MAX;
 }
+
+bool coordinate(double v) { return std::fabs(v) <= kMaxReplayCoordinate; }
 
 // Long enough for any real session, short enough that a typo cannot stall a run for years.
 constexpr double kMaxSeconds = 24 * 3600;
@@ -67,19 +81,10 @@ ReplayParse parseReplay(std::string_view text) {
         result.commands.clear();
         result.errorLine = line;
         // The message quotes the script, which may hold bytes that would drive the terminal.
-        std::string shown;
-        for (unsigned char ch : what) {
-            if (ch < 0x20 || ch == 0x7f) {
-                char hex[5];
-                std::snprintf(hex, sizeof hex, "\\x%02x", ch);
-                shown += hex;
-            } else {
-                shown += char(ch);
-            }
-        }
-        result.error = "line " + std::to_string(line) + ": " + shown;
+        result.error = "line " + std::to_string(line) + ": " + engine::printable(what);
         return result;
     };
+    long steps = 0;
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -94,7 +99,7 @@ ReplayParse parseReplay(std::string_view text) {
 
         auto w = words(line);
         auto it = grammar().find(w[0]);
-        if (it == grammar().end()) return fail(lineNo, "unknown command \"" + std::string(w[0]) + "\"");
+        if (it == grammar().end()) return fail(lineNo, "unknown command " + engine::quoted(w[0]));
         const Grammar& g = it->second;
         ReplayCommand c;
         c.kind = g.kind;
@@ -115,87 +120,140 @@ ReplayParse parseReplay(std::string_view text) {
         double v[6] = {};
         for (int i = 0; i < args; ++i)
             if (!number(w[size_t(i) + 1], v[i]))
-                return fail(lineNo, "\"" + std::string(w[size_t(i) + 1]) + "\" is not a number (in \"" +
+                return fail(lineNo, engine::quoted(w[size_t(i) + 1]) + " is not a number (in \"" +
                                         std::string(g.usage) + "\")");
         switch (g.kind) {
         case Kind::Wait:
             if (v[0] < 0 || v[0] > kMaxSeconds) return fail(lineNo, "wait needs 0 to 86400 seconds");
             c.seconds = v[0];
             break;
-        case Kind::Tap: case Kind::Down: case Kind::Move: case Kind::Up:
+        case Kind::Tap: case Kind::Down: case Kind::Move: case Kind::Up: case Kind::Cancel:
+            if (!coordinate(v[0]) || !coordinate(v[1])) return fail(lineNo, "points lie within 1000000 of the frame");
             c.x1 = float(v[0]);
             c.y1 = float(v[1]);
+            if (args == 3) {
+                if (v[2] != std::floor(v[2]) || v[2] < 0 || v[2] > kMaxReplayFinger)
+                    return fail(lineNo, "fingers are numbered 0 to 9");
+                c.finger = int(v[2]);
+            }
             break;
-        case Kind::Drag:
+        case Kind::Drag: case Kind::Pinch: {
+            if (!coordinate(v[0]) || !coordinate(v[1]) || !coordinate(v[2]) || !coordinate(v[3]))
+                return fail(lineNo, "points and distances lie within 1000000 of the frame");
             c.x1 = float(v[0]); c.y1 = float(v[1]);
             c.x2 = float(v[2]); c.y2 = float(v[3]);
-            if (v[4] < 0 || v[4] > kMaxSeconds) return fail(lineNo, "drag needs 0 to 86400 seconds");
+            const std::string name(w[0]);
+            if (v[4] < 0 || v[4] > kMaxSeconds) return fail(lineNo, name + " needs 0 to 86400 seconds");
             c.seconds = v[4];
             if (args == 6) {
                 if (v[5] != std::floor(v[5]) || v[5] < 1 || v[5] > kMaxDragSteps)
-                    return fail(lineNo, "drag needs a whole number of moves from 1 to 10000");
+                    return fail(lineNo, name + " needs a whole number of moves from 1 to 10000");
                 c.steps = int(v[5]);
             }
             break;
+        }
         default:
             break;
         }
+        // Steps are made as they come due, but a frame runs every step that is due in it: the
+        // whole script stays within a budget, whatever its size on disk.
+        steps += std::max(1L, ReplayPlayer::stepsOf(c));
+        if (steps > kMaxReplaySteps)
+            return fail(lineNo, "the script makes more than " + std::to_string(kMaxReplaySteps) +
+                                    " steps by this line (drags and pinches make one a move)");
         result.commands.push_back(std::move(c));
     }
     return result;
 }
 
-ReplayPlayer::ReplayPlayer(const std::vector<ReplayCommand>& commands) {
+long ReplayPlayer::stepsOf(const ReplayCommand& c) {
+    switch (c.kind) {
+    case Kind::Wait: return 0;
+    case Kind::Tap: return 2;
+    case Kind::Drag: return long(c.steps) + 2;
+    case Kind::Pinch: return 2 * (long(c.steps) + 2);
+    default: return 1;
+    }
+}
+
+ReplayPlayer::ReplayPlayer(const std::vector<ReplayCommand>& commands) : commands_(commands) {
     double t = 0;
-    auto add = [&](ReplayStep::Kind k, float x, float y, int line, std::string file = {}) {
-        timeline_.push_back({t, ReplayStep{k, x, y, std::move(file), line}});
-    };
-    using S = ReplayStep::Kind;
-    for (const ReplayCommand& c : commands) {
-        switch (c.kind) {
-        case Kind::Wait: t += c.seconds; break;
-        case Kind::Tap: add(S::Down, c.x1, c.y1, c.line); add(S::Up, c.x1, c.y1, c.line); break;
-        case Kind::Down: add(S::Down, c.x1, c.y1, c.line); break;
-        case Kind::Move: add(S::Move, c.x1, c.y1, c.line); break;
-        case Kind::Up: add(S::Up, c.x1, c.y1, c.line); break;
-        case Kind::Drag: {
-            add(S::Down, c.x1, c.y1, c.line);
-            double start = t;
-            for (int i = 1; i <= c.steps; ++i) {
-                float f = float(i) / float(c.steps);
-                t = start + c.seconds * i / c.steps;
-                add(S::Move, c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f, c.line);
-            }
-            add(S::Up, c.x2, c.y2, c.line);
-            break;
-        }
-        case Kind::Back: add(S::Back, 0, 0, c.line); break;
-        case Kind::Background: add(S::Background, 0, 0, c.line); break;
-        case Kind::Foreground: add(S::Foreground, 0, 0, c.line); break;
-        case Kind::Screenshot: add(S::Screenshot, 0, 0, c.line, c.file); break;
-        case Kind::Quit:
-            add(S::Quit, 0, 0, c.line);
-            quitAt_ = std::min(quitAt_, t);
-            break;
-        }
+    startAt_.reserve(commands_.size());
+    for (const ReplayCommand& c : commands_) {
+        startAt_.push_back(t);
+        if (c.kind == Kind::Wait || c.kind == Kind::Drag || c.kind == Kind::Pinch) t += c.seconds;
+        if (c.kind == Kind::Quit) quitAt_ = std::min(quitAt_, t);
     }
     end_ = t;
 }
 
+ReplayStep ReplayPlayer::stepOf(size_t i, long k, double& at) const {
+    using S = ReplayStep::Kind;
+    const ReplayCommand& c = commands_[i];
+    at = startAt_[i];
+    ReplayStep s{S::Down, c.x1, c.y1, {}, c.line, c.finger};
+    switch (c.kind) {
+    case Kind::Wait: break;
+    case Kind::Tap: s.kind = k == 0 ? S::Down : S::Up; break;
+    case Kind::Down: break;
+    case Kind::Move: s.kind = S::Move; break;
+    case Kind::Up: s.kind = S::Up; break;
+    case Kind::Cancel: s.kind = S::Cancel; break;
+    case Kind::Drag: {
+        const long n = c.steps;
+        s.finger = 0;
+        if (k == 0) break;
+        const long m = std::min(k, n);
+        const float f = float(m) / float(n);
+        at += c.seconds * double(m) / double(n);
+        s.kind = k <= n ? S::Move : S::Up;
+        s.x = k <= n ? c.x1 + (c.x2 - c.x1) * f : c.x2;
+        s.y = k <= n ? c.y1 + (c.y2 - c.y1) * f : c.y2;
+        break;
+    }
+    case Kind::Pinch: {
+        // Fingers 0 and 1 take turns: both down, each move of both, both up.
+        const long n = c.steps, m = std::clamp(k / 2, 0L, n);
+        s.finger = int(k % 2);
+        s.kind = k < 2 ? S::Down : k < 2 * n + 2 ? S::Move : S::Up;
+        at += c.seconds * double(m) / double(n);
+        const float half = (c.x2 + (c.y2 - c.x2) * float(m) / float(n)) / 2;
+        s.x = c.x1 + (s.finger == 0 ? -half : half);
+        s.y = c.y1;
+        break;
+    }
+    case Kind::Back: s.kind = S::Back; break;
+    case Kind::Background: s.kind = S::Background; break;
+    case Kind::Foreground: s.kind = S::Foreground; break;
+    case Kind::Screenshot: s.kind = S::Screenshot; s.file = c.file; break;
+    case Kind::Quit: s.kind = S::Quit; break;
+    }
+    if (s.kind != S::Down && s.kind != S::Move && s.kind != S::Up && s.kind != S::Cancel) s.x = s.y = 0;
+    return s;
+}
+
 bool ReplayPlayer::screenshotDueBy(double t) const {
-    for (size_t i = next_; i < timeline_.size() && timeline_[i].at <= t + 1e-6; ++i)
-        if (timeline_[i].step.kind == ReplayStep::Kind::Screenshot) return true;
+    for (size_t i = next_; i < commands_.size() && startAt_[i] <= t + 1e-6; ++i)
+        if (commands_[i].kind == Kind::Screenshot) return true;
     return false;
 }
 
 void ReplayPlayer::advance(double now, const std::function<void(const ReplayStep&)>& run) {
     // Sums of waits and of frame steps round differently; a microsecond is far below a frame.
     constexpr double kSlack = 1e-6;
-    while (next_ < timeline_.size() && timeline_[next_].at <= now + kSlack) {
-        const ReplayStep& s = timeline_[next_++].step;
+    while (next_ < commands_.size()) {
+        if (sub_ >= stepsOf(commands_[next_])) {
+            ++next_;
+            sub_ = 0;
+            continue;
+        }
+        double at = 0;
+        const ReplayStep s = stepOf(next_, sub_, at);
+        if (at > now + kSlack) return;
+        ++sub_;
         run(s);
         if (s.kind == ReplayStep::Kind::Quit) {
-            next_ = timeline_.size();
+            next_ = commands_.size();
             quit_ = true;
             return;
         }

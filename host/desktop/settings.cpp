@@ -3,9 +3,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
+#include "engine/files.h"
 #include "engine/log.h"
 
 namespace desktop {
@@ -59,14 +59,16 @@ std::string settingsPath() {
 }
 
 std::map<std::string, std::string> loadSettings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::log("settings: no %s, using the defaults", path.c_str());
+    // Two keys fit in a few bytes; a settings file of megabytes is not one.
+    constexpr size_t kMaxSettingsBytes = 64 << 10;
+    std::string text, why;
+    if (!engine::readBoundedFile(path, kMaxSettingsBytes, text, why)) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) engine::log("settings: no %s, using the defaults", path.c_str());
+        else engine::log("settings: cannot read %s (%s), using the defaults", path.c_str(), why.c_str());
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    SettingsParse p = parseSettings(text.str());
+    SettingsParse p = parseSettings(text);
     if (!p.problem.empty()) {
         engine::log("settings: %s: %s, using the defaults", path.c_str(), p.problem.c_str());
         return {};

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "printable.h"
+
 namespace engine {
 namespace {
 LogSink& sink() { static LogSink s; return s; }
@@ -13,7 +15,10 @@ AssertHook& assertHook() { static AssertHook h; return h; }
 
 void setLogSink(LogSink s) { sink() = std::move(s); }
 
-void logLine(const std::string& line) {
+// Every line from every source passes here: whatever it quotes (file names, script words, a
+// server's answer) reaches the terminal and the trace as text, one line, of bounded length.
+void logLine(const std::string& raw) {
+    const std::string line = cut(raw, kLogLineBytes);
     if (sink()) sink()(line);
     else std::fprintf(stderr, "%s\n", line.c_str());
 }

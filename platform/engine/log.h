@@ -1,5 +1,6 @@
 // The platform log and the non-fatal assertion hook. Lines go to the installed sink (standard
-// error in the desktop host, the recorder in tests and traces).
+// error in the desktop host, the recorder in tests and traces). Each line is made printable
+// and cut at kLogLineBytes (printable.h) before any sink sees it.
 #pragma once
 #include <functional>
 #include <string>

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "director.h"
+#include "files.h"
 #include "log.h"
 
 namespace engine {
@@ -274,21 +275,11 @@ Ref<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     auto complain = [&](const std::string& why) {
         if (!d || d->textures().firstComplaint(plistFile)) log("particles: %s", why.c_str());
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        complain("cannot read '" + plistFile + "'");
+    std::string text, why;
+    if (!readBoundedFile(path, kMaxFileBytes, text, why)) {
+        complain("cannot read '" + plistFile + "' (" + why + ")");
         return createWithConfig(ParticleConfig{}, plistFile);
     }
-    std::string text;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    in.seekg(0);
-    if (size < 0 || size_t(size) > kMaxFileBytes) {
-        complain("'" + plistFile + "': file too large");
-        return createWithConfig(ParticleConfig{}, plistFile);
-    }
-    text.resize(size_t(size));
-    in.read(text.data(), size);
     std::string error;
     if (!parse(text, cfg, error)) {
         complain("'" + plistFile + "': " + error);

@@ -66,6 +66,9 @@ public:
     virtual float musicVolume() const = 0;
     virtual unsigned playEffect(const std::string& file, bool loop = false) = 0;
     virtual void stopEffect(unsigned id) = 0;
+    // Whether the effect `playEffect` answered with still sounds (a loop until stopped). Audio
+    // that plays nothing answers as a device would when it knows the clock and the lengths.
+    virtual bool isEffectPlaying(unsigned id) const { return false; }
     virtual void stopAllEffects() = 0;
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
@@ -158,9 +161,14 @@ struct Services {
     std::string assetDir;
 };
 
+// The seconds an ogg file plays, 0 when it cannot be read.
+double oggSeconds(const std::string& path);
+
 // Null and recording implementations every test and headless run can use.
 std::shared_ptr<Renderer> makeNullRenderer();
-std::shared_ptr<Audio> makeSilentAudio();                                   // keeps state, no sound
+// Keeps state, no sound. With a clock (seconds) and the asset folder a one-shot effect counts as
+// playing for its file's length; without them only loops do, until stopped.
+std::shared_ptr<Audio> makeSilentAudio(std::function<double()> clock = {}, std::string assetDir = "");
 std::shared_ptr<Audio> makeRecordingAudio(std::shared_ptr<Audio> inner, std::shared_ptr<Recorder> rec);
 std::shared_ptr<Fonts> makeApproximateFonts();                              // boxes of plausible size
 std::shared_ptr<HttpClient> makeRecordingHttp(std::shared_ptr<HttpClient> inner, std::shared_ptr<Recorder> rec);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "files.h"
 #include "log.h"
 #include "services.h"
 
@@ -47,6 +48,8 @@ bool decode(png_image& img, Image& out, std::string& why) {
 
 // Opens the file and reads its header: signature, size and format, no pixels.
 bool beginRead(const std::string& path, png_image& img, std::string& why) {
+    why = checkReadableFile(path, kMaxPictureFileBytes);
+    if (!why.empty()) return false;
     std::ifstream probe(path, std::ios::binary);
     if (!probe) { why = std::strerror(errno); return false; }
     char sig[8] = {};

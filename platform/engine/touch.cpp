@@ -5,12 +5,14 @@
 #include "touch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
 
 #include "director.h"
+#include "log.h"
 #include "sprite.h"
 
 namespace engine {
@@ -75,6 +77,13 @@ std::vector<TargetedPtr> inAskingOrder(const std::vector<TargetedPtr>& targeted)
 }
 using StandardPtr = std::shared_ptr<StandardEntry>;
 enum class Phase { Moved, Ended, Cancelled };
+
+// Beyond any display by far, and small enough that sums and scales of it stay finite.
+constexpr float kFarthestPixel = 1e6f;
+bool usable(Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kFarthestPixel &&
+           std::fabs(p.y) <= kFarthestPixel;
+}
 }  // namespace
 
 struct TouchDispatcher::State {
@@ -85,6 +94,11 @@ struct TouchDispatcher::State {
     std::set<int> swallowed;
     unsigned long seq = 0;
     bool enabled = true;
+    bool badPointLogged = false;
+
+    // No host puts an infinite position into the scene: such a touch does not begin, such a
+    // move is dropped, such an end happens where the finger last was. Named once.
+    Vec2 checked(int id, Vec2 view, bool& keep);
 
     void deliver(Phase phase, const std::vector<std::pair<int, Vec2>>& touches);
     void toLayers(Phase phase, const std::vector<Touch*>& set);
@@ -184,12 +198,28 @@ void TouchDispatcher::State::toLayers(Phase phase, const std::vector<Touch*>& se
     }
 }
 
+Vec2 TouchDispatcher::State::checked(int id, Vec2 view, bool& keep) {
+    keep = true;
+    if (usable(view)) return view;
+    if (!badPointLogged) {
+        badPointLogged = true;
+        log("touch: finger %d at a point that is not finite or lies over %.0f pixels off; such points are ignored",
+            id, double(kFarthestPixel));
+    }
+    auto it = active.find(id);
+    keep = false;
+    return it == active.end() ? Vec2{} : it->second->locationInView();
+}
+
 void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& touches) {
     State& s = *state_;
     if (!s.enabled) return;
     std::vector<Touch*> forLayers;
     std::vector<std::unique_ptr<Touch>> replaced;   // a repeated id: the old touch ends quietly
-    for (auto& [id, view] : touches) {
+    for (auto& [id, given] : touches) {
+        bool keep = true;
+        const Vec2 view = s.checked(id, given, keep);
+        if (!keep) continue;
         if (auto old = s.active.find(id); old != s.active.end()) {
             replaced.push_back(std::move(old->second));
             s.claims.erase(id);
@@ -224,9 +254,12 @@ void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& touc
 void TouchDispatcher::State::deliver(Phase phase, const std::vector<std::pair<int, Vec2>>& touches) {
     std::vector<Touch*> forLayers;
     std::vector<std::unique_ptr<Touch>> finished;   // alive until every handler has seen them
-    for (auto& [id, view] : touches) {
+    for (auto& [id, given] : touches) {
         auto it = active.find(id);
         if (it == active.end()) continue;
+        bool keep = true;
+        const Vec2 view = checked(id, given, keep);
+        if (!keep && phase == Phase::Moved) continue;
         Touch* t = it->second.get();
         t->moveTo(view);
         if (auto c = claims.find(id); c != claims.end()) {

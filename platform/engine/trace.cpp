@@ -4,26 +4,39 @@
 #include <cmath>
 #include <cstdio>
 
+#include "printable.h"
+
 namespace engine {
 namespace {
+// Valid JSON whatever the bytes: controls as \u00XX, bytes that are no UTF-8 as the text
+// "\xNN" (as the log writes them), so one bad file name cannot make a line unreadable.
 void appendJsonString(std::string& out, const std::string& s) {
     out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += char(c);
-            }
+    for (size_t i = 0; i < s.size();) {
+        const std::string_view rest = std::string_view(s).substr(i);
+        const size_t len = utf8Length(rest);
+        char buf[8];
+        if (len == 0) {
+            std::snprintf(buf, sizeof buf, "\\\\x%02x", static_cast<unsigned char>(s[i]));
+            out += buf;
+            ++i;
+            continue;
         }
+        const std::string_view q = rest.substr(0, len);
+        const char c = q[0];
+        if (c == '"') out += "\\\"";
+        else if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (isControl(q)) {
+            const unsigned code = len == 1 ? static_cast<unsigned char>(c) : static_cast<unsigned char>(q[1]);
+            std::snprintf(buf, sizeof buf, "\\u%04x", code);
+            out += buf;
+        } else {
+            out.append(q);
+        }
+        i += len;
     }
     out += '"';
 }

@@ -3,19 +3,25 @@
 
 usage: check_assets.py built  --assets DIR     every manifest name built and readable
        check_assets.py code   --source DIR     every asset name in the code is in the manifest
-       check_assets.py sounds --assets DIR     even levels, loops without a click at the seam
+       check_assets.py sounds --assets DIR [--source DIR]
+                                               loudness per kind, loops without a click or gap,
+                                               voice lines within their rooms' gaps, songs as
+                                               long as the food room's player gives them
+       check_assets.py speech --assets DIR     the voice lines as a speech recogniser hears them
 Each prints its problems one a line and exits 1 if there are any.
 """
 import argparse
 import base64
 import gzip
 import math
+import os
 import pathlib
 import plistlib
 import re
 import struct
 import subprocess
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -115,6 +121,9 @@ def plist_problems(data, assets):
     return problems
 
 
+SIZE_BUDGET = 40_000_000    # bytes of file data the whole set may take
+
+
 def check_built(assets, entries):
     assets = pathlib.Path(assets)
     problems = []
@@ -133,6 +142,9 @@ def check_built(assets, entries):
         else:
             found = ["has a suffix the game does not load"]
         problems += [f"{name}: {p}" for p in found if p]
+    size = sum((assets / n).stat().st_size for n, _ in entries if (assets / n).is_file())
+    if size > SIZE_BUDGET:
+        problems.append(f"the asset set takes {size / 1e6:.1f} MB, the budget is {SIZE_BUDGET / 1e6:.0f} MB")
     return problems
 
 
@@ -211,15 +223,36 @@ def scan_code(source, names):
 # Sounds: levels and seams
 # ---------------------------------------------------------------------------------------------
 
-LEVEL_BELOW_DB = 6.0     # a peak-limited click may fall this far short of the target
-LEVEL_ABOVE_DB = 1.5
+LOUDNESS_TOLERANCE = 1.5     # LU around the kind's target
+TRUE_PEAK_LIMIT = -1.0       # dBTP, every sound
+SHORT_PEAK_RANGE = (-9.0, TRUE_PEAK_LIMIT)  # a short click, judged by its peak
+
+# How long each voice line may last: the time its room leaves it before something scheduled
+# (the next line, or a stop of all effects) follows. Lines the child brings on by a tap are
+# held to a short instruction's length.
+LINE_SECONDS = 3.0
+LINE_GAPS = {
+    "hey its a bathing time.ogg": 2.0,              # "shampoo plz" 2 s after it
+    "oh the soap has a good fragrance.ogg": 2.8,    # "shower plz" 2.8 s after it
+    "oh i am confuse.ogg": 6.0,                     # the food room's wish at 8 s
+    "o ho i need an ice-cream.ogg": 2.0,            # a first wish at once, the greeting at 2 s
+    "i need a juice.ogg": 2.0,
+    "good the baby is healthy.ogg": 5.0,            # the X-ray ends 5 s later, stopping effects
+}
+# A line said at once with the next one already scheduled after less time than any spoken
+# line takes: the seconds it may run on under the next.
+LINE_OVERLAPS = {
+    "wow bubble.ogg": (0.5, 0.6),   # the soap line follows 0.5 s after the bubbles
+}
+SONG_TABLE = re.compile(r'\{\s*"([^"]+\.ogg)"\s*,\s*(\d+(?:\.\d+)?)\s*\}')
 
 
 def decode(path):
     import soundgen
     rate = subprocess.run(["soxi", "-r", str(path)], capture_output=True, text=True).stdout.strip()
     channels = subprocess.run(["soxi", "-c", str(path)], capture_output=True, text=True).stdout.strip()
-    raw = subprocess.run(["sox", str(path), *soundgen.RAW, "-"], capture_output=True).stdout
+    raw = subprocess.run(["sox", str(path), *soundgen.raw_format(int(rate or 22050)), "-"],
+                         capture_output=True).stdout
     return rate, channels, soundgen.to_floats(raw)
 
 
@@ -231,9 +264,85 @@ def seam_ratio(samples):
     return abs(samples[0] - samples[-1]) / max(typical, 1e-4)
 
 
-def check_sounds(assets, entries):
+def seam_gap_db(samples, rate, window=0.1):
+    """How far the quieter end of a loop (its first or last 100 ms) falls below the median
+    100 ms of the whole: a loop that stops and starts again leaves a hole at the seam."""
+    n = int(window * rate)
+    def power(block):
+        return sum(s * s for s in block) / max(len(block), 1) + 1e-12
+    blocks = sorted(power(samples[i:i + n]) for i in range(0, len(samples) - n + 1, n))
+    if not blocks:
+        return 0.0
+    median = blocks[len(blocks) // 2]
+    ends = min(power(samples[:n]), power(samples[-n:]))
+    return 10 * math.log10(median / ends)
+
+
+def song_times(source):
+    """{song file: seconds the food room's player gives it}, read from the player's table."""
+    found = {}
+    for path in sorted(pathlib.Path(source).rglob("Food_View.cpp")):
+        found.update({m.group(1): float(m.group(2))
+                      for m in SONG_TABLE.finditer(path.read_text(encoding="utf-8"))})
+    return found
+
+
+def song_problems(name, notes_end, seconds, given):
+    """A song must last as long as the player gives it, and its last phrase must end by
+    then rather than be cut off, yet not so early that the player waits on silence."""
+    if seconds < given:
+        return [f"{name}: lasts {seconds:.1f} s, the player gives it {given:g} s"]
+    if notes_end > given:
+        return [f"{name}: its notes end at {notes_end:.1f} s, after the player stops it at {given:g} s"]
+    if notes_end < given - 2.0:
+        return [f"{name}: its notes end at {notes_end:.1f} s, long before the player's {given:g} s"]
+    return []
+
+
+def loudness_problems(name, kind, seconds, lufs, peak):
+    import soundgen
+    problems = []
+    if peak >= TRUE_PEAK_LIMIT:
+        problems.append(f"{name}: true peak {peak:.1f} dBTP, the limit is {TRUE_PEAK_LIMIT:g}")
+    if seconds < soundgen.SHORT:
+        low, high = SHORT_PEAK_RANGE
+        if not low <= peak:
+            problems.append(f"{name}: a short sound peaking at {peak:.1f} dBTP, below {low:g}")
+    else:
+        target = soundgen.LOUDNESS[kind]
+        if lufs is None or abs(lufs - target) > LOUDNESS_TOLERANCE:
+            problems.append(f"{name}: {lufs if lufs is not None else -99:.1f} LUFS, "
+                            f"{kind}s are at {target:g} +- {LOUDNESS_TOLERANCE}")
+    return problems
+
+
+def line_problems(name, seconds):
+    if name in LINE_OVERLAPS:
+        gap, over = LINE_OVERLAPS[name]
+        if seconds > gap + over:
+            return [f"{name}: lasts {seconds:.2f} s, runs more than {over} s under the next line"]
+        return []
+    gap = LINE_GAPS.get(name, LINE_SECONDS)
+    if seconds > gap:
+        return [f"{name}: lasts {seconds:.2f} s, its room leaves it {gap:g} s"]
+    return []
+
+
+def measure(path):
+    """(integrated loudness, true peak) of a built file, decoded by ffmpeg."""
+    import soundgen
+    result = subprocess.run(["ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-i", str(path),
+                             "-af", "ebur128=peak=true:framelog=verbose", "-f", "null", "-"],
+                            capture_output=True, text=True)
+    seconds = float(subprocess.run(["soxi", "-D", str(path)], capture_output=True,
+                                   text=True).stdout or 0)
+    return soundgen.parse_ebur128(result.stderr, seconds), seconds
+
+
+def check_sounds(assets, entries, source=None):
     import soundgen
     blocks = soundgen.load()
+    songs = song_times(source) if source else {}
     problems = []
     for name, _ in entries:
         if not name.endswith(".ogg"):
@@ -248,11 +357,129 @@ def check_sounds(assets, entries):
         if not samples:
             problems.append(f"{name}: no samples")
             continue
-        level = soundgen.gated_loudness_db(samples)
-        if not (soundgen.TARGET_DB - LEVEL_BELOW_DB <= level <= soundgen.TARGET_DB + LEVEL_ABOVE_DB):
-            problems.append(f"{name}: level {level:.1f} dB, the others are at {soundgen.TARGET_DB:.0f} dB")
-        if name in blocks and blocks[name].get("loop") and seam_ratio(samples) > 3.0:
-            problems.append(f"{name}: loops with a click (seam step {seam_ratio(samples):.1f} times the usual)")
+        r = blocks.get(name)
+        if r is None:
+            problems.append(f"{name}: no recipe")
+            continue
+        (lufs, peak), seconds = measure(path)
+        problems += loudness_problems(name, soundgen.level_kind(r), seconds, lufs, peak)
+        if r.get("loop"):
+            if seam_ratio(samples) > 3.0:
+                problems.append(f"{name}: loops with a click (seam step {seam_ratio(samples):.1f} times the usual)")
+            if r.get("kind") == "tune" and seam_gap_db(samples, int(rate)) > 12.0:
+                problems.append(f"{name}: loops with a gap ({seam_gap_db(samples, int(rate)):.0f} dB "
+                                "quieter at the seam)")
+        if r.get("kind") == "voice":
+            problems += line_problems(name, seconds)
+        if name in songs:
+            _, beats = soundgen.tune_parts(blocks, name, r)
+            problems += song_problems(name, beats * 60 / float(r.get("tempo")), seconds, songs[name])
+    missing = sorted(set(songs) - {n for n, _ in entries})
+    problems += [f"{n}: the player plays it, the manifest lacks it" for n in missing]
+    if source and not songs:
+        problems.append(f"no song table found under {source}")
+    return problems
+
+
+# ---------------------------------------------------------------------------------------------
+# Speech: the voice lines as a recogniser hears them
+# ---------------------------------------------------------------------------------------------
+
+SPHINX_MODEL = pathlib.Path("/usr/share/pocketsphinx/model/en-us")
+WER_LIMIT = 0.35         # over all lines
+LINE_WER_LIMIT = 0.5     # any one line, but for these (printed, not failed):
+HARD_LINES = {
+    "i need a soothifier.ogg": "a made-up word the dictionary lacks; heard as three or four",
+    "hey sonography.ogg": "a word the dictionary lacks; heard as several, leaving one known word",
+    "ahaa.ogg": "one short interjection: any slip is the whole line",
+    "i need a juice.ogg": "\"need a juice\" runs together into \"know that just\" at a child's pitch",
+}
+
+
+# Short forms count as their long ones: "i'm" for "I am" is heard right.
+CONTRACTIONS = {"i'm": "i am", "it's": "it is", "that's": "that is", "they're": "they are",
+                "you're": "you are", "he's": "he is"}
+
+
+def words(text):
+    found = re.findall(r"[a-z']+", text.lower().replace("-", " "))
+    return " ".join(CONTRACTIONS.get(w, w) for w in found).split()
+
+
+def dictionary_words(path=SPHINX_MODEL / "cmudict-en-us.dict"):
+    return {line.split(None, 1)[0].split("(")[0]
+            for line in pathlib.Path(path).read_text(encoding="utf-8", errors="replace").splitlines()
+            if line.strip()}
+
+
+def word_errors(reference, hypothesis, known):
+    """Edits that turn the reference into the hypothesis, counted on the words the recogniser
+    can know: a word outside its dictionary may come back as any one word, or none, at no
+    cost, since the recogniser could never have written it."""
+    row = list(range(len(hypothesis) + 1))                      # reference empty: insertions
+    for word in reference:
+        free = word not in known
+        new = [row[0] + (0 if free else 1)]
+        for j, heard in enumerate(hypothesis, 1):
+            swap = 0 if free or word == heard else 1
+            new.append(min(row[j - 1] + swap, row[j] + (0 if free else 1), new[j - 1] + 1))
+        row = new
+    return row[-1], sum(1 for w in reference if w in known)
+
+
+def recognise(wavs, tmp):
+    """Hypotheses of pocketsphinx's US English model for 16 kHz mono WAV files, by file stem."""
+    tmp = pathlib.Path(tmp)
+    (tmp / "lines.ctl").write_text("".join(w.stem + "\n" for w in wavs))
+    # Each line's own cepstral mean ("-cmn batch"), so a line is heard the same whatever came
+    # before it.
+    subprocess.run(["pocketsphinx_batch", "-adcin", "yes", "-adchdr", "44", "-cepdir", str(tmp),
+                    "-cepext", ".wav", "-cmn", "batch", "-dither", "no", "-ctl", str(tmp / "lines.ctl"),
+                    "-hyp", str(tmp / "lines.hyp"),
+                    "-hmm", str(SPHINX_MODEL / "en-us"), "-lm", str(SPHINX_MODEL / "en-us.lm.bin"),
+                    "-dict", str(SPHINX_MODEL / "cmudict-en-us.dict"), "-logfn", os.devnull],
+                   check=True, capture_output=True)
+    heard = {}
+    for line in (tmp / "lines.hyp").read_text().splitlines():
+        m = re.fullmatch(r"(.*?)\s*\((\S+) [-\d]+\)", line.strip())
+        if m:
+            heard[m.group(2)] = m.group(1)
+    return heard
+
+
+def check_speech(assets, entries):
+    """Every voice line recognised; the word error rate over all lines and per line."""
+    import soundgen
+    blocks = soundgen.load()
+    lines = [n for n, _ in entries if blocks.get(n) and blocks[n].get("kind") == "voice"]
+    known = dictionary_words()
+    problems, errors, total = [], 0, 0
+    with tempfile.TemporaryDirectory(prefix="lh-speech-") as tmp:
+        wavs = []
+        for i, name in enumerate(lines):
+            path = pathlib.Path(assets) / name
+            if not path.is_file():
+                problems.append(f"{name}: not built")
+                continue
+            wav = pathlib.Path(tmp) / f"line{i}.wav"
+            subprocess.run(["sox", "-R", str(path), "-r", "16000", "-b", "16", "-c", "1", str(wav),
+                            "pad", "0.3", "0.3"], check=True)
+            wavs.append(wav)
+        heard = recognise(wavs, tmp)
+        for i, name in enumerate(lines):
+            said = soundgen.voice_settings(blocks, blocks[name])[0]
+            hypothesis = heard.get(f"line{i}", "")
+            e, n = word_errors(words(said), words(hypothesis), known)
+            errors, total = errors + e, total + n
+            rate = e / n if n else 0.0
+            note = f"  ({HARD_LINES[name]})" if name in HARD_LINES and rate > LINE_WER_LIMIT else ""
+            print(f"  {rate:4.2f}  {said!r} heard as {hypothesis!r}{note}")
+            if rate > LINE_WER_LIMIT and name not in HARD_LINES:
+                problems.append(f"{name}: {e} of {n} words wrong (heard {hypothesis!r})")
+    wer = errors / max(total, 1)
+    print(f"speech: word error rate {wer:.2f} over {len(lines)} lines ({errors} of {total} words)")
+    if wer > WER_LIMIT:
+        problems.append(f"word error rate {wer:.2f} is above {WER_LIMIT}")
     return problems
 
 
@@ -260,7 +487,7 @@ def check_sounds(assets, entries):
 
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("what", choices=["built", "code", "sounds"])
+    ap.add_argument("what", choices=["built", "code", "sounds", "speech"])
     ap.add_argument("--assets", help="the built asset folder")
     ap.add_argument("--source", help="the game's code folder (Classes)")
     ap.add_argument("--manifest", default=str(ROOT / "assets" / "manifest.txt"))
@@ -273,7 +500,10 @@ def main(argv=None):
     else:
         if not args.assets:
             ap.error(f"{args.what} needs --assets")
-        problems = (check_built if args.what == "built" else check_sounds)(args.assets, entries)
+        if args.what == "sounds":
+            problems = check_sounds(args.assets, entries, args.source)
+        else:
+            problems = {"built": check_built, "speech": check_speech}[args.what](args.assets, entries)
     for p in problems:
         print(p)
     print(f"{args.what}: {len(problems)} problem(s) in {len(entries)} manifest names")

@@ -16,7 +16,10 @@ import cairo
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from check_assets import check_built, scan_code, seam_ratio  # noqa: E402
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "assets" / "sounds"))
+from check_assets import (check_built, line_problems, loudness_problems, scan_code,  # noqa: E402
+                          seam_gap_db, seam_ratio, song_problems, song_times, word_errors, words)
+import soundgen  # noqa: E402
 
 
 def png(path, width, height, opaque=False):
@@ -127,6 +130,182 @@ class LoopSeam(unittest.TestCase):
         tone = lambda n: [0.5 * math.sin(2 * math.pi * f * i / rate) for i in range(n)]
         self.assertLess(seam_ratio(tone(rate)), 3.0)           # 441 whole periods
         self.assertGreater(seam_ratio(tone(rate + 12)), 3.0)   # stops a quarter period early
+
+    def test_a_loop_that_falls_silent_before_its_end_has_a_gap(self):
+        rate = 22050
+        tone = [0.5 * math.sin(2 * math.pi * 441 * i / rate) for i in range(2 * rate)]
+        self.assertLess(seam_gap_db(tone, rate), 3.0)
+        stops = tone[: int(1.7 * rate)] + [0.0] * int(0.3 * rate)
+        self.assertGreater(seam_gap_db(stops, rate), 12.0)
+
+
+class Speech(unittest.TestCase):
+    KNOWN = {"i", "need", "a", "toy", "to", "play", "hey", "am", "is", "it", "that", "my"}
+
+    def test_word_errors(self):
+        cases = [
+            # said, heard, errors, known words said
+            ("I need a toy to play.", "i need a toy to play", 0, 6),
+            ("I need a toy to play.", "i need the toy play", 2, 6),       # one wrong, one lost
+            ("I need a toy to play.", "", 6, 6),
+            ("hey, sonography!", "hey sonography", 0, 1),                # unknown word, any one
+            ("hey, sonography!", "hey", 0, 1),                           # ...or none
+            ("hey, sonography!", "they say not roughly", 3, 1),          # ...but not three
+            ("I am enjoying it!", "i'm enjoying it", 0, 3),              # a short form is right
+            ("it's my toy", "that's my toy", 1, 4),               # "it is" against "that is"
+        ]
+        for said, heard, errors, known in cases:
+            with self.subTest(said=said, heard=heard):
+                self.assertEqual(word_errors(words(said), words(heard), self.KNOWN), (errors, known))
+
+
+class Timing(unittest.TestCase):
+    def test_songs_against_the_players_time(self):
+        cases = [
+            # notes end, file seconds, player seconds, problem expected
+            (16.3, 17.5, 17, None),
+            (16.3, 16.8, 17, "lasts 16.8 s"),          # the player would run on past the end
+            (17.4, 18.5, 17, "after the player"),      # the last phrase is cut off
+            (12.0, 17.5, 17, "long before"),           # the player waits on silence
+        ]
+        for end, seconds, given, problem in cases:
+            with self.subTest(end=end, seconds=seconds):
+                found = song_problems("song.ogg", end, seconds, given)
+                self.assertEqual(bool(found), problem is not None, found)
+                if problem:
+                    self.assertIn(problem, found[0])
+
+    def test_song_times_are_read_from_the_players_table(self):
+        with tempfile.TemporaryDirectory() as d:
+            (pathlib.Path(d) / "Food_View.cpp").write_text(
+                'static const Song kSongs[2] = {\n    {"A SONG.ogg", 17},\n'
+                '    {"another one.ogg", 9.5},\n};\nplay("eat.ogg");\n')
+            self.assertEqual(song_times(d), {"A SONG.ogg": 17.0, "another one.ogg": 9.5})
+
+    def test_voice_lines_against_their_rooms_gaps(self):
+        cases = [
+            ("hey its a bathing time.ogg", 1.9, False),
+            ("hey its a bathing time.ogg", 2.1, True),     # runs into "shampoo plz"
+            ("thank you.ogg", 2.9, False),                 # no scheduled follower: 3 s
+            ("thank you.ogg", 3.2, True),
+            ("wow bubble.ogg", 1.0, False),                # allowed to run 0.6 s under the next
+            ("wow bubble.ogg", 1.2, True),
+        ]
+        for name, seconds, fails in cases:
+            with self.subTest(name=name, seconds=seconds):
+                self.assertEqual(bool(line_problems(name, seconds)), fails)
+
+
+class Loudness(unittest.TestCase):
+    def test_ranges_per_kind(self):
+        cases = [
+            # kind, seconds, LUFS, true peak, problem expected
+            ("voice", 1.5, -18.4, -3.0, None),
+            ("voice", 1.5, -21.0, -3.0, "voices are at -18"),
+            ("tune", 20.0, -23.0, -0.5, "true peak"),
+            ("effect", 0.2, None, -4.0, None),            # a click: its peak is what counts
+            ("effect", 0.2, None, -14.0, "short sound"),
+        ]
+        for kind, seconds, lufs, peak, problem in cases:
+            with self.subTest(kind=kind, lufs=lufs, peak=peak):
+                found = loudness_problems("x.ogg", kind, seconds, lufs, peak)
+                self.assertEqual(bool(found), problem is not None, found)
+                if problem:
+                    self.assertIn(problem, found[0])
+
+    def test_the_limiter_holds_peaks_and_leaves_the_rest(self):
+        rate = 22050
+        quiet = [0.1 * math.sin(2 * math.pi * 300 * i / rate) for i in range(rate)]
+        burst = quiet[:]
+        for i in range(5000, 5200):
+            burst[i] *= 9.0                                   # a peak at 0.9
+        out = soundgen.limit(burst, 0.5, rate)
+        self.assertLessEqual(max(map(abs, out)), 0.5 + 1e-9)
+        self.assertEqual(len(out), len(burst))
+        self.assertAlmostEqual(max(map(abs, out[:4000])), max(map(abs, quiet[:4000])), places=6)
+        self.assertAlmostEqual(max(map(abs, out[-4000:])), max(map(abs, quiet[-4000:])), places=3)
+
+
+class Notation(unittest.TestCase):
+    RECIPES = """
+[music]
+reverb: 30
+[instrument harp]
+program: 46
+[instrument ting]
+drums: yes
+velocity: 40
+[tune.ogg]
+kind: tune
+tempo: 120
+parts: tune=harp:0.25 beat=ting:1
+tune: C4:1 r:0.5 E4+G4:1.5
+beat: 81:1 | 81:1
+"""
+
+    def test_notes_become_midi(self):
+        blocks = soundgen.parse(self.RECIPES)
+        song, seconds = soundgen.tune_midi(blocks, "tune.ogg", blocks["tune.ogg"], 1.0)
+        self.assertEqual(seconds, 1.5)                        # three beats at 120
+        melody, beat = song.tracks[1], song.tracks[2]
+        ticks, ons = 0, []
+        for m in melody:
+            ticks += m.time
+            if m.type == "note_on" and m.velocity:
+                ons.append((ticks, m.note))
+        self.assertEqual(ons, [(0, 60), (720, 64), (720, 67)])    # a rest of half a beat
+        programs = [m.program for m in melody if m.type == "program_change"]
+        self.assertEqual(programs, [46])
+        volume = [m.value for m in melody if m.type == "control_change" and m.control == 7]
+        self.assertEqual(volume, [64])                        # a quarter of the amplitude
+        self.assertEqual({m.channel for m in beat if hasattr(m, "channel")}, {9})
+        self.assertFalse([m for m in beat if m.type == "program_change"])
+
+    def test_a_lines_voice_adds_its_mood_and_its_own_settings(self):
+        blocks = soundgen.parse("""
+[voice]
+alpha: 0.5
+pitch: 5
+speed: 0.9
+mood !: pitch 1 speed 1.1
+mood ?: rise 400
+mood .: louder 3
+[glad.ogg]
+kind: voice
+say: wow!
+pitch: -2
+[asks.ogg]
+kind: voice
+say: do I?
+[plain.ogg]
+kind: voice
+[odd.ogg]
+kind: voice
+say: hm.
+""")
+        cases = [
+            ("glad.ogg", "wow!", 4.0, 0.99, 0.0),
+            ("asks.ogg", "do I?", 5.0, 0.9, 400.0),
+            ("plain.ogg", "plain", 5.0, 0.9, 0.0),           # the file name is said
+        ]
+        for name, text, pitch, speed, rise in cases:
+            with self.subTest(name=name):
+                said, options, bend = soundgen.voice_settings(blocks, blocks[name])
+                self.assertEqual(said, text)
+                options = dict(options)
+                self.assertEqual(options["-a"], 0.5)
+                self.assertAlmostEqual(options["-fm"], pitch)
+                self.assertAlmostEqual(options["-r"], speed)
+                self.assertEqual(bend, rise)
+        with self.assertRaises(ValueError):                  # a setting the voice lacks
+            soundgen.voice_settings(blocks, blocks["odd.ogg"])
+
+    def test_bad_notes_are_named(self):
+        for notes in ("H4:1", "C4", "C4:0", "C11:1"):
+            with self.subTest(notes=notes):
+                blocks = soundgen.parse(self.RECIPES.replace("C4:1 r:0.5", notes))
+                with self.assertRaises(ValueError):
+                    soundgen.tune_midi(blocks, "tune.ogg", blocks["tune.ogg"], 1.0)
 
 
 if __name__ == "__main__":

@@ -103,8 +103,9 @@ TEST(ParticleParse, ClampsOutOfRangeNumbersAndSaysSo) {
 }
 
 TEST_F(EngineFixture, ABrokenFileIsLoggedOnceWithItsNameAndGivesAnEmptySystem) {
-    char dir[] = "/tmp/lh_particles_XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
+    std::string tmpl = ::testing::TempDir() + "lh_particles_XXXXXX";
+    char* dir = mkdtemp(tmpl.data());
+    ASSERT_TRUE(dir);
     std::string path = std::string(dir) + "/broken.plist";
     enginetest::writeFile(path, {'<', 'x'});
     logLines.clear();

@@ -40,6 +40,48 @@ TEST(RecordingAudio, TracesAndForwards) {
     EXPECT_EQ(silent->currentMusic(), "");
 }
 
+// "shampoo spread.ogg" lasts 0.9 s.
+TEST(SilentAudio, AnEffectSoundsForItsFileLengthOnTheClockAndALoopUntilStopped) {
+    double now = 10;
+    SilentAudio timed([&] { return now; }, LH_ASSET_DIR);
+    const unsigned chime = timed.playEffect("shampoo spread.ogg", false);
+    const unsigned loop = timed.playEffect("shampoo spread.ogg", true);
+    const unsigned missing = timed.playEffect("no such sound.ogg", false);
+    EXPECT_TRUE(timed.isEffectPlaying(chime));
+    EXPECT_FALSE(timed.isEffectPlaying(missing)) << "an unreadable file lasts nothing";
+    now = 10.85;
+    EXPECT_TRUE(timed.isEffectPlaying(chime));
+    now = 10.95;
+    EXPECT_FALSE(timed.isEffectPlaying(chime));
+    EXPECT_TRUE(timed.isEffectPlaying(loop));
+    timed.stopEffect(loop);
+    EXPECT_FALSE(timed.isEffectPlaying(loop));
+    const unsigned again = timed.playEffect("shampoo spread.ogg", false);
+    timed.stopAllEffects();
+    EXPECT_FALSE(timed.isEffectPlaying(again));
+    EXPECT_FALSE(timed.isEffectPlaying(12345)) << "an id never given";
+
+    SilentAudio untimed;
+    EXPECT_FALSE(untimed.isEffectPlaying(untimed.playEffect("shampoo spread.ogg", false)));
+    EXPECT_TRUE(untimed.isEffectPlaying(untimed.playEffect("shampoo spread.ogg", true)));
+}
+
+TEST(RecordingAudio, NotesTheStopOfOneEffectOnlyWhileItSounds) {
+    double now = 0;
+    auto rec = std::make_shared<Recorder>();
+    auto audio = makeRecordingAudio(std::make_shared<SilentAudio>([&] { return now; }, LH_ASSET_DIR), rec);
+    const unsigned first = audio->playEffect("shampoo spread.ogg", false);
+    const unsigned second = audio->playEffect("shampoo spread.ogg", false);
+    audio->stopEffect(first);
+    now = 1;
+    audio->stopEffect(second);
+    audio->stopEffect(999);
+    std::vector<std::string> names;
+    for (auto& e : rec->events()) names.push_back(e.ev);
+    EXPECT_EQ(names, (std::vector<std::string>{"effect.play", "effect.play", "effect.stop"}));
+    EXPECT_EQ(rec->events().back().text("file"), "shampoo spread.ogg");
+}
+
 TEST(RecordingHttp, TracesRequestAndResponseAndAnswersWithoutAClient) {
     auto rec = std::make_shared<Recorder>();
     auto http = makeRecordingHttp(nullptr, rec);

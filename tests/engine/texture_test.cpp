@@ -40,8 +40,8 @@ TEST(Png, TransparentPixelsTakeTheirNeighboursColour) {
 struct TextureFixture : enginetest::EngineFixture {
     std::string dir;
     void SetUp() override {
-        char tmpl[] = "/tmp/lh_textures_XXXXXX";
-        dir = mkdtemp(tmpl);
+        std::string tmpl = ::testing::TempDir() + "lh_textures_XXXXXX";
+        dir = mkdtemp(tmpl.data());
         EngineFixture::SetUp();
         enginetest::writeFile(dir + "/big.png", enginetest::pngBytes(64, 48, 0, 255, 0, 255));
         enginetest::writeFile(dir + "/small.png", enginetest::pngBytes(16, 8, 0, 0, 255, 255));

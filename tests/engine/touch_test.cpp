@@ -1,5 +1,8 @@
 // Touch dispatch: targeted handlers by priority, then drawing order, then registration;
 // then standard layers; changes made while dispatching; touches switched off in a handler.
+#include <cmath>
+#include <limits>
+
 #include "fixture.h"
 
 using namespace engine;
@@ -140,6 +143,36 @@ TEST_F(TouchFixture, NothingIsDeliveredWhileDispatchIsOffAndClaimsAreCancelled) 
     director->touches().setDispatchEnabled(true);
     director->touches().touchesMoved({{1, {2, 0}}});   // a touch from before: forgotten
     EXPECT_EQ(log.size(), 3u);
+}
+
+// No host puts a point at infinity (or so far off that sums of it overflow) into the scene:
+// such a touch does not begin, such a move is dropped, such an end lands where the finger was.
+TEST_F(TouchFixture, PointsThatAreNotFiniteNeverReachAHandler) {
+    const float big = std::numeric_limits<float>::max();
+    const Vec2 bad[] = {{INFINITY, 1}, {1, -INFINITY}, {NAN, 5}, {big, big}, {-2e6f, 3}};
+    struct Seen : Handler {
+        using Handler::Handler;
+        std::vector<Vec2> points;
+        bool onTouchBegan(Touch* t) override { points.push_back(t->locationInView()); return Handler::onTouchBegan(t); }
+        void onTouchMoved(Touch* t) override { points.push_back(t->locationInView()); Handler::onTouchMoved(t); }
+        void onTouchEnded(Touch* t) override { points.push_back(t->locationInView()); Handler::onTouchEnded(t); }
+    };
+    auto h = make<Seen>(&log, "h", true);
+    director->touches().addTargeted(h.get(), h.get(), 0, true);
+    auto& t = director->touches();
+    for (Vec2 p : bad) {
+        t.touchesBegan({{1, p}});
+        EXPECT_EQ(t.activeTouchCount(), 0);
+        t.touchesBegan({{2, {10, 20}}});
+        t.touchesMoved({{2, p}});
+        t.touchesEnded({{2, p}});
+        EXPECT_EQ(t.activeTouchCount(), 0) << "the touch ended all the same";
+    }
+    for (Vec2 p : h->points) EXPECT_TRUE(p.x == 10 && p.y == 20) << p.x << ", " << p.y;
+    EXPECT_EQ(log.size(), 2 * std::size(bad)) << "began and ended; the moves were dropped";
+    int named = 0;
+    for (const auto& line : logLines) named += line.find("such points are ignored") != std::string::npos;
+    EXPECT_EQ(named, 1);
 }
 
 TEST_F(EngineFixture, TouchLocationsGoThroughTheFit) {

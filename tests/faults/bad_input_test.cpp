@@ -23,18 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch folder removed with the test.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "lh-faults-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using faults::TempDir;
 
 // The built asset set, every file linked but `broken`, which is written with `content`.
 void copyWithOneBroken(const fs::path& into, const std::string& broken, const std::string& content) {
@@ -59,11 +48,9 @@ void walkThroughTheGame(rig::Game& g) {
     ASSERT_EQ(g.screenName(), "HelloWorld");
     g.advance(1);
     g.tap(faults::kPlayX, faults::kPlayY);
-    g.advance(1.5);
-    ASSERT_EQ(g.screenName(), "LevelScreen");
+    ASSERT_TRUE(g.settleOn("LevelScreen")) << g.screenName();
     g.tap(faults::kBackX, faults::kBackY);
-    g.advance(1.5);
-    ASSERT_EQ(g.screenName(), "HelloWorld");
+    ASSERT_TRUE(g.settleOn("HelloWorld")) << g.screenName();
     g.advance(2);
 }
 
@@ -75,7 +62,7 @@ std::string plist(const std::string& body) {
 
 TEST(BadInput, WithoutAnyAssetsTheTitleBuildsAndNamesWhatIsMissing) {
     TempDir empty;
-    for (const std::string dir : {empty.path.string(), (empty.path / "not-there").string()}) {
+    for (const std::string& dir : {empty.path.string(), (empty.path / "not-there").string()}) {
         SCOPED_TRACE(dir);
         rig::Options o;
         o.assetDir = dir;
@@ -131,7 +118,7 @@ TEST(BadInput, ATruncatedOggIsNamedOnceAndStaysSilent) {
         copyWithOneBroken(dir.path, "Lullabrook.ogg", prefixOf("Lullabrook.ogg", bytes));
         rig::Game g;      // only for the log
         g.clearEvents();
-        auto audio = sdl::makeMixerAudio({dir.path.string(), false});
+        auto audio = sdl::makeMixerAudio({dir.path.string(), false, {}});
         if (g.logged("audio: no device")) GTEST_SKIP() << "no SDL audio driver here";
         for (int i = 0; i < 3; ++i) audio->playEffect("Lullabrook.ogg");
         audio->playMusic("Lullabrook.ogg", true);

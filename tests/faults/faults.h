@@ -1,7 +1,10 @@
 // Shared steps for the fault suites: the route from the title into room selection and back, and
 // checks over the whole scene tree.
 #pragma once
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -9,6 +12,19 @@
 #include "rig.h"
 
 namespace faults {
+
+// A scratch folder (under TMPDIR, which the suites point into the build tree) removed with the test.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lh-faults-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
 
 // Reference points of the title's play button and room selection's back button.
 constexpr float kPlayX = 512, kPlayY = 230;

@@ -96,7 +96,9 @@ TEST(LifecycleStorms, SoundFollowsTheSettingAndOneRightSceneRuns) {
         EXPECT_FALSE(g.director().inTransition());
         EXPECT_EQ(g.director().runningScene(), g.scene());
         ASSERT_EQ(g.scene()->children().size(), 1u) << "one screen layer in the scene";
-        if (c.intoRooms) EXPECT_FALSE(first->isRunning()) << "the title left the stage";
+        if (c.intoRooms) {
+            EXPECT_FALSE(first->isRunning()) << "the title left the stage";
+        }
         EXPECT_TRUE(g.director().isAnimating());
         EXPECT_EQ(faults::nonFiniteNode(g.scene()), "");
 

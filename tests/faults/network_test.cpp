@@ -39,6 +39,15 @@ void advance(rig::Game& g, FrameWatch& run, double seconds) {
     for (int i = 0; i < int(seconds * 60 + 0.5); ++i) frame(g, run);
 }
 
+// Watched frames until the screen has come in and takes touches.
+bool settleOn(rig::Game& g, FrameWatch& run, const std::string& screen) {
+    for (int i = 0; i < 600; ++i) {
+        if (g.screenName() == screen && !g.director().inTransition()) return true;
+        frame(g, run);
+    }
+    return false;
+}
+
 int hitsSent(const rig::Game& g) { return int(g.eventsNamed("http.request").size()); }
 int hitsDone(const rig::Game& g) { return faults::countLogs(g, "POST test1 completed"); }
 
@@ -107,12 +116,11 @@ TEST(NetworkFaults, TheGameGoesOnAndEachHitIsLoggedOnce) {
             g.director().http().setTimeouts(1, 2);
             advance(g, run, 1);
             g.tap(faults::kPlayX, faults::kPlayY);
-            advance(g, run, 1.5);
-            EXPECT_EQ(g.screenName(), "LevelScreen");
-            advance(g, run, 2);
+            EXPECT_TRUE(settleOn(g, run, "LevelScreen"));
+            advance(g, run, 2.5);
             g.tap(faults::kBackX, faults::kBackY);
-            advance(g, run, 1.5);
-            EXPECT_EQ(g.screenName(), "HelloWorld");
+            EXPECT_TRUE(settleOn(g, run, "HelloWorld"));
+            advance(g, run, 0.5);
             EXPECT_GE(g.now(), 6.0);
 
             if (c.server == Server::None) {
@@ -132,8 +140,7 @@ TEST(NetworkFaults, TheGameGoesOnAndEachHitIsLoggedOnce) {
             EXPECT_LE(run.peakInFlight, kInFlightBound);
             // The game still answers taps once the network has settled.
             g.tap(faults::kPlayX, faults::kPlayY);
-            advance(g, run, 1.5);
-            EXPECT_EQ(g.screenName(), "LevelScreen");
+            EXPECT_TRUE(settleOn(g, run, "LevelScreen"));
         }
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_FALSE(faults::hasTerminalControl(out)) << GoogleAnalytics::printable(out.data(), out.size());
@@ -154,8 +161,7 @@ TEST(NetworkFaults, QuickScreenChangesAgainstAStallingServerStayBounded) {
         advance(g, run, 0.5);
         for (int i = 0; i < 30; ++i) {
             g.tap(faults::kPlayX, faults::kPlayY);
-            advance(g, run, 1.1);
-            ASSERT_EQ(g.screenName(), "LevelScreen") << "round " << i;
+            ASSERT_TRUE(settleOn(g, run, "LevelScreen")) << "round " << i;
             g.back();                           // straight back to the title, no fade
             advance(g, run, 0.1);
             ASSERT_EQ(g.screenName(), "HelloWorld") << "round " << i;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "capped.h"
 #include "entries.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 using Entry = void (*)(const uint8_t*, size_t);
 
 struct Target { const char* name; Entry entry; };
+void PrintTo(const Target& c, std::ostream* os) { *os << c.name; }
 
 class FuzzRegressions : public ::testing::TestWithParam<Target> {};
 
@@ -38,7 +40,13 @@ TEST_P(FuzzRegressions, EverySavedInputRunsThrough) {
         std::ifstream in(f, std::ios::binary);
         ASSERT_TRUE(in) << "cannot read " << f;
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        GetParam().entry(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        // Under the fuzzer's cap: an input that once ran out of memory fails here in seconds.
+        auto r = faults::runCappedChild(1024, 60, [&] {
+            GetParam().entry(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            return 0;
+        });
+        EXPECT_TRUE(r.clean() && r.code == 0) << "memory " << r.overMemory << ", time " << r.overTime << ", status "
+                                              << r.code << "\n" << r.output.substr(0, 4000);
     }
 }
 

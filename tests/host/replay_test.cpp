@@ -63,6 +63,9 @@ TEST(ReplayParse, RefusesBadLinesNamingLineAndProblem) {
         {"tap 1 2 3", "tap X Y"},
         {"tap 1,5 2", "\"1,5\" is not a number"},
         {"tap 0x10 2", "not a number"},
+        {"tap ++5 2", "not a number"},
+        {"tap 1e 2", "not a number"},
+        {"tap 5- 2", "not a number"},
         {"move 1", "move X Y"},
         {"up", "up X Y"},
         {"down 1 y", "\"y\" is not a number"},
@@ -76,6 +79,18 @@ TEST(ReplayParse, RefusesBadLinesNamingLineAndProblem) {
         {"quit 1", "quit"},
         {"screenshot", "screenshot FILE"},
         {"screenshot   # no file", "screenshot FILE"},
+        // Finite as a double but not as a float, or so far off that the scene's sums overflow.
+        {"tap 1e308 1", "\"1e308\" is not a number"},
+        {"move 1 -1e39", "not a number"},
+        {"tap 3.4e38 3.4e38", "within 1000000"},
+        {"drag 0 0 2e6 0 1", "within 1000000"},
+        {"down 1 2 10", "fingers are numbered 0 to 9"},
+        {"up 1 2 -1", "fingers are numbered"},
+        {"move 1 2 1.5", "fingers are numbered"},
+        {"up 1 2 3 4", "up X Y [FINGER]"},
+        {"pinch 500 400 100 300", "pinch X Y FROM TO SECONDS [N]"},
+        {"pinch 500 400 100 300 -1", "pinch needs 0 to 86400 seconds"},
+        {"pinch 500 400 100 300 1 0", "pinch needs a whole number"},
     };
     for (const Case& c : cases) {
         // The bad line is always line 3, after a comment and a good line.
@@ -87,6 +102,29 @@ TEST(ReplayParse, RefusesBadLinesNamingLineAndProblem) {
         EXPECT_EQ(p.error.rfind("line 3: ", 0), 0u) << p.error;
         EXPECT_NE(p.error.find(c.mention), std::string::npos) << c.line << " -> " << p.error;
     }
+}
+
+// The expanded steps of a whole script are bounded, whatever its size: the line that passes the
+// budget is named. A word the size of the file is quoted cut short.
+TEST(ReplayParse, RefusesScriptsBeyondTheStepBudgetNamingTheLine) {
+    std::string fits;
+    for (int i = 0; i < 99; ++i) fits += "drag 0 0 1 1 0 10000\n";   // 99 * 10002 steps
+    EXPECT_TRUE(parseReplay(fits).ok());
+    auto over = parseReplay(fits + "wait 1\ndrag 0 0 1 1 0 10000\n");
+    EXPECT_EQ(over.errorLine, 101);
+    EXPECT_NE(over.error.find("more than 1000000 steps"), std::string::npos) << over.error;
+    auto word = parseReplay(std::string(1 << 20, 'x') + " 1 2\n");
+    EXPECT_LT(word.error.size(), 300u);
+    EXPECT_NE(word.error.find("(1048576 bytes)"), std::string::npos);
+}
+
+TEST(ReplayParse, FingersDefaultToZero) {
+    auto p = parseReplay("down 1 2\ndown 3 4 1\nmove 5 6 9\nup 7 8 0\ncancel 1 1 1\n");
+    ASSERT_TRUE(p.ok()) << p.error;
+    std::vector<int> fingers;
+    for (auto& c : p.commands) fingers.push_back(c.finger);
+    EXPECT_EQ(fingers, (std::vector<int>{0, 1, 9, 0, 1}));
+    EXPECT_EQ(p.commands[4].kind, Kind::Cancel);
 }
 
 TEST(ReplayParse, RefusesNulBytesAndAcceptsEmptyScripts) {
@@ -119,6 +157,31 @@ TEST(ReplayPlayer, SpreadsDragsOverTimeAndStopsAtQuit) {
         EXPECT_FLOAT_EQ(seen[i].x, expected[i].x) << i;
     }
     EXPECT_TRUE(player.finished(1.25));
+}
+
+// Two fingers: both down, each move of both, both up; each finger its own number.
+TEST(ReplayPlayer, APinchMovesFingersZeroAndOneApart) {
+    auto p = parseReplay("pinch 500 400 100 300 1 2\nmove 9 9 1\n");
+    ASSERT_TRUE(p.ok()) << p.error;
+    ReplayPlayer player(p.commands);
+    struct Seen { double t; ReplayStep::Kind kind; int finger; float x, y; };
+    std::vector<Seen> seen;
+    for (int frame = 0; frame <= 70; ++frame)
+        player.advance(frame / 60.0, [&](const ReplayStep& s) { seen.push_back({frame / 60.0, s.kind, s.finger, s.x, s.y}); });
+    using K = ReplayStep::Kind;
+    const std::vector<Seen> expected = {
+        {0, K::Down, 0, 450, 400}, {0, K::Down, 1, 550, 400},  {0.5, K::Move, 0, 400, 400}, {0.5, K::Move, 1, 600, 400},
+        {1, K::Move, 0, 350, 400}, {1, K::Move, 1, 650, 400},  {1, K::Up, 0, 350, 400},     {1, K::Up, 1, 650, 400},
+        {1, K::Move, 1, 9, 9},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_NEAR(seen[i].t, expected[i].t, 1e-9) << i;
+        EXPECT_EQ(seen[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(seen[i].finger, expected[i].finger) << i;
+        EXPECT_FLOAT_EQ(seen[i].x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(seen[i].y, expected[i].y) << i;
+    }
 }
 
 TEST(ReplayPlayer, TrailingWaitKeepsTheScriptRunning) {

@@ -1,6 +1,9 @@
 // The tool menus: when items fire, which touches they take, and that they share every touch.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "MenuPanel.h"
 #include "TamBeganMenu.h"
 #include "TamButtonImage.h"
@@ -92,6 +95,18 @@ TEST(TamBeganMenu, BtnAddPlacesTheMenu) {
 
 // Start-minus-end displacement of a finger that starts on the top item and lifts over it.
 struct Drag { float dx, dy; bool fires; };
+void PrintTo(const Drag& d, std::ostream* os) { *os << "dx " << d.dx << ", dy " << d.dy; }
+// "dx2_dym2" for (2, -2), "dx2p5_dy0" for (2.5, 0).
+std::string dragName(const ::testing::TestParamInfo<Drag>& info) {
+    auto part = [](float v) {
+        std::string s = std::to_string(std::fabs(v));
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+        for (char& ch : s) if (ch == '.') ch = 'p';
+        return (v < 0 ? "m" : "") + s;
+    };
+    return "dx" + part(info.param.dx) + "_dy" + part(info.param.dy);
+}
 class MenuPanelDrags : public ::testing::TestWithParam<Drag> {};
 
 TEST_P(MenuPanelDrags, FiresOnlyWhenTheFingerHardlyMoved) {
@@ -111,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Displacements, MenuPanelDrags,
                          ::testing::Values(Drag{0, 0, true}, Drag{2, 0, true}, Drag{0, -2, true},
                                            Drag{2, 2, true}, Drag{-2, 2, true}, Drag{3, 0, false},
                                            Drag{0, 3, false}, Drag{-3, 0, false}, Drag{3, 3, false},
-                                           Drag{-8, -8, false}, Drag{2.5f, 0, false}));
+                                           Drag{-8, -8, false}, Drag{2.5f, 0, false}),
+                         dragName);
 
 TEST(MenuPanel, LiftedOverTheOtherItemFiresThatOneIfStill) {
     // The finger comes back to where it started, having passed over the other item.

@@ -10,6 +10,7 @@ The script is played twice: with pictures decoded on the worker threads (the def
 the frame loop (--decode-threads 0). Both traces and every screenshot must be identical.
 
 usage: check_replay.py GAME REPLAY [--out DIR] [--assets DIR]
+       check_replay.py --trace TRACE REPLAY     (a trace another host wrote, e.g. the browser's)
 """
 import argparse
 import json
@@ -87,16 +88,31 @@ def same_runs(replay: Path, runs):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("game")
-    parser.add_argument("replay", type=Path)
+    parser.add_argument("game", nargs="?")
+    parser.add_argument("replay", type=Path, nargs="?")
     parser.add_argument("--out", type=Path)
     parser.add_argument("--assets")
+    parser.add_argument("--trace", type=Path, help="check this trace instead of running GAME")
     args = parser.parse_args()
+    if args.trace and args.game and not args.replay:
+        args.game, args.replay = None, Path(args.game)
+    if not args.replay or not (args.trace or args.game):
+        parser.error("GAME REPLAY or --trace TRACE REPLAY is needed")
 
     wanted = expectations(args.replay)
     if not wanted:
         print(f"{args.replay}: no '#>' expectations", file=sys.stderr)
         return 1
+    if args.trace:
+        trace = [json.loads(line) for line in args.trace.read_text().splitlines() if line.strip()]
+    else:
+        trace = run_game(args)
+        if trace is None:
+            return 1
+    return report(args.replay, trace, wanted)
+
+
+def run_game(args):
     with tempfile.TemporaryDirectory() as scratch:
         work = args.out or Path(scratch)
         runs = []
@@ -104,18 +120,18 @@ def main():
             where = work / name
             result = play(args, where, extra)
             if result is None:
-                return 1
+                return None
             runs.append((where, result))
-        trace = runs[0][1]
-        if not same_runs(args.replay, runs):
-            return 1
+        return runs[0][1] if same_runs(args.replay, runs) else None
 
+
+def report(replay, trace, wanted):
     missing = check(trace, wanted)
     if missing is None:
-        print(f"{args.replay.name}: {len(wanted)} expectations met in {len(trace)} events")
+        print(f"{replay.name}: {len(wanted)} expectations met in {len(trace)} events")
         return 0
     number, ev, value = wanted[missing]
-    print(f"{args.replay}:{number}: not in the trace after the expectations before it: {ev} {value}",
+    print(f"{replay}:{number}: not in the trace after the expectations before it: {ev} {value}",
           file=sys.stderr)
     print("effects and scenes of the trace:", file=sys.stderr)
     for event in trace:

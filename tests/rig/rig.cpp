@@ -7,7 +7,12 @@
 
 #include "AppDelegate.h"
 #include "GoogleAnalytics.h"
+#include "LevelScreen.h"
+#include "Rooms.h"
+#include "TamNavigation.h"
+#if LH_RIG_HAVE_CURL
 #include "net/curl_http.h"
+#endif
 #include "engine/log.h"
 #include "host_bridge.h"
 
@@ -89,14 +94,22 @@ Game::Game(Options options) : impl_(std::make_unique<Impl>()) {
     m.activity = std::make_unique<RecordingActivity>(m.options.settings, m.options.deviceLanguage);
     std::shared_ptr<engine::HttpClient> http;
     if (m.options.realHttp) {
+#if LH_RIG_HAVE_CURL
         http = net::makeCurlHttpClient();
+#else
+        engine::log("rig: no libcurl in this build; real HTTP is not available");
+        http = std::make_shared<FakeHttp>();
+#endif
     } else {
         m.fakeHttp = std::make_shared<FakeHttp>();
         http = m.fakeHttp;
     }
     m.services.renderer = m.options.renderer ? m.options.renderer : engine::makeNullRenderer();
     m.services.decoder = m.options.decoder;
-    m.services.audio = engine::makeRecordingAudio(engine::makeSilentAudio(), m.recorder);
+    m.services.audio = engine::makeRecordingAudio(
+        engine::makeSilentAudio([] { return engine::Director::instance() ? engine::Director::instance()->time() : 0.0; },
+                                m.options.assetDir.empty() ? LH_ASSET_DIR : m.options.assetDir),
+        m.recorder);
     m.services.http = engine::makeRecordingHttp(http, m.recorder);
     m.services.fonts = engine::makeApproximateFonts();
     m.services.host = host::makeHostServices();
@@ -185,6 +198,30 @@ void Game::recreateContext() {
 }
 
 void Game::resizeFrame(int width, int height) { host::onSurfaceResized(width, height); }
+
+// ---- Screens without the way there --------------------------------------------------------------
+
+void Game::openRoom(int page) {
+    // An empty scene first: nothing of the title (its timers, its voice) runs into the room.
+    director().replaceScene(engine::Scene::create());
+    frames();
+    if (!enterRoom(page)) return;
+    frames();
+}
+
+void Game::openRoomSelection(int page) {
+    level_select = page;
+    TamNavigation::presentView(LevelScreen::scene());
+    frames();
+}
+
+bool Game::settleOn(const std::string& screen, double limit) {
+    for (int i = 0; i <= int(std::lround(limit / kFrame)); ++i) {
+        if (screenName() == screen && !director().inTransition()) return true;
+        frames();
+    }
+    return false;
+}
 
 // ---- HTTP --------------------------------------------------------------------------------------
 

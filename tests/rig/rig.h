@@ -49,6 +49,19 @@ public:
     void recreateContext();                             // renderer-ready again (second branch)
     void resizeFrame(int width, int height);
 
+    // ---- Screens without the way there ---------------------------------------------------
+    // Room `page` (1 bed .. 6 treatment) through the scene creation and fade room selection
+    // uses, without the title and room selection before it; returns on the frame the room is
+    // presented (its fade has just begun). Room tests start here, so the title's timing is
+    // not theirs.
+    void openRoom(int page);
+    // Room selection on `page`, at once.
+    void openRoomSelection(int page);
+    // Frames until `screen` is presented and no transition runs (it takes touches); false
+    // after `limit` simulated seconds. For tests that go from screen to screen on purpose
+    // without depending on how long each fade lasts.
+    bool settleOn(const std::string& screen, double limit = 10);
+
     // ---- HTTP (the recording fake; with realHttp these see nothing) -----------------------
     int pendingRequests() const;                        // sent and not answered
     // Answers the oldest pending request; its completion runs on the next frame. False when

@@ -14,14 +14,10 @@ using Tool = Bath_View::Tool;
 
 namespace {
 
-// Title, room selection on the bath page, the picture, the fade.
+// The bath, just past its fade-in.
 Bath_View* enterBath(rig::Game& g) {
-    level_select = 2;
-    g.advance(0.5);
-    g.tap(512, 230);
-    g.advance(1.1);
-    g.tap(512, 384);
-    g.advance(2.1);
+    g.openRoom(2);
+    g.frames(65);
     return g.screenAs<Bath_View>();
 }
 
@@ -79,6 +75,21 @@ protected:
     }
 
     bool enabled(Tool t) { return bath->tools[t].button->isEnabled() && bath->tools[t].button->opacity() == 255; }
+    // A finger on the shampoo's button that is ignored: the button and the gear stay.
+    void expectShampooKept() {
+        take(Bath_View::kShampoo);
+        EXPECT_EQ(bath->shampoo().inHand, 0);
+        EXPECT_TRUE(bath->shampoo().button->isVisible());
+        EXPECT_TRUE(enabled(Bath_View::kShampoo));
+        EXPECT_TRUE(bath->settingButton->isVisible());
+        g.up(Bath_View::toolHome(Bath_View::kShampoo).x, Bath_View::toolHome(Bath_View::kShampoo).y);
+        g.frames();
+    }
+    void expectShampooTaken() {
+        take(Bath_View::kShampoo);
+        EXPECT_EQ(bath->shampoo().inHand, 1);
+        EXPECT_FALSE(bath->shampoo().button->isVisible());
+    }
     bool dimmed(Tool t) { return !bath->tools[t].button->isEnabled() && bath->tools[t].button->opacity() == 100; }
     engine::Vec2 arrowAt() { return ref(g, bath->arrow->position()); }
 
@@ -228,6 +239,7 @@ struct EarlyRelease {
 };
 
 class BathEarlyRelease : public BathTest, public ::testing::WithParamInterface<EarlyRelease> {};
+void PrintTo(const EarlyRelease& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(BathEarlyRelease, GoesHomeStaysAvailableAndUndoesTheEarlierMarks) {
     const EarlyRelease& c = GetParam();
@@ -368,6 +380,7 @@ struct Overlap {
 };
 
 class BathOverlappingDirt : public BathTest, public ::testing::WithParamInterface<Overlap> {};
+void PrintTo(const Overlap& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(BathOverlappingDirt, BothFollowButOnlyTheFirstFalls) {
     const Overlap& c = GetParam();
@@ -397,6 +410,18 @@ INSTANTIATE_TEST_SUITE_P(Bath, BathOverlappingDirt,
                                            Overlap{"lowerNumberFirst", 1, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BathTest, AToolButtonKeepsItsToolWhileAPieceOfDirtFalls) {
+    g.advance(1.5);
+    const engine::Vec2 at = screens::centreOf(g, bath->leaves[0]);
+    g.down(at.x, at.y);
+    slide(at, {300, 650}, 5);
+    g.up(300, 650);
+    g.advance(1.2);
+    expectShampooKept();
+    g.advance(0.35);
+    expectShampooTaken();
+}
+
 struct Toy {
     const char* name;
     TamImage* Bath_View::*node;
@@ -404,6 +429,7 @@ struct Toy {
 };
 
 class BathToyLock : public BathTest, public ::testing::WithParamInterface<Toy> {};
+void PrintTo(const Toy& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(BathToyLock, ATapLocksTouchesForOneSecond) {
     const Toy& c = GetParam();
@@ -419,8 +445,33 @@ TEST_P(BathToyLock, ATapLocksTouchesForOneSecond) {
     EXPECT_EQ(count(g.effects(), c.effect), 2);
 }
 
+// While the room's touches are off a tool button keeps its tool, and gives it once they are back.
+TEST_P(BathToyLock, AToolButtonKeepsItsToolWhileLocked) {
+    g.advance(1.5);
+    screens::tapNode(g, bath->*GetParam().node);
+    g.advance(0.2);
+    expectShampooKept();
+    g.advance(0.85);
+    expectShampooTaken();
+}
+
 INSTANTIATE_TEST_SUITE_P(Bath, BathToyLock,
                          ::testing::Values(Toy{"fish", &Bath_View::fishToy, "fish toy.ogg"},
                                            Toy{"duck", &Bath_View::duckToy, "duck toy.ogg"},
                                            Toy{"ball", &Bath_View::ball, "ball.ogg"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The sponge rubbing over foam: the spread sound plays through and starts again only once it
+// has ended (0.9 s), and the voice asking for the sponge is never cut.
+TEST_F(BathTest, TheSpongeLetsItsSoundAndTheVoiceLinePlayThrough) {
+    unlock(Bath_View::kSponge);
+    g.advance(0.5);
+    take(Bath_View::kSponge);
+    slide({310, 200}, {575, 502}, 20);
+    rub({575, 502}, 4.5);
+    const long spreads = count(g.effects(), "shampoo spread.ogg");
+    EXPECT_GE(spreads, 4);
+    EXPECT_LE(spreads, 6) << "one start per 0.9 s of rubbing, not one per move";
+    EXPECT_TRUE(g.eventsNamed("effect.stopAll").empty());
+    for (const auto& e : g.eventsNamed("effect.stop")) EXPECT_EQ(e.text("file"), "shampoo spread.ogg");
+}

@@ -23,12 +23,8 @@ constexpr float kEps = 1e-3f;
 class BedTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        level_select = 1;
-        g.advance(0.5);
-        g.tap(512, 230);
-        g.advance(1.1);
-        g.tap(512, 384);
-        g.advance(2.1);
+        g.openRoom(1);
+        g.frames(65);
         bed = g.screenAs<Bed_View>();
         ASSERT_NE(bed, nullptr);
         // The first bed strip comes down by itself; let it land.
@@ -171,7 +167,10 @@ TEST_F(BedTest, TheSheetStripBelongsToTheCurrentBedAndANewBedDropsTheSheet) {
     tapThumb(Bed_View::kSheets, 4);
     EXPECT_EQ(textureOf(bed->bedImage), "bed3_tex4.png");
 
+    // The fifth bed starts under the panel at the strip's foot; it takes taps once the strip
+    // has slid up to rest.
     open(Bed_View::kBeds);
+    g.advance(1);
     tapThumb(Bed_View::kBeds, 5);
     EXPECT_EQ(textureOf(bed->bedImage), "bed5.png");
     EXPECT_EQ(bed->selectedSheet, 0);
@@ -275,3 +274,27 @@ TEST_F(BedTest, ASadFaceDoesNotFollowTheFinger) {
 }
 
 }  // namespace
+
+// A touch while the face is sad or weird sends the face parts home; the normal face that follows
+// still puts the pupils at home instead of undoing the offsets a second time.
+TEST_F(BedTest, TheNormalFaceAfterATouchPutsThePupilsHome) {
+    const struct {
+        const char* face;
+        int Bed_View::*flag;
+    } cases[] = {{"sad", &Bed_View::eyesLowered}, {"weird", &Bed_View::eyesShifted}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        int waited = 0;
+        while (bed->*c.flag != 1 && waited++ < 60 * 30) g.frames();
+        ASSERT_EQ(bed->*c.flag, 1);
+        g.advance(0.5);
+        g.tap(150, 650);
+        g.advance(1);
+        waited = 0;
+        while (bed->faceNormal != 1 && waited++ < 60 * 30) g.frames();
+        ASSERT_EQ(bed->faceNormal, 1);
+        g.advance(0.5);
+        expectAt(bed->leftPupil, bed->homes.leftPupil);
+        expectAt(bed->rightPupil, bed->homes.rightPupil);
+    }
+}

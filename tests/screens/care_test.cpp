@@ -25,12 +25,7 @@ constexpr Vec2 kParked{10000, 10000};
 class CareTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        level_select = 3;
-        g.advance(0.5);
-        g.tap(512, 230);
-        g.advance(1.1);
-        g.tap(512, 384);
-        for (int i = 0; i < 300 && !g.screenAs<Care_View>(); ++i) g.frames();
+        g.openRoom(3);
         care = g.screenAs<Care_View>();
         ASSERT_NE(care, nullptr);
         entered = g.now();
@@ -345,9 +340,10 @@ TEST_F(CareTest, RubbingSoundsFollowContactAndAMoveOffEndsTheRun) {
         moveTo({c.on.x + 3, c.on.y + 2});
         EXPECT_EQ(plays(), 1) << "one loop for a run of contacts";
         EXPECT_EQ(care->*c.run, 2);
-        const size_t stops = g.eventsNamed("effect.stopAll").size();
         moveTo({150, 650});
-        EXPECT_GT(g.eventsNamed("effect.stopAll").size(), stops);
+        int stops = 0;
+        for (const auto& e : g.eventsNamed("effect.stop")) stops += e.text("file") == c.sound;
+        EXPECT_EQ(stops, 1) << "the move off stops the loop";
         EXPECT_EQ(care->*c.run, 0);
         moveTo(c.on);
         EXPECT_EQ(plays(), 2) << "the next contact starts it again";
@@ -496,4 +492,41 @@ TEST_F(CareTest, StripsReplaceEachOtherAndOnlyTheFirstBuildSlidesIn) {
     for (const auto& child : care->children()) drops += dynamic_cast<TamButton*>(child.get()) && child->zOrder() == 200;
     EXPECT_EQ(drops, 2) << "the old decorations are gone";
     EXPECT_EQ(count(g.effects(), "wing button.ogg"), 2);
+}
+
+// A toy slid under the panel at the strip's end is drawn covered and cannot be chosen there.
+TEST_F(CareTest, AToyUnderThePanelTakesNoTap) {
+    settle();
+    playTo(Care_View::kToy);
+    ASSERT_TRUE(waitUntil([&] { return stripAtRest(); }));
+    take(Care_View::kToy);
+    lift(buttonAt(Care_View::kToy));
+    ASSERT_TRUE(waitUntil([&] { return stripAtRest(); }));
+    const size_t tapped = screens::tapEachCovered(g, care->thumbStrip, [&](engine::MenuItem* item) {
+        EXPECT_EQ(count(g.effects(), "more button.ogg"), 0) << "toy " << item->tag();
+        EXPECT_NE(care->selectedThumb, item->tag()) << "toy " << item->tag();
+    });
+    EXPECT_GT(tapped, 0u);
+}
+
+// The comb's voice line (3.9 s) plays to its end while the comb starts and stops its sound.
+TEST_F(CareTest, TheCombsSoundNeverCutsTheVoiceAskingForIt) {
+    settle();
+    playTo(Care_View::kComb);
+    double asked = -1;
+    for (const auto& e : g.eventsNamed("effect.play"))
+        if (e.text("file") == "wow comb my hair plz.ogg") asked = e.t;
+    ASSERT_GE(asked, 0);
+    g.clearEvents();
+    take(Care_View::kComb);
+    for (int i = 0; i < 3; ++i) {
+        moveTo({512, 480});
+        rub({512, 480}, 20);
+        moveTo({150, 650});
+    }
+    lift({150, 650});
+    ASSERT_LT(g.now(), asked + 3.9) << "all of it while the voice still speaks";
+    EXPECT_TRUE(g.eventsNamed("effect.stopAll").empty());
+    EXPECT_EQ(g.eventsNamed("effect.stop").size(), 3u) << "the comb's loop, each time it leaves the hair";
+    for (const auto& e : g.eventsNamed("effect.stop")) EXPECT_EQ(e.text("file"), "hair comb.ogg");
 }

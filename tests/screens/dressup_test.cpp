@@ -34,18 +34,13 @@ std::string numbered(const std::string& pattern, int n) {
 class DressUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        level_select = 4;
-        g.advance(0.5);
-        g.tap(512, 230);
-        g.advance(1.1);
-        g.tap(512, 384);
-        // The picture sparkles for a second before the room is made.
-        g.advance(1.1);
+        g.openRoom(4);
+        g.frames(5);
         room = g.screenAs<DressUp_View>();
         ASSERT_NE(room, nullptr);
         for (const engine::TraceEvent& e : g.eventsNamed("scene.replace"))
             if (e.text("scene") == "DressUp_View") entered = e.t;
-        ASSERT_GT(entered, 0);
+        ASSERT_GE(entered, 0);
         g.clearEvents();
     }
 
@@ -87,7 +82,7 @@ protected:
 
     rig::Game g;
     DressUp_View* room = nullptr;
-    double entered = 0;
+    double entered = -1;
 };
 
 // ---- Entry ------------------------------------------------------------------------------------
@@ -468,3 +463,13 @@ TEST_F(DressUpTest, PantsSitHigherForPiecesOneTwoAndSixAlsoWhenTakenOff) {
 
 }  // namespace
 
+// Wings slid under the shelf at the strip's foot are drawn covered and cannot be put on there.
+TEST_F(DressUpTest, WingsUnderTheShelfTakeNoTap) {
+    settle();
+    ASSERT_NE(room->openStrip, nullptr);
+    const size_t tapped = screens::tapEachCovered(g, room->openStrip, [&](engine::MenuItem* item) {
+        EXPECT_EQ(count(g.effects(), "more button.ogg"), 0) << "wings " << item->tag();
+        EXPECT_EQ(room->chosenItem[DressUp_View::kWings], 0) << "wings " << item->tag();
+    });
+    EXPECT_GT(tapped, 0u);
+}

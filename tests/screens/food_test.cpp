@@ -17,14 +17,9 @@ namespace {
 
 constexpr engine::Vec2 kFoodButton{318, 191}, kMusicButton{618, 221};
 
-// Title, room selection on the food page, the picture; returns once the room is presented.
+// The food room, on the frame it is presented.
 Food_View* enterFood(rig::Game& g) {
-    level_select = 5;
-    g.advance(0.5);
-    g.tap(512, 230);
-    g.advance(1.1);
-    g.tap(512, 384);
-    for (int i = 0; i < 180 && !g.screenAs<Food_View>(); ++i) g.frames();
+    g.openRoom(5);
     return g.screenAs<Food_View>();
 }
 
@@ -473,4 +468,18 @@ TEST_F(FoodTest, TheBackKeyLeadsToTheTitleAndTakesNoSipAlong) {
     EXPECT_EQ(g.screenName(), "HelloWorld");
     EXPECT_EQ(musicPlayed(g).front(), kThemeMusic);
     EXPECT_GE(g.eventsNamed("effect.stopAll").size(), 1u);
+}
+
+// A food slid behind the panel at the strip's ends is drawn covered and cannot be fed there,
+// even when it is the wished one.
+TEST_F(FoodTest, AFoodBehindThePanelTakesNoTap) {
+    settle();
+    const size_t tapped = screens::tapEachCovered(
+        g, food->openStrip,
+        [&](engine::MenuItem* item) {
+            EXPECT_EQ(count(g.effects(), "more button.ogg"), 0) << "food " << item->tag();
+            EXPECT_EQ(food->chosenFood, 0) << "food " << item->tag();
+        },
+        [&](engine::MenuItem* item) { food->wishedFood = item->tag(); });
+    EXPECT_GT(tapped, 0u);
 }

@@ -31,15 +31,12 @@ const Room kRooms[] = {
     {"treatment", 6, "Treatment_View", false, "food_lips_happy.png"},
 };
 std::string roomName(const ::testing::TestParamInfo<Room>& info) { return info.param.name; }
+void PrintTo(const Room& c, std::ostream* os) { *os << c.name; }
 
-// Title, room selection on the room's page, the picture, the fade.
+// The room, just past its fade-in.
 RoomFrame* enter(rig::Game& g, int page) {
-    level_select = page;
-    g.advance(0.5);
-    g.tap(512, 230);
-    g.advance(1.1);
-    g.tap(512, 384);
-    g.advance(2.1);
+    g.openRoom(page);
+    g.frames(65);
     return g.screenAs<RoomFrame>();
 }
 
@@ -121,16 +118,12 @@ TEST_P(FrameInEveryRoom, SoundOffClicksFirstThenSilencesAndOnResumesAtFullVolume
 
 TEST_P(FrameInEveryRoom, EnteringWithTheSoundOffKeepsItOff) {
     music = 0;
+    g.clearEvents();
     RoomFrame* room = enter(g, GetParam().page);
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(normalImageOf(room->soundItem), "sound-off.png");
     // The set-up pauses the music (a room's own player may start a song after it, silently).
-    // A scene's set-up runs before its replacement is recorded, so look from room selection on.
-    size_t selection = 0;
-    for (size_t i = 0; i < g.events().size(); ++i)
-        if (g.events()[i].ev == "scene.replace" && g.events()[i].text("scene") == "LevelScreen") selection = i;
-    ASSERT_GT(selection, 0u);
-    const std::vector<std::string> after = eventsAfter(g, selection);
+    const std::vector<std::string> after = eventsAfter(g, 0);
     EXPECT_NE(std::find(after.begin(), after.end(), "music.pause"), after.end());
     EXPECT_EQ(std::find(after.begin(), after.end(), "music.resume"), after.end());
     EXPECT_EQ(g.director().audio().effectsVolume(), 0);

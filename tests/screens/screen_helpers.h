@@ -2,9 +2,12 @@
 // shows, and one-line checks of the trace.
 #pragma once
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/menu.h"
+#include "SlidingLayer.h"
 #include "engine/sprite.h"
 #include "rig.h"
 
@@ -39,5 +42,40 @@ inline long count(const std::vector<std::string>& list, const std::string& value
 }
 
 inline bool menuShown(const engine::Menu* m) { return m->isVisible() && m->isEnabled(); }
+
+// A strip's items whose centre is on screen but outside the strip's visible rectangle: slid
+// under the shelf or panel that covers the strip's ends.
+inline std::vector<engine::MenuItem*> coveredItems(rig::Game& g, const SlidingLayer* strip) {
+    std::vector<engine::MenuItem*> out;
+    std::function<void(engine::Node*)> visit = [&](engine::Node* n) {
+        if (auto* item = dynamic_cast<engine::MenuItem*>(n)) {
+            const engine::Size c = item->contentSize();
+            const engine::Rect box = item->nodeToWorld().applyToRect(engine::Rect(0, 0, c.width, c.height));
+            const engine::Vec2 centre{box.midX(), box.midY()};
+            const engine::Vec2 ref = toReference(g, centre);
+            const bool onScreen = ref.x > 0 && ref.x < 1024 && ref.y > 0 && ref.y < 768;
+            if (onScreen && !strip->visibleRect().contains(strip->parent()->toNode(centre))) out.push_back(item);
+        }
+        for (auto& child : n->children()) visit(child.get());
+    };
+    for (auto& child : strip->children()) visit(child.get());
+    return out;
+}
+
+// Taps every covered item of the strip at its centre, with the events cleared before each tap;
+// `before` prepares the room for the item, `check` looks at what the tap did. The number tapped.
+inline size_t tapEachCovered(rig::Game& g, const SlidingLayer* strip,
+                             const std::function<void(engine::MenuItem*)>& check,
+                             const std::function<void(engine::MenuItem*)>& before = {}) {
+    const std::vector<engine::MenuItem*> covered = coveredItems(g, strip);
+    for (engine::MenuItem* item : covered) {
+        g.clearEvents();
+        if (before) before(item);
+        tapNode(g, item);
+        g.frames();
+        check(item);
+    }
+    return covered.size();
+}
 
 }  // namespace screens

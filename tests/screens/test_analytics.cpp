@@ -68,10 +68,8 @@ TEST(Analytics, EachSetUpSendsOneHitAndTheResolutionIsAlways480x320) {
         o.frameWidth = frame.first;
         o.frameHeight = frame.second;
         rig::Game g(o);
-        g.advance(0.5);
-        g.tap(512, 230);                 // to room selection
-        g.advance(1.1);
-        g.tap(774, 577);                 // and back to the title
+        g.openRoomSelection(1);
+        g.tap(774, 577);                 // back to the title
         g.advance(1.1);
         EXPECT_EQ(requestedUrls(g), (std::vector<std::string>{kEndpoint + expectedQuery("HelloWorld"),
                                                               kEndpoint + expectedQuery("LevelScreen"),

@@ -2,7 +2,7 @@
 // which page shows when the screen comes back.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 #include "AppDelegate.h"
 #include "LevelScreen.h"
@@ -17,12 +17,26 @@ constexpr float kNextX = 920, kPrevX = 120, kArrowY = 384;
 
 LevelScreen* levels(rig::Game& g) { return g.screenAs<LevelScreen>(); }
 
-// From the title to room selection.
 void openRoomSelection(rig::Game& g) {
-    g.advance(0.5);
-    g.tap(512, 230);
-    g.advance(1.1);
+    g.openRoomSelection(1);
     ASSERT_EQ(g.screenName(), "LevelScreen");
+}
+
+// The title's play button, then frames until room selection has come in and takes touches.
+void playFromTheTitle(rig::Game& g) {
+    g.tap(512, 230);
+    for (int i = 0; i < 600 && (g.screenName() != "LevelScreen" || g.director().inTransition()); ++i) g.frames();
+}
+
+// "admobca-app-pub-" with 16 digits, a slash and 10 digits.
+bool isAdvertText(const std::string& s) {
+    const std::string prefix = "admobca-app-pub-";
+    if (s.size() != prefix.size() + 27 || s.compare(0, prefix.size(), prefix) != 0) return false;
+    for (size_t i = prefix.size(); i < s.size(); ++i) {
+        const bool slash = i == prefix.size() + 16;
+        if (slash ? s[i] != '/' : !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    }
+    return true;
 }
 
 void selectAndEnter(rig::Game& g) {
@@ -49,8 +63,7 @@ TEST(LevelScreen, SetUpTellsTheHostAndHandsOverTheAdvertText) {
     const auto urls = g.eventsNamed("host.openUrl");
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls[0].text("text"), LevelScreen::advertText());
-    EXPECT_TRUE(std::regex_match(LevelScreen::advertText(), std::regex(R"(admobca-app-pub-\d{16}/\d{10})")))
-        << LevelScreen::advertText();
+    EXPECT_TRUE(isAdvertText(LevelScreen::advertText())) << LevelScreen::advertText();
     EXPECT_EQ(g.hostCalls(), (std::vector<std::string>{"hideMore", "mainScreenFalse", "showMore"}));
 }
 
@@ -165,8 +178,7 @@ TEST(LevelScreen, TheBackButtonResetsToPageOne) {
     EXPECT_TRUE(g.director().inTransition());
     g.advance(1.0);
     ASSERT_EQ(g.screenName(), "HelloWorld");
-    g.tap(512, 230);
-    g.advance(1.1);
+    playFromTheTitle(g);
     EXPECT_EQ(levels(g)->page, 1);
     EXPECT_FALSE(menuShown(levels(g)->prevButton));
 }
@@ -189,8 +201,7 @@ TEST(LevelScreen, TheBackKeyLeavesAtOnceAndKeepsThePage) {
     EXPECT_FALSE(g.director().inTransition());
     EXPECT_EQ(g.screenName(), "HelloWorld");
     EXPECT_EQ(level_select, 3);
-    g.tap(512, 230);
-    g.advance(1.1);
+    playFromTheTitle(g);
     EXPECT_EQ(levels(g)->page, 3);
     EXPECT_TRUE(menuShown(levels(g)->prevButton));
 }

@@ -145,6 +145,7 @@ struct LanguageCase {
 };
 
 class TitleLanguages : public ::testing::TestWithParam<LanguageCase> {};
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(TitleLanguages, PictureAndMotionsFollowTheLanguage) {
     const LanguageCase& c = GetParam();

@@ -27,12 +27,7 @@ constexpr Vec2 kParked{10000, 10000};
 class TreatmentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        level_select = 6;
-        g.advance(0.5);
-        g.tap(512, 230);
-        g.advance(1.1);
-        g.tap(512, 384);
-        for (int i = 0; i < 300 && !g.screenAs<Treatment_View>(); ++i) g.frames();
+        g.openRoom(6);
         room = g.screenAs<Treatment_View>();
         ASSERT_NE(room, nullptr);
         entered = g.now();

@@ -2,9 +2,12 @@
 // audio and HTTP call into the recorder before handing it on.
 #include "null_backend.h"
 
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 
 namespace engine {
 
@@ -48,6 +51,36 @@ void NullRenderer::releaseTexture(Texture* texture) {
     }
 }
 
+// ---- Effect lengths ---------------------------------------------------------------------------
+
+double oggSeconds(const std::string& path) {
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) return 0;
+    const double seconds = ov_time_total(&file, -1);
+    ov_clear(&file);
+    return seconds > 0 ? seconds : 0;
+}
+
+void EffectTimeline::started(unsigned id, const std::string& file, bool loop) {
+    if (!clock_ && !loop) return;
+    if (loop) {
+        ends_[id] = std::numeric_limits<double>::infinity();
+        return;
+    }
+    auto it = lengths_.find(file);
+    if (it == lengths_.end()) {
+        const bool bare = !file.empty() && file[0] != '/' && !assetDir_.empty();
+        it = lengths_.emplace(file, oggSeconds(bare ? assetDir_ + "/" + file : file)).first;
+    }
+    ends_[id] = clock_() + it->second;
+}
+
+bool EffectTimeline::playing(unsigned id) const {
+    auto it = ends_.find(id);
+    if (it == ends_.end()) return false;
+    return std::isinf(it->second) || (clock_ && clock_() < it->second);
+}
+
 // ---- Silent audio -----------------------------------------------------------------------------
 
 void SilentAudio::playMusic(const std::string& file, bool loop) {
@@ -60,13 +93,20 @@ void SilentAudio::pauseMusic() { if (!music_.empty()) musicPaused_ = true; }
 void SilentAudio::resumeMusic() { musicPaused_ = false; }
 void SilentAudio::setMusicVolume(float v) { musicVolume_ = unit(v); }
 
-unsigned SilentAudio::playEffect(const std::string& file, bool) {
+unsigned SilentAudio::playEffect(const std::string& file, bool loop) {
     unsigned id = nextId_++;
     effects_[id] = file;
+    timeline_.started(id, file, loop);
     return id;
 }
-void SilentAudio::stopEffect(unsigned id) { effects_.erase(id); }
-void SilentAudio::stopAllEffects() { effects_.clear(); }
+void SilentAudio::stopEffect(unsigned id) {
+    effects_.erase(id);
+    timeline_.stopped(id);
+}
+void SilentAudio::stopAllEffects() {
+    effects_.clear();
+    timeline_.clear();
+}
 void SilentAudio::pauseAllEffects() { effectsPaused_ = true; }
 void SilentAudio::resumeAllEffects() { effectsPaused_ = false; }
 void SilentAudio::setEffectsVolume(float v) { effectsVolume_ = unit(v); }
@@ -94,10 +134,24 @@ public:
     float musicVolume() const override { return inner_->musicVolume(); }
     unsigned playEffect(const std::string& file, bool loop) override {
         note("effect.play", {{"file", file}, {"loop", loop}});
-        return inner_->playEffect(file, loop);
+        const unsigned id = inner_->playEffect(file, loop);
+        if (files_.size() > 256) std::erase_if(files_, [this](const auto& f) { return !inner_->isEffectPlaying(f.first); });
+        files_[id] = file;
+        return id;
     }
-    void stopEffect(unsigned id) override { inner_->stopEffect(id); }
-    void stopAllEffects() override { note("effect.stopAll"); inner_->stopAllEffects(); }
+    // Only an effect that still sounds is noted as stopped.
+    void stopEffect(unsigned id) override {
+        auto it = files_.find(id);
+        if (it != files_.end() && inner_->isEffectPlaying(id)) note("effect.stop", {{"file", it->second}});
+        if (it != files_.end()) files_.erase(it);
+        inner_->stopEffect(id);
+    }
+    bool isEffectPlaying(unsigned id) const override { return inner_->isEffectPlaying(id); }
+    void stopAllEffects() override {
+        note("effect.stopAll");
+        files_.clear();
+        inner_->stopAllEffects();
+    }
     void pauseAllEffects() override { note("effect.pauseAll"); inner_->pauseAllEffects(); }
     void resumeAllEffects() override { note("effect.resumeAll"); inner_->resumeAllEffects(); }
     void setEffectsVolume(float v) override {
@@ -112,6 +166,7 @@ private:
     }
     std::shared_ptr<Audio> inner_;
     std::shared_ptr<Recorder> rec_;
+    std::map<unsigned, std::string> files_;    // started and not stopped, for the trace's names
 };
 
 // ---- Recording HTTP ---------------------------------------------------------------------------
@@ -191,7 +246,9 @@ public:
 // ---- Factories --------------------------------------------------------------------------------
 
 std::shared_ptr<Renderer> makeNullRenderer() { return std::make_shared<NullRenderer>(); }
-std::shared_ptr<Audio> makeSilentAudio() { return std::make_shared<SilentAudio>(); }
+std::shared_ptr<Audio> makeSilentAudio(std::function<double()> clock, std::string assetDir) {
+    return std::make_shared<SilentAudio>(std::move(clock), std::move(assetDir));
+}
 std::shared_ptr<Audio> makeRecordingAudio(std::shared_ptr<Audio> inner, std::shared_ptr<Recorder> rec) {
     return std::make_shared<RecordingAudio>(std::move(inner), std::move(rec));
 }

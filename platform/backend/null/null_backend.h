@@ -2,12 +2,31 @@
 // the state a real device would have but plays nothing. The factories in engine/services.h
 // return these; tests cast to ask for the counts and the state.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 
 #include "engine/services.h"
 
 namespace engine {
+
+// When effects that play nothing would still sound: from their start for their file's length
+// (read once per file), loops until stopped.
+class EffectTimeline {
+public:
+    EffectTimeline(std::function<double()> clock, std::string assetDir)
+        : clock_(std::move(clock)), assetDir_(std::move(assetDir)) {}
+    void started(unsigned id, const std::string& file, bool loop);
+    void stopped(unsigned id) { ends_.erase(id); }
+    void clear() { ends_.clear(); }
+    bool playing(unsigned id) const;
+
+private:
+    std::function<double()> clock_;
+    std::string assetDir_;
+    std::map<std::string, double> lengths_;
+    std::map<unsigned, double> ends_;          // infinity for a loop
+};
 
 class NullRenderer : public Renderer {
 public:
@@ -36,6 +55,8 @@ private:
 
 class SilentAudio : public Audio {
 public:
+    explicit SilentAudio(std::function<double()> clock = {}, std::string assetDir = "")
+        : timeline_(std::move(clock), std::move(assetDir)) {}
     void playMusic(const std::string& file, bool loop) override;
     void stopMusic() override;
     void pauseMusic() override;
@@ -45,6 +66,7 @@ public:
     float musicVolume() const override { return musicVolume_; }
     unsigned playEffect(const std::string& file, bool loop) override;
     void stopEffect(unsigned id) override;
+    bool isEffectPlaying(unsigned id) const override { return timeline_.playing(id); }
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
@@ -66,6 +88,7 @@ private:
     float musicVolume_ = 1, effectsVolume_ = 1;
     std::map<unsigned, std::string> effects_;
     unsigned nextId_ = 1;
+    EffectTimeline timeline_;
 };
 
 }  // namespace engine

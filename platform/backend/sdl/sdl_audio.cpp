@@ -12,8 +12,11 @@
 #include <map>
 #include <set>
 
+#include "backend/null/null_backend.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "sdl_backend.h"
+#include "sound_budget.h"
 
 namespace sdl {
 namespace {
@@ -44,7 +47,8 @@ private:
 
 class MixerAudio final : public engine::Audio {
 public:
-    explicit MixerAudio(AudioOptions options) : options_(std::move(options)) {
+    explicit MixerAudio(AudioOptions options)
+        : options_(std::move(options)), timeline_(options_.clock, options_.assetDir) {
         if (options_.mute) {
             engine::log("audio: muted");
             return;
@@ -85,11 +89,15 @@ public:
         musicFile_ = file;
         musicLoop_ = loop;
         if (!device_) {
-            checkExists(file);
+            checkSilently(file, false);
             musicState_ = Playing;
             return;
         }
-        music_ = Mix_LoadMUS(pathFor(file).c_str());
+        std::string bytes;
+        if (!readChecked(file, false, bytes)) return;
+        // The mixer streams from these bytes for as long as the tune plays.
+        musicBytes_ = std::move(bytes);
+        music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size())), 1);
         if (!music_) {
             complainOnce(file, Mix_GetError());
             return;
@@ -108,6 +116,7 @@ public:
             if (music_) Mix_FreeMusic(music_);
         }
         music_ = nullptr;
+        musicBytes_.clear();
         musicState_ = Stopped;
     }
 
@@ -139,7 +148,8 @@ public:
     unsigned playEffect(const std::string& file, bool loop) override {
         unsigned id = nextId_++;
         if (!device_) {
-            checkExists(file);
+            checkSilently(file, true);
+            timeline_.started(id, file, loop);
             return id;
         }
         Mix_Chunk* chunk = chunkFor(file);
@@ -155,11 +165,21 @@ public:
     }
 
     void stopEffect(unsigned id) override {
+        timeline_.stopped(id);
         if (!device_) return;
         for (auto& [channel, owner] : channels_)
             if (owner == id) Mix_HaltChannel(channel);
     }
-    void stopAllEffects() override { if (device_) Mix_HaltChannel(-1); }
+    bool isEffectPlaying(unsigned id) const override {
+        if (!device_) return timeline_.playing(id);
+        for (const auto& [channel, owner] : channels_)
+            if (owner == id) return Mix_Playing(channel) != 0;
+        return false;
+    }
+    void stopAllEffects() override {
+        timeline_.clear();
+        if (device_) Mix_HaltChannel(-1);
+    }
     void pauseAllEffects() override { if (device_) Mix_Pause(-1); }
     void resumeAllEffects() override { if (device_) Mix_Resume(-1); }
 
@@ -183,8 +203,10 @@ private:
     Mix_Chunk* chunkFor(const std::string& file) {
         auto it = chunks_.find(file);
         if (it != chunks_.end()) return it->second;
+        std::string bytes;
+        if (!readChecked(file, true, bytes)) return nullptr;
         // The stream is closed here, not by the mixer, which leaks it on some broken files.
-        SDL_RWops* rw = SDL_RWFromFile(pathFor(file).c_str(), "rb");
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
         Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (!chunk) {
@@ -195,10 +217,29 @@ private:
         return chunk;
     }
 
-    // Silent runs still name the sounds that are missing, as a device would.
-    void checkExists(const std::string& file) {
-        if (complained_.count(file)) return;
-        if (::access(pathFor(file).c_str(), R_OK) != 0) complainOnce(file, "no such file");
+    // The file is a regular one of bounded size and its header keeps to the budget, checked
+    // before the mixer decodes anything; otherwise it is named once and stays silent.
+    bool readChecked(const std::string& file, bool effect, std::string& bytes) {
+        if (complained_.count(file)) return false;
+        std::string why;
+        if (!engine::readBoundedFile(pathFor(file), effect ? engine::kMaxSoundFileBytes : engine::kMaxMusicFileBytes,
+                                     bytes, why)) {
+            complainOnce(file, why.c_str());
+            return false;
+        }
+        why = checkSound(bytes, effect);
+        if (!why.empty()) {
+            complainOnce(file, why.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    // Silent runs name the sounds a device would refuse, once each.
+    void checkSilently(const std::string& file, bool effect) {
+        if (!checked_.insert(file).second) return;
+        std::string bytes;
+        readChecked(file, effect, bytes);
     }
 
     // A missing or broken sound is named once; later requests stay silent.
@@ -216,7 +257,10 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<int, unsigned> channels_;
     std::set<std::string> complained_;
+    std::set<std::string> checked_;
+    std::string musicBytes_;
     unsigned nextId_ = 1;
+    engine::EffectTimeline timeline_;          // without a device
 };
 
 }  // namespace

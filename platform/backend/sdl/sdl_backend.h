@@ -2,6 +2,7 @@
 // window, "software" without), SDL_mixer audio, SDL_ttf fonts found through fontconfig, and
 // PNG writing for screenshots. Only this folder and the desktop host see SDL.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,9 @@ void setCustomEraseEnabled(engine::Renderer& renderer, bool on);
 struct AudioOptions {
     std::string assetDir;        // files are read by bare name from here
     bool mute = false;           // no device is opened; the state is still kept
+    // Seconds on the caller's clock: without a device an effect counts as playing for its
+    // file's length on it (a headless run's simulated time). None: only loops count.
+    std::function<double()> clock;
 };
 // SDL_mixer for ogg music and effects. Without an audio device it keeps the state, plays
 // nothing and logs "audio: no device, running silent (REASON)" once.

@@ -10,6 +10,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "sdl_backend.h"
 
@@ -88,10 +89,12 @@ private:
         if (it != fonts_.end()) return it->second;
         auto file = files_.find(family);
         if (file == files_.end()) file = files_.emplace(family, findFontFile(family)).first;
-        TTF_Font* font = file->second.empty() ? nullptr : TTF_OpenFont(file->second.c_str(), pixels);
+        std::string why = file->second.empty() ? "fontconfig found none"
+                                               : engine::checkReadableFile(file->second, engine::kMaxFontFileBytes);
+        TTF_Font* font = why.empty() ? TTF_OpenFont(file->second.c_str(), pixels) : nullptr;
+        if (!font && why.empty()) why = TTF_GetError();
         if (!font && complained_.insert(family).second)
-            engine::log("fonts: no usable font for \"%s\" (%s)", family.c_str(),
-                        file->second.empty() ? "fontconfig found none" : TTF_GetError());
+            engine::log("fonts: no usable font for \"%s\" (%s)", family.c_str(), why.c_str());
         fonts_[key] = font;
         return font;
     }

@@ -1,0 +1,268 @@
+// The page side of the web host: loading with a progress bar, the canvas and its size, touches
+// and keys as the game's input, history entries for the back gesture, the lifecycle, the frame
+// loop. The game's side is web_main.cpp (functions called as Module._lh_*).
+'use strict';
+(function () {
+  const params = new URLSearchParams(location.search);
+  const replayMode = params.has('replay');          // driven step by step by the test runner
+  const mute = params.has('mute');
+  const canvas = document.getElementById('game');
+  const loading = document.getElementById('loading');
+  const fill = loading.querySelector('.fill');
+  const why = loading.querySelector('.why');
+  const trace = [];                                 // every trace line, for the test runner
+  const logs = [];
+
+  // ---- Settings: the same keys as the desktop's settings file -----------------------------
+  const SETTING_KEYS = ['IsSeTLanguageManually', 'LanguageTag'];
+  function settingsText() {
+    const lines = [];
+    try {
+      for (const k of SETTING_KEYS) {
+        const v = localStorage.getItem(k);
+        if (v !== null && !/[\r\n]/.test(v)) lines.push(k + '=' + v);
+      }
+    } catch (e) { /* storage refused (private mode): the defaults */ }
+    return lines.join('\n');
+  }
+
+  // ---- The module --------------------------------------------------------------------------
+  let runtimeReady = null;
+  const ready = new Promise(r => { runtimeReady = r; });
+  const Module = window.Module = {
+    canvas,
+    noInitialRun: true,
+    onRuntimeInitialized: () => runtimeReady(),
+    print: t => console.log(t),
+    printErr: t => console.log(t),
+    onLog: line => { logs.push(line); console.log(line); },
+    onTrace: json => { trace.push(json); sceneChanged(json); },
+    locateFile: f => f,
+  };
+
+  // ---- Loading: every picture and particle list into the module's file system ---------------
+  // files.json lists them in load order (the title's pictures first) with their sizes; sounds
+  // are fetched by Web Audio when first played. The bar shows bytes arrived of bytes wanted.
+  async function loadFiles() {
+    const list = await (await fetch('files.json')).json();
+    const total = list.files.reduce((n, f) => n + f.size, 0) + list.wasmSize;
+    let got = 0;
+    const show = () => {
+      const pct = Math.min(100, Math.round(100 * got / Math.max(1, total)));
+      fill.style.width = pct + '%';
+      loading.setAttribute('aria-valuenow', String(pct));
+    };
+    window.lhProgress = n => { got += n; show(); };
+    const out = [];
+    let next = 0;
+    async function worker() {
+      while (next < list.files.length) {
+        const f = list.files[next++];
+        const r = await fetch('assets/' + encodeURIComponent(f.name));
+        if (!r.ok) throw new Error(f.name + ': HTTP ' + r.status);
+        const bytes = new Uint8Array(await r.arrayBuffer());
+        got += bytes.length; show();
+        out.push([f.name, bytes]);
+      }
+    }
+    await Promise.all([0, 1, 2, 3, 4, 5].map(worker));
+    return out;
+  }
+
+  function loadScript(src) {
+    return new Promise((ok, fail) => {
+      const s = document.createElement('script');
+      s.src = src;
+      s.onload = ok;
+      s.onerror = () => fail(new Error('cannot load ' + src));
+      document.body.appendChild(s);
+    });
+  }
+
+  // ---- Canvas size: CSS pixels times the device pixel ratio ---------------------------------
+  function frameSize() {
+    const dpr = window.devicePixelRatio || 1;
+    const r = canvas.getBoundingClientRect();
+    return [Math.max(1, Math.round(r.width * dpr)), Math.max(1, Math.round(r.height * dpr))];
+  }
+  function fitCanvas() {
+    const [w, h] = frameSize();
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+      if (started) Module._lh_resize(w, h);
+    }
+  }
+
+  // ---- Input: pointer events (mouse, touch and pen once each) as fingers ---------------------
+  const fingers = new Map();   // pointerId -> finger number, the lowest free one
+  function fingerFor(id) {
+    if (fingers.has(id)) return fingers.get(id);
+    const used = new Set(fingers.values());
+    let n = 0;
+    while (used.has(n)) n++;
+    fingers.set(id, n);
+    return n;
+  }
+  function toFrame(e) {
+    const r = canvas.getBoundingClientRect();
+    return [(e.clientX - r.left) * canvas.width / r.width, (e.clientY - r.top) * canvas.height / r.height];
+  }
+  function pointer(phase) {
+    return e => {
+      e.preventDefault();
+      if (!started) return;
+      if (phase === 0) {
+        firstGesture();
+        if (e.pointerType === 'mouse' && e.button !== 0) return;
+        try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+      } else if (!fingers.has(e.pointerId)) {
+        return;                                    // a hover, or a finger we never saw go down
+      }
+      const finger = fingerFor(e.pointerId);
+      const [x, y] = toFrame(e);
+      Module._lh_touch(phase, finger, x, y);
+      if (phase >= 2) fingers.delete(e.pointerId);
+    };
+  }
+  canvas.addEventListener('pointerdown', pointer(0));
+  canvas.addEventListener('pointermove', pointer(1));
+  canvas.addEventListener('pointerup', pointer(2));
+  canvas.addEventListener('pointercancel', pointer(3));
+  // No browser gestures, menus or mouse copies of touches over the game.
+  for (const t of ['touchstart', 'touchmove', 'touchend', 'contextmenu'])
+    canvas.addEventListener(t, e => e.preventDefault(), {passive: false});
+
+  window.addEventListener('keydown', e => {
+    if (!started) return;
+    if (e.key === 'Escape' || e.key === 'Backspace' || e.key === 'GoBack' || e.key === 'BrowserBack') {
+      e.preventDefault();
+      firstGesture();
+      Module._lh_back();
+    }
+  });
+
+  // ---- The first gesture: audio, full screen, landscape, screen awake ------------------------
+  let gestured = false;
+  function firstGesture() {
+    if (gestured) return;
+    gestured = true;
+    const audio = Module._lh_web_audio_unlock();
+    console.log('web: audio ' + ['silent', 'waiting', 'running'][audio]);
+    if (replayMode) return;
+    const el = document.documentElement;
+    const full = el.requestFullscreen ? el.requestFullscreen({navigationUI: 'hide'}) : null;
+    Promise.resolve(full).then(() => {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+    }).catch(() => {});
+    keepAwake();
+  }
+  let wakeLock = null;
+  function keepAwake() {
+    if (!('wakeLock' in navigator) || wakeLock || document.hidden || !gestured) return;
+    navigator.wakeLock.request('screen').then(l => {
+      wakeLock = l;
+      l.addEventListener('release', () => { wakeLock = null; });
+    }).catch(() => {});
+  }
+
+  // ---- Back gesture: one history entry above the page while the game is past its title -------
+  // The browser's (or Android's) back then leaves the room instead of the site.
+  let firstScene = null, depth = 0, dropping = false;
+  function sceneChanged(json) {
+    if (json.indexOf('"scene.replace"') < 0) return;
+    const scene = JSON.parse(json).scene;
+    if (firstScene === null) { firstScene = scene; return; }
+    if (replayMode) return;
+    if (scene !== firstScene && depth === 0) {
+      history.pushState({lh: 1}, '');
+      depth = 1;
+    } else if (scene === firstScene && depth === 1) {
+      dropping = true;
+      depth = 0;
+      history.back();
+    }
+  }
+  window.addEventListener('popstate', () => {
+    if (dropping) { dropping = false; return; }
+    if (!started || depth === 0) return;
+    depth = 0;
+    Module._lh_back();
+  });
+
+  // ---- Lifecycle: a hidden page is a minimised window ---------------------------------------
+  function visibility() {
+    if (!started) return;
+    if (document.hidden) Module._lh_background();
+    else { Module._lh_foreground(); keepAwake(); }
+  }
+  document.addEventListener('visibilitychange', visibility);
+  window.addEventListener('pagehide', () => { if (started) Module._lh_background(); });
+  window.addEventListener('pageshow', () => { if (started && !document.hidden) Module._lh_foreground(); });
+
+  // ---- A lost WebGL context: stop drawing, and when it is back remake every texture ----------
+  let lost = false;
+  canvas.addEventListener('webglcontextlost', e => { e.preventDefault(); lost = true; console.log('web: WebGL context lost'); });
+  canvas.addEventListener('webglcontextrestored', () => {
+    lost = false;
+    const ok = Module._lh_context_restored();
+    console.log(ok ? 'web: WebGL context restored' : 'web: WebGL context could not be restored');
+  });
+
+  // ---- The frame loop -----------------------------------------------------------------------
+  let started = false, last = 0;
+  function frame(now) {
+    requestAnimationFrame(frame);
+    fitCanvas();
+    const dt = last ? Math.min((now - last) / 1000, 0.1) : 0;
+    last = now;
+    if (!lost && !document.hidden) Module._lh_frame(dt);
+  }
+
+  async function main() {
+    try {
+      const files = loadFiles();
+      const code = loadScript('little-hooves.js');
+      const got = await files;
+      await code;
+      await ready;
+      Module.FS.mkdir('/assets');
+      for (const [name, bytes] of got) Module.FS.writeFile('/assets/' + name, bytes);
+      fitCanvas();
+      const [w, h] = [canvas.width, canvas.height];
+      const settings = Module.stringToNewUTF8(settingsText());
+      const lang = Module.stringToNewUTF8(navigator.language || 'en');
+      const ok = Module._lh_start(w, h, settings, lang, mute ? 1 : 0, replayMode ? 1 : 0);
+      Module._free(settings);
+      Module._free(lang);
+      if (!ok) throw new Error('this browser has no WebGL');
+      started = true;
+      loading.classList.add('gone');
+      window.lh.ready = true;
+      if (!replayMode) requestAnimationFrame(frame);
+    } catch (e) {
+      why.textContent = 'Cannot start: ' + e.message;
+      console.log('web: cannot start (' + e.message + ')');
+      window.lh.failed = e.message;
+    }
+  }
+
+  // What the test runner reads and calls.
+  window.lh = {
+    ready: false, failed: null, trace, logs,
+    replayLoad: text => Module.UTF8ToString(Module.ccall('lh_replay_load', 'number', ['string'], [text])),
+    replayNext: () => Module.UTF8ToString(Module._lh_replay_next()),
+    // Frame pixels (top left) to the page's CSS pixels, where a finger has to land.
+    toClient: (x, y) => {
+      const r = canvas.getBoundingClientRect();
+      return [r.left + x * r.width / canvas.width, r.top + y * r.height / canvas.height];
+    },
+    frame: dt => Module._lh_frame(dt),
+    setFrameDrawing: on => Module._lh_set_frame_drawing(on ? 1 : 0),
+    audioState: () => { try { return Module.ccall('lh_web_audio_state', 'number', [], []); } catch (e) { return -1; } },
+  };
+
+  if ('serviceWorker' in navigator && !replayMode && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch(e => console.log('web: no offline copy (' + e.message + ')'));
+  main();
+})();

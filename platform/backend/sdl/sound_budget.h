@@ -1,0 +1,22 @@
+// What a sound may cost before the mixer decodes and converts it. SDL_mixer decodes a whole
+// effect into memory and resamples it to the device's rate on first play, so a header that
+// claims 1 Hz or an hour of silence costs gigabytes and seconds of the frame loop; the header
+// is read here first (Ogg Vorbis through libvorbisfile, WAV through SDL) and such a sound is
+// refused.
+#pragma once
+#include <string>
+
+namespace sdl {
+
+struct SoundBudget {
+    int maxChannels = 8;
+    long minRate = 8000, maxRate = 192000;   // Hz
+    double maxSeconds = 60;                  // effects; music streams and has no such limit
+    double maxDecodedBytes = 16u << 20;      // in the source format and at the device's
+};
+
+// Empty when the sound in `bytes` keeps to the budget (the length only when `effect`),
+// otherwise the reason in a few words ("claims 1 Hz", "lasts 3600 s, over 60 s", ...).
+std::string checkSound(const std::string& bytes, bool effect, const SoundBudget& budget = {});
+
+}  // namespace sdl

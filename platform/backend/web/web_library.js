@@ -1,0 +1,201 @@
+// The JavaScript halves of the web backends: Web Audio, fetch and canvas text. Linked with
+// --js-library; the C++ halves are in web_services.cpp.
+mergeInto(LibraryManager.library, {
+  // ---- Audio ---------------------------------------------------------------------------
+  // One context, unlocked by the first touch (browsers start audio only after a gesture).
+  // Buffers are decoded once per file and cached. A playing sound remembers where it started
+  // so a pause keeps its position; loops use the buffer's own loop flag, which has no gap.
+  $LH_AUDIO: {
+    base: '', mute: false, ctx: null, music: null, effects: {}, buffers: {},
+    musicGain: null, effectGain: null, musicVolume: 1, effectVolume: 1,
+    buffer: function(file) {
+      let p = LH_AUDIO.buffers[file];
+      if (!p) {
+        p = fetch(LH_AUDIO.base + encodeURIComponent(file))
+          .then(r => { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); })
+          .then(bytes => LH_AUDIO.ctx.decodeAudioData(bytes))
+          .catch(e => { console.log('audio: cannot play ' + file + ' (' + e.message + ')'); return null; });
+        LH_AUDIO.buffers[file] = p;
+      }
+      return p;
+    },
+    // A sound: {file, loop, offset, source, startedAt, paused, stopped, gain}
+    start: function(s) {
+      const a = LH_AUDIO;
+      if (!a.ctx || s.stopped || s.paused || s.source || s.starting) return;
+      s.starting = true;
+      a.buffer(s.file).then(buf => {
+        s.starting = false;
+        if (!buf || s.stopped || s.paused || s.source) return;
+        const src = a.ctx.createBufferSource();
+        src.buffer = buf;
+        src.loop = s.loop;
+        src.connect(s.gain);
+        const at = s.loop ? s.offset % buf.duration : Math.min(s.offset, buf.duration);
+        src.start(0, at);
+        s.source = src;
+        s.duration = buf.duration;
+        s.startedAt = a.ctx.currentTime - at;
+        src.onended = () => { if (s.source === src && !s.loop) { s.source = null; s.stopped = true; s.onended && s.onended(); } };
+      });
+    },
+    halt: function(s, keep) {
+      if (s.source) {
+        if (keep) s.offset = LH_AUDIO.ctx.currentTime - s.startedAt;
+        const src = s.source;
+        s.source = null;
+        try { src.stop(); } catch (e) {}
+      }
+    },
+    sound: function(file, loop, gain) {
+      return {file, loop, offset: 0, source: null, startedAt: 0, paused: false, stopped: false, gain};
+    },
+  },
+  lh_audio_init__deps: ['$LH_AUDIO'],
+  lh_audio_init: function(base, mute) {
+    LH_AUDIO.base = UTF8ToString(base);
+    LH_AUDIO.mute = !!mute;
+  },
+  // Called by the host on the first touch or key.
+  lh_audio_unlock__deps: ['$LH_AUDIO'],
+  lh_audio_unlock: function() {
+    const a = LH_AUDIO;
+    if (a.mute) return 0;
+    if (!a.ctx) {
+      const C = window.AudioContext || window.webkitAudioContext;
+      if (!C) { console.log('audio: this browser has no Web Audio'); a.mute = true; return 0; }
+      a.ctx = new C();
+      a.musicGain = a.ctx.createGain(); a.musicGain.connect(a.ctx.destination);
+      a.effectGain = a.ctx.createGain(); a.effectGain.connect(a.ctx.destination);
+      a.musicGain.gain.value = a.musicVolume;
+      a.effectGain.gain.value = a.effectVolume;
+      if (a.music) a.music.gain = a.musicGain;
+      for (const id in a.effects) a.effects[id].gain = a.effectGain;
+    }
+    const go = () => {
+      if (a.music) a.start(a.music);
+      for (const id in a.effects) if (a.effects[id].loop) a.start(a.effects[id]);
+    };
+    if (a.ctx.state === 'suspended') a.ctx.resume().then(go, () => {}); else go();
+    return a.ctx.state === 'running' ? 2 : 1;
+  },
+  lh_audio_state__deps: ['$LH_AUDIO'],
+  lh_audio_state: function() {
+    const a = LH_AUDIO;
+    return !a.ctx ? 0 : a.ctx.state === 'running' ? 2 : 1;
+  },
+  lh_audio_music_play__deps: ['$LH_AUDIO'],
+  lh_audio_music_play: function(file, loop) {
+    const a = LH_AUDIO;
+    if (a.music) { a.music.stopped = true; a.halt(a.music, false); }
+    a.music = a.sound(UTF8ToString(file), !!loop, a.musicGain);
+    a.start(a.music);
+  },
+  lh_audio_music_stop__deps: ['$LH_AUDIO'],
+  lh_audio_music_stop: function() {
+    const a = LH_AUDIO;
+    if (a.music) { a.music.stopped = true; a.halt(a.music, false); a.music = null; }
+  },
+  lh_audio_music_pause__deps: ['$LH_AUDIO'],
+  lh_audio_music_pause: function(on) {
+    const a = LH_AUDIO, m = a.music;
+    if (!m) return;
+    if (on) { m.paused = true; a.halt(m, true); } else { m.paused = false; a.start(m); }
+  },
+  lh_audio_music_ended__deps: ['$LH_AUDIO'],
+  lh_audio_music_ended: function() {
+    const m = LH_AUDIO.music;
+    return m && m.stopped && !m.loop ? 1 : 0;
+  },
+  lh_audio_volume__deps: ['$LH_AUDIO'],
+  lh_audio_volume: function(music, value) {
+    const a = LH_AUDIO;
+    if (music) { a.musicVolume = value; if (a.musicGain) a.musicGain.gain.value = value; }
+    else { a.effectVolume = value; if (a.effectGain) a.effectGain.gain.value = value; }
+  },
+  lh_audio_effect_play__deps: ['$LH_AUDIO'],
+  lh_audio_effect_play: function(id, file, loop) {
+    const a = LH_AUDIO;
+    if (!a.ctx && !loop) return;   // a short sound from before the unlock is not saved up
+    const s = a.sound(UTF8ToString(file), !!loop, a.effectGain);
+    s.onended = () => { delete a.effects[id]; };
+    a.effects[id] = s;
+    a.start(s);
+  },
+  lh_audio_effect_stop__deps: ['$LH_AUDIO'],
+  lh_audio_effect_stop: function(id) {
+    const a = LH_AUDIO, s = a.effects[id];
+    if (s === undefined && id >= 0) return;
+    const all = id < 0 ? Object.keys(a.effects) : [id];
+    for (const k of all) { const e = a.effects[k]; e.stopped = true; a.halt(e, false); delete a.effects[k]; }
+  },
+  lh_audio_effect_pause__deps: ['$LH_AUDIO'],
+  lh_audio_effect_pause: function(on) {
+    const a = LH_AUDIO;
+    for (const k in a.effects) {
+      const e = a.effects[k];
+      if (on) { e.paused = true; a.halt(e, true); } else { e.paused = false; a.start(e); }
+    }
+  },
+
+  // ---- HTTP ----------------------------------------------------------------------------
+  // fetch without credentials; a refused cross-origin answer rejects and becomes a failed
+  // transfer (no status), as a refused connection is on the desktop.
+  lh_http_send__deps: ['$stringToNewUTF8', 'malloc', 'free'],
+  lh_http_send: function(id, post, url, body, bodyLength, timeoutMs) {
+    const u = UTF8ToString(url);
+    const init = {method: post ? 'POST' : 'GET', credentials: 'omit', mode: 'cors', redirect: 'follow'};
+    if (post) init.body = HEAPU8.slice(body, body + bodyLength);
+    let timer = 0;
+    if (typeof AbortController !== 'undefined' && timeoutMs > 0) {
+      const ac = new AbortController();
+      init.signal = ac.signal;
+      timer = setTimeout(() => ac.abort(), timeoutMs);
+    }
+    const done = (status, bytes, error) => {
+      clearTimeout(timer);
+      const n = bytes ? bytes.length : 0;
+      const p = _malloc(n + 1);
+      if (n) HEAPU8.set(bytes, p);
+      const e = stringToNewUTF8(error);
+      _lh_web_http_done(id, status, p, n, e);
+      _free(p);
+      _free(e);
+    };
+    fetch(u, init)
+      .then(r => r.arrayBuffer().then(b => done(r.status, new Uint8Array(b), '')))
+      .catch(err => done(0, null, (err && err.name === 'AbortError') ? 'timed out' : 'fetch failed: ' + (err && err.message || err)));
+  },
+
+  // ---- Text ----------------------------------------------------------------------------
+  // White text on transparent, one line per '\n', into a new buffer the caller frees.
+  lh_font_render__deps: ['malloc'],
+  lh_font_render: function(text, family, size, outW, outH) {
+    const t = UTF8ToString(text), f = UTF8ToString(family);
+    const px = Math.max(1, Math.round(size));
+    const c = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
+    let g = c.getContext('2d');
+    const font = px + 'px "' + f.replace(/"/g, '') + '", "Liberation Sans", Arimo, Arial, sans-serif';
+    g.font = font;
+    const lines = t.split('\n');
+    const m = g.measureText('Hg');
+    const ascent = Math.ceil(m.fontBoundingBoxAscent || px * 0.905);
+    const descent = Math.ceil(m.fontBoundingBoxDescent || px * 0.212);
+    const lineH = ascent + descent;
+    let w = 1;
+    for (const l of lines) w = Math.max(w, Math.ceil(g.measureText(l).width));
+    const h = Math.max(1, lineH * lines.length);
+    c.width = w; c.height = h;
+    g = c.getContext('2d');
+    g.font = font;
+    g.fillStyle = '#fff';
+    g.textBaseline = 'alphabetic';
+    lines.forEach((l, i) => g.fillText(l, 0, ascent + i * lineH));
+    const data = g.getImageData(0, 0, w, h).data;
+    const p = _malloc(data.length);
+    HEAPU8.set(data, p);
+    HEAP32[outW >> 2] = w;
+    HEAP32[outH >> 2] = h;
+    return p;
+  },
+});

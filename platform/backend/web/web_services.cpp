@@ -1,0 +1,171 @@
+// Web Audio, fetch and canvas text: the C++ halves (state, queues, the seams' answers). The
+// browser's halves are in web_library.js.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <map>
+
+#include "engine/log.h"
+#include "web_backend.h"
+
+extern "C" {
+void lh_audio_init(const char* base, int mute);
+void lh_audio_music_play(const char* file, int loop);
+void lh_audio_music_stop();
+void lh_audio_music_pause(int on);
+int lh_audio_music_ended();
+void lh_audio_volume(int music, float value);
+void lh_audio_effect_play(int id, const char* file, int loop);
+void lh_audio_effect_stop(int id);
+void lh_audio_effect_pause(int on);
+void lh_http_send(int id, int post, const char* url, const char* body, int bodyLength, int timeoutMs);
+uint8_t* lh_font_render(const char* text, const char* family, float size, int* width, int* height);
+}
+
+namespace web {
+namespace {
+
+// ---- Audio -------------------------------------------------------------------------------
+class WebAudio final : public engine::Audio {
+public:
+    WebAudio(const std::string& base, bool mute) {
+        lh_audio_init(base.c_str(), mute);
+        if (mute) engine::log("audio: muted");
+    }
+    void playMusic(const std::string& file, bool loop) override {
+        state_ = Playing;
+        lh_audio_music_play(file.c_str(), loop);
+    }
+    void stopMusic() override {
+        state_ = Stopped;
+        lh_audio_music_stop();
+    }
+    void pauseMusic() override {
+        if (state_ != Playing) return;
+        state_ = Paused;
+        lh_audio_music_pause(1);
+    }
+    void resumeMusic() override {
+        if (state_ != Paused) return;
+        state_ = Playing;
+        lh_audio_music_pause(0);
+    }
+    // A tune played once ends by itself.
+    bool isMusicPlaying() const override { return state_ == Playing && !lh_audio_music_ended(); }
+    void setMusicVolume(float v) override {
+        musicVolume_ = std::clamp(v, 0.0f, 1.0f);
+        lh_audio_volume(1, musicVolume_);
+    }
+    float musicVolume() const override { return musicVolume_; }
+    unsigned playEffect(const std::string& file, bool loop) override {
+        unsigned id = nextId_++;
+        lh_audio_effect_play(int(id), file.c_str(), loop);
+        return id;
+    }
+    void stopEffect(unsigned id) override { lh_audio_effect_stop(int(id)); }
+    void stopAllEffects() override { lh_audio_effect_stop(-1); }
+    void pauseAllEffects() override { lh_audio_effect_pause(1); }
+    void resumeAllEffects() override { lh_audio_effect_pause(0); }
+    void setEffectsVolume(float v) override {
+        effectsVolume_ = std::clamp(v, 0.0f, 1.0f);
+        lh_audio_volume(0, effectsVolume_);
+    }
+    float effectsVolume() const override { return effectsVolume_; }
+
+private:
+    enum State { Stopped, Playing, Paused };
+    State state_ = Stopped;
+    float musicVolume_ = 1, effectsVolume_ = 1;
+    unsigned nextId_ = 1;
+};
+
+// ---- HTTP --------------------------------------------------------------------------------
+class FetchHttp;
+FetchHttp* g_http = nullptr;   // the one client answers arrive for
+
+class FetchHttp final : public engine::HttpClient {
+public:
+    FetchHttp() { g_http = this; }
+    ~FetchHttp() override { if (g_http == this) g_http = nullptr; }
+    void send(engine::Ref<engine::HttpRequest> request) override {
+        if (!request) return;
+        int id = nextId_++;
+        bool post = request->method == engine::HttpRequest::Method::Post;
+        lh_http_send(id, post, request->url.c_str(), request->body.data(), int(request->body.size()),
+                     totalSeconds_ * 1000);
+        pending_[id] = std::move(request);
+    }
+    void poll() override {
+        // Completions run here, on the frame loop, never from the browser's callback.
+        while (!done_.empty()) {
+            engine::HttpResponse r = std::move(done_.front());
+            done_.pop_front();
+            if (r.request && r.request->completion) r.request->completion(r);
+        }
+    }
+    int inFlight() const override { return int(pending_.size() + done_.size()); }
+    void setTimeouts(int connectSeconds, int totalSeconds) override { totalSeconds_ = std::max(0, totalSeconds); }
+
+    void finished(int id, int status, const uint8_t* body, int length, const char* error) {
+        auto it = pending_.find(id);
+        if (it == pending_.end()) return;
+        engine::HttpResponse r;
+        r.request = std::move(it->second);
+        pending_.erase(it);
+        r.statusCode = status;
+        r.succeeded = status > 0;
+        r.body.assign(body, body + std::max(0, length));
+        r.errorBuffer = error ? error : "";
+        done_.push_back(std::move(r));
+    }
+
+private:
+    int nextId_ = 1;
+    int totalSeconds_ = 30;
+    std::map<int, engine::Ref<engine::HttpRequest>> pending_;
+    std::deque<engine::HttpResponse> done_;
+};
+
+// ---- Fonts -------------------------------------------------------------------------------
+class CanvasFonts final : public engine::Fonts {
+public:
+    bool render(const std::string& text, const std::string& family, float size, engine::Image& out) override {
+        int w = 0, h = 0;
+        uint8_t* p = lh_font_render(text.c_str(), family.c_str(), size, &w, &h);
+        if (!p || w <= 0 || h <= 0) {
+            std::free(p);
+            return false;
+        }
+        out.width = w;
+        out.height = h;
+        out.rgba.assign(p, p + size_t(w) * h * 4);
+        std::free(p);
+        return true;
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<engine::Audio> makeWebAudio(const std::string& baseUrl, bool mute) {
+    return std::make_shared<WebAudio>(baseUrl, mute);
+}
+std::shared_ptr<engine::HttpClient> makeFetchHttp() { return std::make_shared<FetchHttp>(); }
+std::shared_ptr<engine::Fonts> makeCanvasFonts() { return std::make_shared<CanvasFonts>(); }
+
+}  // namespace web
+
+extern "C" {
+int lh_audio_unlock();
+int lh_audio_state();
+EMSCRIPTEN_KEEPALIVE int lh_web_audio_state() { return lh_audio_state(); }
+// The page calls this from its first touch or key: browsers start audio only after a gesture.
+// 0 silent (muted or no Web Audio), 1 waiting for the browser, 2 running.
+EMSCRIPTEN_KEEPALIVE int lh_web_audio_unlock() { return lh_audio_unlock(); }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lh_web_http_done(int id, int status, const uint8_t* body, int length,
+                                                      const char* error) {
+    if (web::g_http) web::g_http->finished(id, status, body, length, error);
+}
