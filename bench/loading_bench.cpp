@@ -2,19 +2,21 @@
 // selection, each of the six rooms and back, twice (cold, then warm), paced at 60 frames a
 // second of wall time as a window would be. For every scene change: the frame that built the
 // new scene and the worst frame from the tap until the new scene has fully arrived; after every
-// screen: the process's peak and resident memory.
+// screen: the process's peak and its own (anonymous) resident memory.
 //
 // Without arguments it runs each variant in a child process of its own (memory peaks do not
 // mix), interleaved: software renderer and OpenGL (when a display answers, e.g. under
 // xvfb-run), pictures decoded on the frame loop (--decode-threads 0) and on the workers, and
 // prints the comparison. With --child it runs one tour and prints its figures.
 //
-//   xvfb-run -a build/bench/loading_bench [--repeat N]
+//   xvfb-run -a build/bench/loading_bench [--repeat N] [--renderer software|opengl]
 #include <SDL.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -51,6 +53,13 @@ public:
     std::string deviceLanguage() const override { return "en"; }
 };
 
+// The main thread's own CPU time: other processes on a shared machine do not inflate it.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 double statusMegabytes(const char* key) {
     std::ifstream in("/proc/self/status");
     std::string line;
@@ -65,8 +74,11 @@ std::string screenName() {
     return s && !s->children().empty() ? s->children().front()->typeName() : "";
 }
 
-// One tour; prints "change NAME setup_ms WORST_ms" and "memory NAME peak_MB rss_MB" lines.
+// One tour; prints "change NAME SCREEN SETUP_ms WORST_ms" and "memory NAME PEAK_MB ANON_MB" lines:
+// the peak is the whole resident high-water mark (shared libraries included: with OpenGL,
+// llvmpipe's LLVM alone is some 70 MB), anon the process's own memory at that moment.
 int child(const std::string& rendererName, int decodeThreads) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     SDL_Window* window = nullptr;
     std::shared_ptr<engine::Renderer> renderer;
     if (rendererName == "opengl") {
@@ -90,11 +102,14 @@ int child(const std::string& rendererName, int decodeThreads) {
     host::onLibraryLoad(&activity);
     host::onRendererReady(960, 640, s);
     auto* director = engine::Director::instance();
+    double lastCpu = 0;
     // One frame as a window would run it: the input that came in, then the step.
     auto frame = [&](const std::function<void()>& input = nullptr) {
         auto start = Clock::now();
+        double cpuStart = threadCpuMs();
         if (input) input();
         host::onFrame(kStep);
+        lastCpu = threadCpuMs() - cpuStart;
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
         return ms;
@@ -109,23 +124,24 @@ int child(const std::string& rendererName, int decodeThreads) {
         for (int i = 0; i < int(seconds * 60); ++i) frame();
     };
     auto memory = [&](const std::string& label) {
-        std::printf("memory %s %.1f %.1f\n", label.c_str(), statusMegabytes("VmHWM:"), statusMegabytes("VmRSS:"));
+        std::printf("memory %s %.1f %.1f\n", label.c_str(), statusMegabytes("VmHWM:"), statusMegabytes("RssAnon:"));
     };
     // Taps, then frames until a new scene has arrived and 0.3 s more. The set-up frame is the
     // one that built the new scene (the scene changes at the start of the frame after it).
     auto change = [&](const std::string& label, float x, float y) {
         const std::string before = screenName();
-        double worst = 0, setup = 0, previous = 0;
+        double worst = 0, setup = 0, previous = 0, setupCpu = 0, previousCpu = 0;
         bool arrived = false;
         int after = 0;
         for (int i = 0; i < 60 * 4 && after < 18; ++i) {
             double ms = i == 0 ? frame([&] { referenceTap(x, y); }) : frame();
             worst = std::max(worst, ms);
-            if (!arrived && screenName() != before) arrived = true, setup = previous;
+            if (!arrived && screenName() != before) arrived = true, setup = previous, setupCpu = previousCpu;
             if (arrived && !director->inTransition()) ++after;
             previous = ms;
+            previousCpu = lastCpu;
         }
-        std::printf("change %s %s %.2f %.2f\n", label.c_str(), screenName().c_str(), setup, worst);
+        std::printf("change %s %s %.2f %.2f %.2f\n", label.c_str(), screenName().c_str(), setup, worst, setupCpu);
         memory(label);
     };
     frame();
@@ -157,7 +173,7 @@ int child(const std::string& rendererName, int decodeThreads) {
 
 struct Tour {
     std::vector<std::string> order;
-    std::map<std::string, std::vector<double>> setup, worst, peak, rss;
+    std::map<std::string, std::vector<double>> setup, worst, setupCpu, peak, rss;
     bool ok = false;
 };
 
@@ -172,10 +188,11 @@ Tour runChild(const std::string& self, const std::string& renderer, int threads,
         std::string kind, label, screen;
         in >> kind >> label;
         if (kind == "change") {
-            double a, b;
-            in >> screen >> a >> b;
+            double a, b, c;
+            in >> screen >> a >> b >> c;
             into.setup[label].push_back(a);
             into.worst[label].push_back(b);
+            into.setupCpu[label].push_back(c);
             if (std::find(into.order.begin(), into.order.end(), label) == into.order.end()) into.order.push_back(label);
             any = true;
         } else if (kind == "memory") {
@@ -198,34 +215,41 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef M_MMAP_THRESHOLD
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);     // as the desktop host does
+#endif
     if (argc >= 4 && std::string(argv[1]) == "--child") return child(argv[2], std::atoi(argv[3]));
     int repeat = 1;
-    for (int i = 1; i + 1 < argc; ++i)
+    std::vector<std::string> renderers{"software", "opengl"};
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--renderer") renderers = {argv[i + 1]};
+    }
     const std::string self = "/proc/self/exe";
     char path[4096] = {};
     ssize_t n = readlink(self.c_str(), path, sizeof path - 1);
     const std::string exe = n > 0 ? std::string(path, size_t(n)) : argv[0];
     const int workers = decode::defaultDecodeThreads();
 
-    for (const char* renderer : {"software", "opengl"}) {
+    for (const std::string& renderer : renderers) {
         Tour loop, pool;
         for (int r = 0; r < repeat; ++r) {
             loop = runChild(exe, renderer, 0, loop);
             pool = runChild(exe, renderer, workers, pool);
         }
         if (!loop.ok || !pool.ok) {
-            std::printf("\n%s: not measured (no renderer of that kind here)\n", renderer);
+            std::printf("\n%s: not measured (no renderer of that kind here)\n", renderer.c_str());
             continue;
         }
         std::printf("\n%s renderer, %d repetition(s), medians; frame loop = --decode-threads 0, workers = %d\n",
-                    renderer, repeat, workers);
-        std::printf("| scene change | set-up frame, loop / workers (ms) | worst frame, loop / workers (ms) | workers / loop |"
-                    " peak after, workers (MB) | resident after, workers (MB) |\n|---|---|---|---|---|---|\n");
+                    renderer.c_str(), repeat, workers);
+        std::printf("| scene change | set-up frame, loop / workers (ms) | its main-thread CPU, loop / workers (ms) | worst frame, loop / workers (ms) | workers / loop |"
+                    " peak after, workers (MB) | own (anonymous) after, workers (MB) |\n|---|---|---|---|---|---|---|\n");
         for (const auto& label : pool.order) {
             double wl = median(loop.worst[label]), wp = median(pool.worst[label]);
-            std::printf("| %s | %.1f / %.1f | %.1f / %.1f | %.2f | %.0f | %.0f |\n", label.c_str(),
-                        median(loop.setup[label]), median(pool.setup[label]), wl, wp, wl > 0 ? wp / wl : 0,
+            std::printf("| %s | %.1f / %.1f | %.1f / %.1f | %.1f / %.1f | %.2f | %.0f | %.0f |\n", label.c_str(),
+                        median(loop.setup[label]), median(pool.setup[label]), median(loop.setupCpu[label]),
+                        median(pool.setupCpu[label]), wl, wp, wl > 0 ? wp / wl : 0,
                         median(pool.peak[label]), median(pool.rss[label]));
         }
         std::printf("peak of the whole tour: frame loop %.0f MB, workers %.0f MB\n",

@@ -7,6 +7,7 @@
 // [SECTION] loops: windowed (wall clock) and headless (fixed 1/60 s steps)
 #include <SDL.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -296,6 +297,12 @@ int noDisplay(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef M_MMAP_THRESHOLD
+    // Decoded pictures are large and short-lived (let go once uploaded, often freed on another
+    // thread than the one that made them): mapped on their own, their pages go back at once
+    // instead of staying in a heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::vector<std::string> args(argv, argv + argc);
     desktop::CliResult cli = desktop::parseCommandLine(args);
     if (!cli.out.empty()) std::fputs(cli.out.c_str(), stdout);

@@ -127,7 +127,7 @@ private:
     std::set<std::string> requested_;
     std::set<std::string> complained_;
     unsigned long frame_ = 0;
-    size_t keepBudget_ = size_t(16) << 20;
+    size_t keepBudget_ = size_t(8) << 20;
     size_t uploadBudget_ = size_t(4) << 20;
 };
 
