@@ -32,18 +32,15 @@ def describe(path, blocks):
     """(lines of text, spectrogram surface or None) for one sound."""
     if not path.is_file():
         return [path.name, "missing"], None
-    result = subprocess.run(["ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-i", str(path),
-                             "-af", "ebur128=peak=true:framelog=verbose", "-f", "null", "-"],
-                            capture_output=True, text=True)
-    seconds = float(subprocess.run(["soxi", "-D", str(path)], capture_output=True,
-                                   text=True).stdout or 0)
-    lufs, peak = soundgen.parse_ebur128(result.stderr, seconds)
+    (lufs, peak), seconds = soundgen.measure_file(path)
     r = blocks.get(path.name)
     kind = r.get("kind") if r else "no recipe"
     level = f"{lufs:.1f} LUFS" if lufs is not None else "short: judged by peak"
     extra = ""
+    if r and r.get("level"):
+        extra = f", levelled as an {r.get('level')}"
     if r and r.get("loop"):
-        extra = ", loops"
+        extra += ", loops"
     if r and r.get("say"):
         extra = f', says "{r.get("say")}"'
     with tempfile.TemporaryDirectory(prefix="lh-sheet-") as tmp:

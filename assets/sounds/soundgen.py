@@ -172,19 +172,32 @@ def mix_into(mix, samples, at, gain=1.0):
         mix[i] += s * gain
 
 
+def ebur128(input_args, data=None):
+    """What ffmpeg's ebur128 filter prints (with the true peak) for the input it is given."""
+    result = subprocess.run(["ffmpeg", "-nostdin", "-hide_banner", "-nostats", *input_args,
+                             "-af", "ebur128=peak=true:framelog=verbose", "-f", "null", "-"],
+                            input=data, capture_output=True)
+    if result.returncode != 0:
+        raise RuntimeError(f"ffmpeg failed:\n{result.stderr.decode(errors='replace')}")
+    return result.stderr.decode(errors="replace")
+
+
 def loudness(samples, rate):
     """(integrated loudness in LUFS, true peak in dBTP) after EBU R 128, measured by ffmpeg.
     The loudness is None for a sound shorter than one 0.4 s block."""
     scale = max(1.0, max(map(abs, samples), default=0.0))      # the mix may run past full scale
-    cmd = ["ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-f", "s16le", "-ar", str(rate),
-           "-ac", "1", "-i", "-", "-af", "ebur128=peak=true:framelog=verbose", "-f", "null", "-"]
-    result = subprocess.run(cmd, input=to_pcm([s / scale for s in samples]),
-                            capture_output=True)
-    if result.returncode != 0:
-        raise RuntimeError(f"ffmpeg failed:\n{result.stderr.decode(errors='replace')}")
-    lufs, peak = parse_ebur128(result.stderr.decode(errors="replace"), len(samples) / rate)
+    text = ebur128(["-f", "s16le", "-ar", str(rate), "-ac", "1", "-i", "-"],
+                   to_pcm([s / scale for s in samples]))
+    lufs, peak = parse_ebur128(text, len(samples) / rate)
     offset = 20 * math.log10(scale)
     return (None if lufs is None else lufs + offset), peak + offset
+
+
+def measure_file(path):
+    """((integrated loudness or None, true peak), seconds) of a built sound, decoded by ffmpeg."""
+    seconds = float(subprocess.run(["soxi", "-D", str(path)], capture_output=True,
+                                   text=True).stdout or 0)
+    return parse_ebur128(ebur128(["-i", str(path)]), seconds), seconds
 
 
 def parse_ebur128(text, seconds):
@@ -446,6 +459,8 @@ def tune_midi(blocks, name, r, tail_seconds):
         channel = DRUMS if drums else channels.pop(0)
         track = mido.MidiTrack()
         if not drums:
+            if not (inst.get("program") or "").isdigit() or int(inst.get("program")) > 127:
+                raise ValueError(f"{name}: [{inst.header}] needs a General MIDI program 0..127")
             track.append(mido.Message("program_change", channel=channel,
                                       program=int(inst.get("program")), time=0))
         # Channel volume falls as 40 log10(cc / 127) dB: the square root makes the part's gain

@@ -21,8 +21,7 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     app.set_version_flag("--version", std::string("little-hooves ") + LH_VERSION);
 
     auto* full = app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
-    bool windowed = false;
-    auto* win = app.add_flag("--windowed", windowed, "Start in a window (the default)");
+    auto* win = app.add_flag("--windowed", o.windowed, "Start in a window (the default)");
     full->excludes(win);
     std::string size;
     app.add_option("--size", size, "Window or headless frame size in pixels, e.g. 1024x768")
@@ -71,6 +70,17 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
                                  return "--decode-threads needs a whole number from 0 to 16, got \"" + v + "\"";
                              return "";
                          });
+    bool lock = false, noLock = false;
+    auto* lockFlag = app.add_flag("--lock", lock, "Child lock: full screen, quit keys and window close ignored, no cursor");
+    auto* noLockFlag = app.add_flag("--no-lock", noLock, "No child lock for this run, whatever the settings say");
+    lockFlag->excludes(noLockFlag);
+    app.add_flag("--hide-cursor", o.hideCursor, "Hide the mouse cursor (touch screens)");
+    int loudness = 100;
+    auto* loud = app.add_option("--loudness", loudness, "Cap on the game's loudness in percent (1 to 100)")
+                     ->check(CLI::Range(1, 100));
+    double limit = 0;
+    auto* lim = app.add_option("--time-limit", limit, "Play-time limit in minutes of play (0: none)")
+                    ->check(CLI::Range(0.0, 1440.0));
 
     std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     std::reverse(rest.begin(), rest.end());   // CLI11 takes them last first
@@ -84,7 +94,12 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
         r.exit = true;
         return r;
     }
+    if (lockFlag->count()) o.lock = true;
+    if (noLockFlag->count()) o.lock = false;
+    if (loud->count()) o.loudness = loudness;
+    if (lim->count()) o.timeLimit = limit;
     if (!size.empty()) {
+        o.sizeGiven = true;
         char x;
         std::istringstream(size) >> o.width >> x >> o.height;
     }

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include "cli.h"
@@ -29,9 +30,13 @@
 #include "engine/printable.h"
 #include "host_bridge.h"
 #include "monkey.h"
+#include "parents.h"
+#include "parents_view.h"
+#include "preferences.h"
 #include "replay.h"
 #include "sdl_backend.h"
 #include "settings.h"
+#include "single_instance.h"
 #include "window_input.h"
 
 #if __has_include("AppDelegate.h")
@@ -76,12 +81,20 @@ struct Host {
     SDL_Window* window = nullptr;
     std::shared_ptr<engine::Renderer> renderer;
     int frameW = 0, frameH = 0;
-    bool background = false;
+    bool background = false;           // the game's state: minimised or under the parents' layer
+    bool minimised = false, overlayPaused = false;
     bool quit = false;
     int exitCode = 0;
     bool traceLost = false;
     engine::Services services;
     std::unique_ptr<desktop::WindowInput> input;   // the mouse and the replay are finger 0
+    std::shared_ptr<engine::Audio> mixer;          // under the recording wrapper: the cap goes here
+    std::map<std::string, std::string> settings;   // as read, rewritten when a parent changes one
+    std::string settingsFile;
+    bool headlessFullscreen = false;
+    std::unique_ptr<desktop::Parents> parents;
+    std::unique_ptr<desktop::ParentsView> parentsView;
+    std::map<int, engine::Vec2> fingerAt;         // last position of each finger, for a cancel
 };
 
 // The host's own outputs (a trace, a screenshot) that could not be written make the exit status.
@@ -140,17 +153,88 @@ void cancel(int finger, engine::Vec2 view) {
     if (auto* t = touches()) t->touchesCancelled({{finger, view}});
 }
 
-void goBackground(Host& h) {
-    if (h.background) return;
-    h.background = true;
-    host::onPause();
+// The game is in the background while the window is minimised or the parents' layer is over it;
+// either way it goes there and comes back through the same entry points.
+void syncLifecycle(Host& h) {
+    bool want = h.minimised || h.overlayPaused;
+    if (want == h.background) return;
+    h.background = want;
+    if (want) host::onPause();
+    else host::onResume();
 }
 
-void goForeground(Host& h) {
-    if (!h.background) return;
-    h.background = false;
-    host::onResume();
+void setMinimised(Host& h, bool on) {
+    h.minimised = on;
+    syncLifecycle(h);
 }
+
+// A touch goes to the parents' layer first; it says whether the game gets it too.
+void touchFromHost(Host& h, Phase phase, int finger, engine::Vec2 view) {
+    if (phase == Phase::Ended) h.fingerAt.erase(finger);
+    else h.fingerAt[finger] = view;
+    if (!h.parents || h.parents->touch(phase, finger, view.x, view.y)) deliver(phase, finger, view);
+}
+
+void cancelFromHost(Host& h, int finger, engine::Vec2 view) {
+    h.fingerAt.erase(finger);
+    if (!h.parents || h.parents->cancelTouch(finger)) cancel(finger, view);
+}
+
+void refit(Host& h);
+
+void setFullscreen(Host& h, bool on) {
+    if (h.window) {
+        SDL_SetWindowFullscreen(h.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        refit(h);
+    } else {
+        h.headlessFullscreen = on;
+    }
+    engine::log("host: %s", on ? "full screen" : "windowed");
+}
+
+bool isFullscreen(const Host& h) {
+    return h.window ? (SDL_GetWindowFlags(h.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 : h.headlessFullscreen;
+}
+
+// What the parents' layer asks of this host.
+class ParentsBridge final : public desktop::ParentsHost {
+public:
+    explicit ParentsBridge(Host& h) : h_(h) {}
+    void pauseGame(bool paused) override {
+        h_.overlayPaused = paused;
+        syncLifecycle(h_);
+    }
+    void cancelTouch(int finger) override {
+        engine::Vec2 at = h_.fingerAt.count(finger) ? h_.fingerAt[finger] : engine::Vec2{};
+        h_.fingerAt.erase(finger);
+        if (auto* t = touches()) t->touchesCancelled({{finger, at}});
+    }
+    void gameBack() override { host::onBackKey(); }
+    void quit() override { h_.quit = true; }
+    bool fullscreen() const override { return isFullscreen(h_); }
+    void setFullscreen(bool on) override { ::setFullscreen(h_, on); }
+    void applyLock(bool locked, bool hideCursor) override {
+        if (!h_.window) return;
+        SDL_SetWindowKeyboardGrab(h_.window, locked ? SDL_TRUE : SDL_FALSE);
+        SDL_ShowCursor(locked || hideCursor ? SDL_DISABLE : SDL_ENABLE);
+    }
+    void setAudioLevel(float level) override { if (h_.mixer) sdl::setMasterVolume(*h_.mixer, level); }
+    void playRestTune() override { if (h_.mixer) sdl::playHostSound(*h_.mixer, "host_rest.ogg"); }
+    void record(const char* event, std::vector<std::pair<std::string, engine::TraceValue>> fields) override {
+        h_.recorder->record(event, std::move(fields));
+    }
+    void log(const std::string& line) override { engine::log("%s", line.c_str()); }
+    void savePreferences(const desktop::Preferences& p) override {
+        desktop::Preferences saved = p;
+        if (h_.window && !isFullscreen(h_)) SDL_GetWindowSize(h_.window, &saved.windowWidth, &saved.windowHeight);
+        h_.settings = desktop::mergePreferences(h_.settings, saved);
+        if (desktop::saveSettings(h_.settingsFile, h_.settings))
+            engine::log("settings: saved %s", h_.settingsFile.c_str());
+    }
+
+private:
+    Host& h_;
+};
 
 void runReplayStep(Host& h, const ReplayStep& s) {
     auto* d = engine::Director::instance();
@@ -160,15 +244,17 @@ void runReplayStep(Host& h, const ReplayStep& s) {
         view = d->windowToView({s.x * win.width / 1024.0f, s.y * win.height / 768.0f});
     }
     switch (s.kind) {
-    case ReplayStep::Kind::Down: deliver(Phase::Began, s.finger, view); break;
-    case ReplayStep::Kind::Move: deliver(Phase::Moved, s.finger, view); break;
-    case ReplayStep::Kind::Up: deliver(Phase::Ended, s.finger, view); break;
-    case ReplayStep::Kind::Cancel: cancel(s.finger, view); break;
-    case ReplayStep::Kind::Back: host::onBackKey(); break;
-    case ReplayStep::Kind::Background: goBackground(h); break;
-    case ReplayStep::Kind::Foreground: goForeground(h); break;
+    case ReplayStep::Kind::Down: touchFromHost(h, Phase::Began, s.finger, view); break;
+    case ReplayStep::Kind::Move: touchFromHost(h, Phase::Moved, s.finger, view); break;
+    case ReplayStep::Kind::Up: touchFromHost(h, Phase::Ended, s.finger, view); break;
+    case ReplayStep::Kind::Cancel: cancelFromHost(h, s.finger, view); break;
+    case ReplayStep::Kind::Back: h.parents->key(desktop::HostKey::Back); break;
+    case ReplayStep::Kind::Background: setMinimised(h, true); break;
+    case ReplayStep::Kind::Foreground: setMinimised(h, false); break;
     case ReplayStep::Kind::Screenshot: screenshot(h, s.file); break;
     case ReplayStep::Kind::Quit: h.quit = true; break;
+    case ReplayStep::Kind::Close: h.parents->closeRequest(); break;
+    case ReplayStep::Kind::Key: h.parents->key(desktop::hostKeyFromName(s.file).value_or(desktop::HostKey::Other)); break;
     }
 }
 
@@ -180,6 +266,7 @@ void refit(Host& h) {
     if (w == h.frameW && h2 == h.frameH) return;
     h.frameW = w;
     h.frameH = h2;
+    if (h.parents) h.parents->setFrameSize(w, h2);
     host::onSurfaceResized(w, h2);
 }
 
@@ -187,22 +274,20 @@ void refit(Host& h) {
 class WindowSink final : public desktop::InputSink {
 public:
     explicit WindowSink(Host& h) : h_(h) {}
-    void touch(Phase phase, int finger, float x, float y) override { deliver(phase, finger, {x, y}); }
-    void back() override { host::onBackKey(); }
-    void background() override { goBackground(h_); }
-    void foreground() override { goForeground(h_); }
+    void touch(Phase phase, int finger, float x, float y) override { touchFromHost(h_, phase, finger, {x, y}); }
+    void back() override { h_.parents->key(desktop::HostKey::Back); }
+    void background() override { setMinimised(h_, true); }
+    void foreground() override { setMinimised(h_, false); }
     void resized() override { refit(h_); }
-    void toggleFullscreen() override {
-        bool full = SDL_GetWindowFlags(h_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(h_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        refit(h_);
-    }
+    void toggleFullscreen() override { h_.parents->key(desktop::HostKey::Fullscreen); }
+    void key(desktop::HostKey k) override { h_.parents->key(k); }
+    void audioDeviceAdded() override { if (h_.mixer) sdl::openAudioDeviceLater(*h_.mixer); }
     void deviceReset() override {
         // The graphics context is gone: every texture is remade, the scene stays.
         h_.renderer->releaseAllTextures();
         host::onRendererReady(h_.frameW, h_.frameH, h_.services);
     }
-    void quit() override { h_.quit = true; }
+    void quit() override { h_.parents->closeRequest(); }
 
 private:
     Host& h_;
@@ -211,6 +296,17 @@ private:
 // ============================================================================================
 // [SECTION] loops
 // ============================================================================================
+
+// The parents' layer's time goes on every frame; while it holds the game stopped, the game's
+// last scene is drawn as it stands (no time passes in it) with the layer over it.
+void parentsFrame(Host& h, double dt) {
+    h.parents->update(dt, h.minimised);
+}
+
+void drawStoppedGame(Host& h) {
+    if (!h.overlayPaused || h.minimised) return;
+    if (auto* d = engine::Director::instance()) d->drawScene();
+}
 
 bool limitReached(const Host& h) {
     if (h.quit) return true;
@@ -233,7 +329,10 @@ void runHeadless(Host& h) {
         sdl::setFrameDrawing(*h.renderer, wanted);
         // What happens in the step happens at the time it reaches: a 1 s timer fires at t 1.
         h.clock = next;
+        parentsFrame(h, kStep);
+        if (h.quit) break;
         host::onFrame(kStep);
+        drawStoppedGame(h);
         ++frames;
     }
     // Simulated time outruns the network: let requests still on their way finish (for a few
@@ -253,6 +352,7 @@ void runMonkey(Host& h) {
     m.seed = *h.options.monkey;
     m.seconds = h.options.seconds;
     sdl::setFrameDrawing(*h.renderer, !h.options.screenshot.empty());
+    m.stepping = [&h](double reached) { h.clock = reached; };
     desktop::Monkey monkey(m);
     while (monkey.frame()) h.clock = monkey.report().simulatedSeconds;
     monkey.finish();
@@ -260,22 +360,31 @@ void runMonkey(Host& h) {
     if (!monkey.report().clean()) h.exitCode = 3;
 }
 
-void runWindowed(Host& h) {
+void runWindowed(Host& h, desktop::SingleInstance* instance) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double dt = 0;
     while (!h.quit) {
         SDL_Event e;
-        if (h.background ? SDL_WaitEventTimeout(&e, 50) : SDL_PollEvent(&e)) {
+        if (h.minimised ? SDL_WaitEventTimeout(&e, 50) : SDL_PollEvent(&e)) {
             do h.input->handle(e);
             while (SDL_PollEvent(&e));
+        }
+        if (instance && instance->raiseRequested()) {
+            // A second launch: this window comes to the front instead.
+            SDL_RestoreWindow(h.window);
+            SDL_RaiseWindow(h.window);
+            engine::log("host: a second launch raised this window");
         }
         if (h.quit) break;
         h.clock += dt;
         if (h.replay) h.replay->advance(h.clock, [&](const ReplayStep& s) { runReplayStep(h, s); });
         if (limitReached(h)) break;
         Uint64 frameStart = SDL_GetPerformanceCounter();
+        parentsFrame(h, dt);
+        if (h.quit) break;
         host::onFrame(float(dt));
+        drawStoppedGame(h);
         // Without vsync (or while it is not honoured) do not spin faster than 60 frames a second.
         double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(freq);
         if (spent < kStep) SDL_Delay(Uint32((kStep - spent) * 1000.0));
@@ -315,6 +424,8 @@ int main(int argc, char** argv) {
     h.input = std::make_unique<desktop::WindowInput>(sink);
     const desktop::Options& o = h.options;
 
+    std::unique_ptr<desktop::SingleInstance> instance;
+
     // A bad script stops the run before any window opens.
     if (!o.replay.empty()) {
         std::string text, why;
@@ -348,9 +459,29 @@ int main(int argc, char** argv) {
     });
 
     std::string assetDir = chooseAssetDir(o.assets);
-    desktop::DesktopActivity activity(desktop::loadSettings(desktop::settingsPath()),
-                                      o.language.empty() ? desktop::environmentLanguage()
-                                                         : desktop::languageCode(o.language));
+    h.settingsFile = desktop::settingsPath();
+    h.settings = desktop::loadSettings(h.settingsFile);
+    std::string language = o.language.empty() ? desktop::environmentLanguage() : desktop::languageCode(o.language);
+    desktop::DesktopActivity activity(h.settings, language);
+
+    // The parents' preferences: the file's, then this run's flags over them.
+    std::vector<std::string> problems;
+    desktop::Preferences prefs = desktop::readPreferences(h.settings, problems);
+    for (const std::string& p : problems) engine::log("settings: %s: %s", h.settingsFile.c_str(), p.c_str());
+    if (o.fullscreen) prefs.fullscreen = true;
+    if (o.windowed) prefs.fullscreen = false;
+    if (o.lock) prefs.lock = *o.lock;
+    if (o.hideCursor) prefs.hideCursor = true;
+    if (o.loudness) prefs.loudnessPercent = *o.loudness;
+    if (o.timeLimit) prefs.timeLimitMinutes = *o.timeLimit;
+    if (!o.sizeGiven && !o.headless && prefs.windowWidth > 0) {
+        h.options.width = prefs.windowWidth;
+        h.options.height = prefs.windowHeight;
+    }
+    ParentsBridge parentsBridge(h);
+    // Headless runs ask the same questions every time, so a replay can answer them.
+    unsigned seed = o.headless ? 1u : std::random_device{}();
+    h.parents = std::make_unique<desktop::Parents>(parentsBridge, prefs, seed);
 
     if (o.headless) {
         h.renderer = sdl::makeOffscreenRenderer();
@@ -384,8 +515,18 @@ int main(int argc, char** argv) {
             engine::setLogSink(nullptr);
             return noDisplay("no X11 or Wayland display found");
         }
+        // One game at a time: a second launch raises the running window and stops here, once
+        // it is known that there is a display to show one on.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        instance = std::make_unique<desktop::SingleInstance>(runtime ? runtime : "");
+        if (instance->role() == desktop::SingleInstance::Role::Second) {
+            std::puts("little-hooves: already running; its window was asked to come to the front");
+            SDL_Quit();
+            engine::setLogSink(nullptr);
+            return 0;
+        }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                       (prefs.fullscreen || prefs.lock ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         h.window = SDL_CreateWindow("Little Hooves", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                     o.height, flags);
         if (h.window) h.renderer = sdl::makeWindowRenderer(h.window);
@@ -404,12 +545,15 @@ int main(int argc, char** argv) {
     }
 
     engine::Services& services = h.services;
-    services.renderer = h.renderer;
+    h.parents->setFrameSize(h.frameW, h.frameH);
+    services.fonts = sdl::makeTtfFonts();   // one instance: the font library is set up once
+    h.parentsView = std::make_unique<desktop::ParentsView>(assetDir, services.fonts, language);
+    services.renderer = std::make_shared<desktop::OverlayRenderer>(
+        h.renderer, [&h](engine::Renderer& r, const engine::Viewport& v) { h.parentsView->draw(r, v, *h.parents); });
     // Headless time runs faster than a clock, so it stays silent.
-    services.audio = engine::makeRecordingAudio(
-        sdl::makeMixerAudio({assetDir, o.mute || o.headless, [&h] { return h.clock; }}), h.recorder);
+    h.mixer = sdl::makeMixerAudio({assetDir, o.mute || o.headless, [&h] { return h.clock; }});
+    services.audio = engine::makeRecordingAudio(h.mixer, h.recorder);
     services.http = engine::makeRecordingHttp(net::makeCurlHttpClient(), h.recorder);
-    services.fonts = sdl::makeTtfFonts();
     services.host = host::makeHostServices();
     int decoders = o.decodeThreads.value_or(decode::defaultDecodeThreads());
     if (decoders > 0) services.decoder = decode::makeDecodePool(decoders);
@@ -429,14 +573,17 @@ int main(int argc, char** argv) {
     h.recorder->setClock([&h] { return h.clock; });
     // The first scene is on screen before any time passes (a screenshot at 0 s sees it).
     host::onFrame(0);
+    h.parents->start();
 
     if (o.headless && o.monkey) runMonkey(h);
     else if (o.headless) runHeadless(h);
-    else runWindowed(h);
+    else runWindowed(h, instance.get());
 
     if (!o.screenshot.empty()) screenshot(h, o.screenshot);
     host::shutdown();
     services = {};
+    h.parentsView.reset();
+    h.mixer.reset();
     h.renderer.reset();
     if (h.window) SDL_DestroyWindow(h.window);
     SDL_Quit();

@@ -1024,6 +1024,7 @@ bool Monkey::frame() {
     }
     if (m.plan.empty() && !m.background && m.frame >= m.quietUntil && m.rng.chance(m.perFrame(4))) m.startGesture(*d);
 
+    if (m.options.stepping) m.options.stepping(double(m.frame + 1) * m.options.frameStep);
     auto start = std::chrono::steady_clock::now();
     host::onFrame(float(m.options.frameStep));
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

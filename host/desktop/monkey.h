@@ -27,6 +27,9 @@ struct MonkeyOptions {
     // reference units, the back key, background and foreground), so a run replays through the
     // host; resizes and recreated contexts, which scripts cannot express, come as comments.
     std::function<void(const std::string& line)> script;
+    // When set, told the time each frame's step reaches just before the step (after the
+    // frame's input), so a host's trace clock reads as a replay's does.
+    std::function<void(double seconds)> stepping;
 };
 
 struct MonkeyReport {

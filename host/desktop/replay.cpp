@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/printable.h"
+#include "host_keys.h"
 
 namespace desktop {
 namespace {
@@ -31,6 +32,9 @@ const std::map<std::string_view, Grammar>& grammar() {
         {"foreground", {Kind::Foreground, 0, 0, "foreground"}},
         {"screenshot", {Kind::Screenshot, 1, 1, "screenshot FILE"}},
         {"quit", {Kind::Quit, 0, 0, "quit"}},
+        {"close", {Kind::Close, 0, 0, "close"}},
+        {"key", {Kind::Key, 1, 1, "key NAME"}},
+        {"hold", {Kind::Hold, 3, 3, "hold X Y SECONDS"}},
     };
     return g;
 }
@@ -85,6 +89,7 @@ ReplayParse parseReplay(std::string_view text) {
         return result;
     };
     long steps = 0;
+    int screenshots = 0;
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -110,6 +115,18 @@ ReplayParse parseReplay(std::string_view text) {
             std::string_view file = trim(line.substr(w[0].size()));
             if (file.empty()) return fail(lineNo, "expected \"screenshot FILE\"");
             c.file = std::string(file);
+            // Each is a picture on disk, and a frame takes every one that is due in it.
+            if (++screenshots > kMaxReplayScreenshots)
+                return fail(lineNo, "the script takes more than " + std::to_string(kMaxReplayScreenshots) +
+                                        " screenshots by this line");
+            ++steps;
+            result.commands.push_back(std::move(c));
+            continue;
+        }
+        if (g.kind == Kind::Key) {
+            if (w.size() != 2 || !hostKeyFromName(w[1]))
+                return fail(lineNo, "expected \"key NAME\" with a key such as Escape, F11, alt+F4 or ctrl+q");
+            c.key = std::string(w[1]);
             result.commands.push_back(std::move(c));
             continue;
         }
@@ -128,7 +145,7 @@ ReplayParse parseReplay(std::string_view text) {
             c.seconds = v[0];
             break;
         case Kind::Tap: case Kind::Down: case Kind::Move: case Kind::Up: case Kind::Cancel:
-            if (!coordinate(v[0]) || !coordinate(v[1])) return fail(lineNo, "points lie within 1000000 of the frame");
+            if (!coordinate(v[0]) || !coordinate(v[1])) return fail(lineNo, "points must lie within 1000000 units of the frame");
             c.x1 = float(v[0]);
             c.y1 = float(v[1]);
             if (args == 3) {
@@ -137,9 +154,16 @@ ReplayParse parseReplay(std::string_view text) {
                 c.finger = int(v[2]);
             }
             break;
+        case Kind::Hold:
+            if (!coordinate(v[0]) || !coordinate(v[1])) return fail(lineNo, "points lie within 1000000 of the frame");
+            c.x1 = float(v[0]);
+            c.y1 = float(v[1]);
+            if (v[2] < 0 || v[2] > kMaxSeconds) return fail(lineNo, "hold needs 0 to 86400 seconds");
+            c.seconds = v[2];
+            break;
         case Kind::Drag: case Kind::Pinch: {
             if (!coordinate(v[0]) || !coordinate(v[1]) || !coordinate(v[2]) || !coordinate(v[3]))
-                return fail(lineNo, "points and distances lie within 1000000 of the frame");
+                return fail(lineNo, "points and distances must lie within 1000000 units of the frame");
             c.x1 = float(v[0]); c.y1 = float(v[1]);
             c.x2 = float(v[2]); c.y2 = float(v[3]);
             const std::string name(w[0]);
@@ -169,7 +193,7 @@ ReplayParse parseReplay(std::string_view text) {
 long ReplayPlayer::stepsOf(const ReplayCommand& c) {
     switch (c.kind) {
     case Kind::Wait: return 0;
-    case Kind::Tap: return 2;
+    case Kind::Tap: case Kind::Hold: return 2;
     case Kind::Drag: return long(c.steps) + 2;
     case Kind::Pinch: return 2 * (long(c.steps) + 2);
     default: return 1;
@@ -181,7 +205,8 @@ ReplayPlayer::ReplayPlayer(const std::vector<ReplayCommand>& commands) : command
     startAt_.reserve(commands_.size());
     for (const ReplayCommand& c : commands_) {
         startAt_.push_back(t);
-        if (c.kind == Kind::Wait || c.kind == Kind::Drag || c.kind == Kind::Pinch) t += c.seconds;
+        if (c.kind == Kind::Wait || c.kind == Kind::Drag || c.kind == Kind::Pinch || c.kind == Kind::Hold)
+            t += c.seconds;
         if (c.kind == Kind::Quit) quitAt_ = std::min(quitAt_, t);
     }
     end_ = t;
@@ -222,6 +247,16 @@ ReplayStep ReplayPlayer::stepOf(size_t i, long k, double& at) const {
         s.y = c.y1;
         break;
     }
+    case Kind::Hold:
+        // Down where it starts, up at the same point its seconds later.
+        s.finger = 0;
+        if (k == 1) {
+            s.kind = S::Up;
+            at += c.seconds;
+        }
+        break;
+    case Kind::Close: s.kind = S::Close; break;
+    case Kind::Key: s.kind = S::Key; s.file = c.key; break;
     case Kind::Back: s.kind = S::Back; break;
     case Kind::Background: s.kind = S::Background; break;
     case Kind::Foreground: s.kind = S::Foreground; break;

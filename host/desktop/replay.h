@@ -15,19 +15,22 @@ namespace desktop {
 // Budgets of a script (the reasons are in docs/reliability.md).
 constexpr size_t kMaxReplayBytes = 4u << 20;          // the file, checked before it is read
 constexpr long kMaxReplaySteps = 1000000;             // finger and key steps, all lines together
+constexpr int kMaxReplayScreenshots = 1000;
 constexpr double kMaxReplayCoordinate = 1e6;          // reference units, either side of the frame
 constexpr int kMaxReplayFinger = 9;
 
 struct ReplayCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Cancel, Drag, Pinch, Back, Background, Foreground, Screenshot, Quit };
+    enum class Kind { Wait, Tap, Down, Move, Up, Cancel, Drag, Pinch, Back, Background, Foreground, Screenshot, Quit,
+                      Close, Key, Hold };
     Kind kind = Kind::Wait;
     int line = 0;                 // 1-based line of the script
     float x1 = 0, y1 = 0;         // tap, down, move, up, cancel; drag start; pinch centre
     float x2 = 0, y2 = 0;         // drag end; pinch distances between the fingers, start and end
-    double seconds = 0;           // wait, drag, pinch
+    double seconds = 0;           // wait, drag, pinch, hold
     int steps = 10;               // drag and pinch moves
     int finger = 0;               // down, move, up, cancel
     std::string file;             // screenshot
+    std::string key;              // key: the key's name as written ("alt+F4")
 };
 
 struct ReplayParse {
@@ -41,10 +44,10 @@ ReplayParse parseReplay(std::string_view text);
 
 // A finger step the host must deliver, in reference coordinates.
 struct ReplayStep {
-    enum class Kind { Down, Move, Up, Cancel, Back, Background, Foreground, Screenshot, Quit };
+    enum class Kind { Down, Move, Up, Cancel, Back, Background, Foreground, Screenshot, Quit, Close, Key };
     Kind kind;
     float x = 0, y = 0;
-    std::string file;
+    std::string file;             // screenshot; key: the key's name
     int line = 0;
     int finger = 0;
 };

@@ -2,8 +2,12 @@
 #include "settings.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -27,6 +31,8 @@ bool printableText(std::string_view s) {
 
 SettingsParse parseSettings(std::string_view text) {
     SettingsParse out;
+    // Editors on some systems start UTF-8 files with a byte order mark; it is no part of a key.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNo = 0;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -40,9 +46,8 @@ SettingsParse parseSettings(std::string_view text) {
         size_t eq = line.find('=');
         std::string_view key = eq == std::string_view::npos ? "" : trim(line.substr(0, eq));
         if (key.empty() || !printableText(line)) {
-            out.values.clear();
-            out.problem = "line " + std::to_string(lineNo) + " is not key=value";
-            return out;
+            out.problems.push_back("line " + std::to_string(lineNo) + " is not key=value, ignored");
+            continue;
         }
         out.values[std::string(key)] = std::string(trim(line.substr(eq + 1)));
     }
@@ -59,7 +64,7 @@ std::string settingsPath() {
 }
 
 std::map<std::string, std::string> loadSettings(const std::string& path) {
-    // Two keys fit in a few bytes; a settings file of megabytes is not one.
+    // A few keys fit in a few hundred bytes; a settings file of megabytes is not one.
     constexpr size_t kMaxSettingsBytes = 64 << 10;
     std::string text, why;
     if (!engine::readBoundedFile(path, kMaxSettingsBytes, text, why)) {
@@ -69,11 +74,34 @@ std::map<std::string, std::string> loadSettings(const std::string& path) {
         return {};
     }
     SettingsParse p = parseSettings(text);
-    if (!p.problem.empty()) {
-        engine::log("settings: %s: %s, using the defaults", path.c_str(), p.problem.c_str());
-        return {};
-    }
+    for (const std::string& problem : p.problems) engine::log("settings: %s: %s", path.c_str(), problem.c_str());
     return p.values;
+}
+
+bool saveSettings(const std::string& path, const std::map<std::string, std::string>& values) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::string text = "# Little Hooves settings: key=value, one a line\n";
+    for (const auto& [k, v] : values) text += k + "=" + v + "\n";
+    std::string tmp = path + ".tmp." + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    // On disk before the rename, so a power cut leaves the old file or the whole new one.
+    written = written && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!written) {
+        engine::log("settings: cannot write %s", tmp.c_str());
+        fs::remove(tmp, ec);
+        return false;
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        engine::log("settings: cannot replace %s (%s)", path.c_str(), ec.message().c_str());
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
 }
 
 std::string languageCode(std::string_view locale) {

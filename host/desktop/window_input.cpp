@@ -35,13 +35,23 @@ void WindowInput::handle(const SDL_Event& e) {
         default: break;
         }
         break;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
         if (e.key.repeat) break;
+        Uint16 mod = e.key.keysym.mod;
+        bool ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT;
         switch (e.key.keysym.sym) {
         case SDLK_ESCAPE: case SDLK_BACKSPACE: case SDLK_AC_BACK: sink_.back(); break;
         case SDLK_F11: sink_.toggleFullscreen(); break;
+        case SDLK_F4: if (alt) sink_.key(HostKey::AltF4); break;
+        case SDLK_q: if (ctrl) sink_.key(HostKey::CtrlQ); break;
+        case SDLK_p: if (ctrl && alt) sink_.key(HostKey::Parents); break;
+        case SDLK_LGUI: case SDLK_RGUI: sink_.key(HostKey::Super); break;
         default: break;
         }
+        break;
+    }
+    case SDL_AUDIODEVICEADDED:
+        if (!e.adevice.iscapture) sink_.audioDeviceAdded();
         break;
     case SDL_RENDER_DEVICE_RESET: sink_.deviceReset(); break;
     case SDL_MOUSEBUTTONDOWN:

@@ -7,6 +7,8 @@
 
 #include <map>
 
+#include "host_keys.h"
+
 namespace desktop {
 
 class InputSink {
@@ -20,7 +22,9 @@ public:
     virtual void resized() = 0;
     virtual void toggleFullscreen() = 0;
     virtual void deviceReset() = 0;
-    virtual void quit() = 0;
+    virtual void quit() = 0;                     // the window manager's close request
+    virtual void key(HostKey) {}
+    virtual void audioDeviceAdded() {}           // an output device was plugged in
 };
 
 class WindowInput {

@@ -3,7 +3,11 @@
 and the service worker fetch), a version stamp for clean updates, icons, and the page's content
 policy (the analytics endpoint's origin is the only other address, when one is configured).
 
-usage: make_site.py --out DIR --src DIR --module DIR --assets DIR [--title-source FILE] [--analytics URL]
+usage: make_site.py --out DIR --src DIR --module DIR --assets DIR [--desktop EXE]
+                    [--title-source FILE] [--analytics URL]
+
+The title's files load first: the desktop host, run for a moment on an empty asset folder,
+names each file the title asks for (else the title's source is searched for picture names).
 """
 import argparse
 import hashlib
@@ -11,7 +15,9 @@ import json
 import re
 import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 from pathlib import Path
 from urllib.parse import urlsplit
@@ -36,6 +42,29 @@ def placeholder_icon(size):
     return png(size, at)
 
 
+def title_files(desktop, assets, source):
+    """The files the title asks for. A file read can ask for more (a particle list names its
+    picture), so the desktop host runs again with what was found until nothing new is named."""
+    if desktop and Path(desktop).exists():
+        found = []
+        with tempfile.TemporaryDirectory() as folder:
+            for _ in range(5):
+                run = subprocess.run([desktop, "--headless", "--mute", "--seconds", "3", "--assets", folder],
+                                     capture_output=True, text=True, timeout=60, cwd=folder)
+                named = [a or b for a, b in re.findall(r"cannot load '([^'/]+)'|'([^'/]+\.plist)'", run.stderr)]
+                new = [n for n in dict.fromkeys(named) if n not in found and (assets / n).is_file()]
+                if not new:
+                    break
+                for n in new:
+                    shutil.copy2(assets / n, Path(folder) / n)
+                found += new
+        if found:
+            return found
+    if source and source.exists():
+        return list(dict.fromkeys(re.findall(r'"([^"/]+\.png)"', source.read_text())))
+    return []
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--out", type=Path, required=True)
@@ -43,6 +72,7 @@ def main():
     p.add_argument("--module", type=Path, required=True)
     p.add_argument("--assets", type=Path, required=True)
     p.add_argument("--title-source", type=Path)
+    p.add_argument("--desktop")
     p.add_argument("--analytics", default="")
     a = p.parse_args()
 
@@ -52,9 +82,7 @@ def main():
     out = a.out
     (out / "assets").mkdir(parents=True, exist_ok=True)
 
-    first = []
-    if a.title_source and a.title_source.exists():
-        first = list(dict.fromkeys(re.findall(r'"([^"/]+\.png)"', a.title_source.read_text())))
+    first = title_files(a.desktop, a.assets, a.title_source)
     files, sounds = [], []
     for f in sorted(a.assets.iterdir()):
         if not f.is_file():
@@ -84,7 +112,9 @@ def main():
         icons.append(name)
 
     wasm_size = (out / "little-hooves.wasm").stat().st_size
-    listing = {"files": files, "sounds": sounds, "icons": icons, "wasmSize": wasm_size}
+    present = {f["name"] for f in files}
+    listing = {"files": files, "first": sum(1 for n in first if n in present), "sounds": sounds, "icons": icons,
+               "wasmSize": wasm_size}
     (out / "files.json").write_text(json.dumps(listing, indent=0) + "\n")
 
     # The version: a hash of everything the site serves, so any change installs a new cache.

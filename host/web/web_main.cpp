@@ -9,6 +9,7 @@
 // [SECTION] replay mode
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -51,6 +52,12 @@ struct Host {
     bool started = false;
     // Replay mode
     std::optional<desktop::ReplayPlayer> replay;
+    // Measuring (the web benchmark): every frame drawn and timed, per screen.
+    bool measure = false;
+    std::string scene;
+    double sceneSince = 0;
+    struct Timing { double sum = 0, worst = 0, entryWorst = 0; long frames = 0; };
+    std::map<std::string, Timing> timings;
     unsigned long frames = 0;
     bool stepsTaken = false;
     std::string answer;
@@ -82,7 +89,20 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     Host& h = page();
     if (h.started) return 1;
     h.recorder->setKeepEvents(false);
-    h.recorder->addListener([](const engine::TraceEvent& e) { lh_page_trace_impl(e.toJson().c_str()); });
+    h.recorder->addListener([](const engine::TraceEvent& e) {
+        std::string json = e.toJson();
+        lh_page_trace_impl(json.c_str());
+        // The screen frames are timed against (the name follows "scene":").
+        Host& p = page();
+        if (p.measure && json.find("\"ev\":\"scene.replace\"") != std::string::npos) {
+            size_t at = json.find("\"scene\":\"");
+            if (at != std::string::npos) {
+                at += 9;
+                p.scene = json.substr(at, json.find('"', at) - at);
+                p.sceneSince = p.clock;
+            }
+        }
+    });
     h.recorder->setClock([] { return page().clock; });
     engine::setLogSink([](const std::string& line) {
         lh_page_log_impl(line.c_str());
@@ -90,7 +110,7 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     });
 
     desktop::SettingsParse parsed = desktop::parseSettings(settings ? settings : "");
-    if (!parsed.problem.empty()) engine::log("settings: %s; using the defaults", parsed.problem.c_str());
+    for (const std::string& problem : parsed.problems) engine::log("settings: %s", problem.c_str());
     std::string code = desktop::languageCode(language ? language : "");
     h.activity = std::make_unique<desktop::DesktopActivity>(parsed.values, code.empty() ? "en" : code);
 
@@ -209,8 +229,9 @@ EMSCRIPTEN_KEEPALIVE const char* lh_replay_next() {
             std::ostringstream o;
             int n = 0;
             h.replay->advance(h.clock, [&](const desktop::ReplayStep& s) {
+                // In the order of ReplayStep::Kind; a key's name comes in "file".
                 static const char* kinds[] = {"down", "move", "up", "cancel", "back", "background",
-                                              "foreground", "screenshot", "quit"};
+                                              "foreground", "screenshot", "quit", "close", "key"};
                 auto* d = engine::Director::instance();
                 engine::Vec2 view;
                 if (d) {
@@ -228,10 +249,20 @@ EMSCRIPTEN_KEEPALIVE const char* lh_replay_next() {
         }
         if (h.replay->finished(h.clock)) return "done";
         double next = double(h.frames + 1) / 60.0;
-        web::setFrameDrawing(*h.renderer, h.replay->screenshotDueBy(next) || h.replay->endsBy(next));
+        web::setFrameDrawing(*h.renderer, h.measure || h.replay->screenshotDueBy(next) || h.replay->endsBy(next));
         // What happens in the step happens at the time it reaches, as on the desktop.
         h.clock = next;
+        double start = h.measure ? emscripten_get_now() : 0;
         host::onFrame(kStep);
+        if (h.measure) {
+            double ms = emscripten_get_now() - start;
+            Host::Timing& t = h.timings[h.scene.empty() ? "?" : h.scene];
+            t.sum += ms;
+            t.worst = std::max(t.worst, ms);
+            ++t.frames;
+            // Entering a room: its set-up frame and the transition that follows.
+            if (h.clock - h.sceneSince <= 1.5) t.entryWorst = std::max(t.entryWorst, ms);
+        }
         ++h.frames;
         h.stepsTaken = false;
     }
@@ -242,6 +273,23 @@ EMSCRIPTEN_KEEPALIVE void lh_set_frame_drawing(int on) {
 }
 
 EMSCRIPTEN_KEEPALIVE double lh_clock() { return page().clock; }
+
+// Replays draw and time every frame from now on (the web benchmark).
+EMSCRIPTEN_KEEPALIVE void lh_measure(int on) { page().measure = on != 0; }
+
+// The frame times per screen, as JSON: {"Bath_View":{"frames":..,"mean":..,"worst":..,"entryWorst":..}}.
+EMSCRIPTEN_KEEPALIVE const char* lh_timings() {
+    Host& h = page();
+    std::ostringstream o;
+    o << "{";
+    int n = 0;
+    for (auto& [scene, t] : h.timings)
+        o << (n++ ? "," : "") << "\"" << jsonEscape(scene) << "\":{\"frames\":" << t.frames << ",\"mean\":"
+          << (t.frames ? t.sum / double(t.frames) : 0) << ",\"worst\":" << t.worst << ",\"entryWorst\":" << t.entryWorst << "}";
+    o << "}";
+    h.answer = o.str();
+    return h.answer.c_str();
+}
 
 }  // extern "C"
 // No main: the page starts the game with lh_start once its files are in.

@@ -24,6 +24,22 @@ Viewport fitNoBorder(int frameWidth, int frameHeight, float designWidth, float d
     v.scale = s;
     v.offsetX = (float(v.frameWidth) - v.designWidth * s) / 2;
     v.offsetY = (float(v.frameHeight) - v.designHeight * s) / 2;
+    v.contentWidth = v.frameWidth;
+    v.contentHeight = v.frameHeight;
+    return v;
+}
+
+Viewport fitSafe(int frameWidth, int frameHeight, float designWidth, float designHeight) {
+    const FrameRect c = safeFrame(frameWidth, frameHeight);
+    Viewport v = fitNoBorder(c.width, c.height, designWidth, designHeight);
+    v.frameWidth = std::max(0, frameWidth);
+    v.frameHeight = std::max(0, frameHeight);
+    v.offsetX += float(c.x);
+    v.offsetY += float(v.frameHeight - c.y - c.height);   // offsets count from the bottom
+    v.contentX = c.x;
+    v.contentY = c.y;
+    v.contentWidth = c.width;
+    v.contentHeight = c.height;
     return v;
 }
 
@@ -118,7 +134,14 @@ struct Director::State {
     DrawContext ctx;
 
     explicit State(Services s) : services(std::move(s)), textures(services.assetDir, services.decoder) {}
-    void refit() { viewport = fitNoBorder(frameW, frameH, designW, designH); }
+    void refit() {
+        viewport = fitSafe(frameW, frameH, designW, designH);
+        // Touches on the border around the game are nobody's.
+        const bool bordered = viewport.contentWidth < viewport.frameWidth || viewport.contentHeight < viewport.frameHeight;
+        touches.setArea(bordered ? Rect(float(viewport.contentX), float(viewport.contentY),
+                                        float(viewport.contentWidth), float(viewport.contentHeight))
+                                 : Rect());
+    }
 };
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fit.h"
 #include "notification.h"
 #include "services.h"
 #include "sprite.h"
@@ -21,6 +22,9 @@ class Scheduler;
 
 // Uniform scale by the larger axis ratio, centred; the overflow is cropped.
 Viewport fitNoBorder(int frameWidth, int frameHeight, float designWidth, float designHeight);
+// The no-border fit inside the frame's safe rectangle (fit.h): the game covers a frame of a safe
+// aspect, and the largest centred rectangle of the nearest safe aspect of any other.
+Viewport fitSafe(int frameWidth, int frameHeight, float designWidth, float designHeight);
 
 class Director {
 public:

@@ -23,11 +23,14 @@ struct Vertex {
     Color4 color;          // multiplies the texel; straight alpha
 };
 
-// How the 480 by 320 window lies on the frame: pixel = window * scale + offset (y up).
+// How the 480 by 320 window lies on the frame: pixel = window * scale + offset (y up). The game
+// is drawn only inside the content rectangle (pixels, origin top-left); the frame around it is
+// a border the renderer fills quietly.
 struct Viewport {
     int frameWidth = 480, frameHeight = 320;
     float scale = 1, offsetX = 0, offsetY = 0;
     float designWidth = 480, designHeight = 320;
+    int contentX = 0, contentY = 0, contentWidth = 480, contentHeight = 320;
 };
 
 class Renderer {

@@ -95,6 +95,7 @@ struct TouchDispatcher::State {
     unsigned long seq = 0;
     bool enabled = true;
     bool badPointLogged = false;
+    Rect area;                               // empty: everywhere
 
     // No host puts an infinite position into the scene: such a touch does not begin, such a
     // move is dropped, such an end happens where the finger last was. Named once.
@@ -211,6 +212,8 @@ Vec2 TouchDispatcher::State::checked(int id, Vec2 view, bool& keep) {
     return it == active.end() ? Vec2{} : it->second->locationInView();
 }
 
+void TouchDispatcher::setArea(Rect view) { state_->area = view; }
+
 void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& touches) {
     State& s = *state_;
     if (!s.enabled) return;
@@ -220,6 +223,7 @@ void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& touc
         bool keep = true;
         const Vec2 view = s.checked(id, given, keep);
         if (!keep) continue;
+        if (s.area.size.width > 0 && s.area.size.height > 0 && !s.area.contains(view)) continue;
         if (auto old = s.active.find(id); old != s.active.end()) {
             replaced.push_back(std::move(old->second));
             s.claims.erase(id);

@@ -54,6 +54,10 @@ public:
     void touchesCancelled(const std::vector<std::pair<int, Vec2>>& touches);
     int activeTouchCount() const;
 
+    // Where touches may begin (view coordinates); one that begins outside is ignored with its
+    // moves and its end. An empty rectangle: everywhere.
+    void setArea(Rect view);
+
     // Set while a scene transition runs: touches are not delivered.
     void setDispatchEnabled(bool enabled);
     bool isDispatchEnabled() const;

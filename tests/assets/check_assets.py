@@ -244,6 +244,9 @@ LINE_GAPS = {
 LINE_OVERLAPS = {
     "wow bubble.ogg": (0.5, 0.6),   # the soap line follows 0.5 s after the bubbles
 }
+# A looping tune's ends may be as soft as a held note dying away (the theme's are 9 dB under
+# its median); a loop that stops and starts again leaves near silence there.
+SEAM_GAP_DB = 20.0
 SONG_TABLE = re.compile(r'\{\s*"([^"]+\.ogg)"\s*,\s*(\d+(?:\.\d+)?)\s*\}')
 
 
@@ -251,7 +254,7 @@ def decode(path):
     import soundgen
     rate = subprocess.run(["soxi", "-r", str(path)], capture_output=True, text=True).stdout.strip()
     channels = subprocess.run(["soxi", "-c", str(path)], capture_output=True, text=True).stdout.strip()
-    raw = subprocess.run(["sox", str(path), *soundgen.raw_format(int(rate or 22050)), "-"],
+    raw = subprocess.run(["sox", "-R", str(path), *soundgen.raw_format(int(rate or 22050)), "-"],
                          capture_output=True).stdout
     return rate, channels, soundgen.to_floats(raw)
 
@@ -328,17 +331,6 @@ def line_problems(name, seconds):
     return []
 
 
-def measure(path):
-    """(integrated loudness, true peak) of a built file, decoded by ffmpeg."""
-    import soundgen
-    result = subprocess.run(["ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-i", str(path),
-                             "-af", "ebur128=peak=true:framelog=verbose", "-f", "null", "-"],
-                            capture_output=True, text=True)
-    seconds = float(subprocess.run(["soxi", "-D", str(path)], capture_output=True,
-                                   text=True).stdout or 0)
-    return soundgen.parse_ebur128(result.stderr, seconds), seconds
-
-
 def check_sounds(assets, entries, source=None):
     import soundgen
     blocks = soundgen.load()
@@ -361,12 +353,16 @@ def check_sounds(assets, entries, source=None):
         if r is None:
             problems.append(f"{name}: no recipe")
             continue
-        (lufs, peak), seconds = measure(path)
+        try:
+            (lufs, peak), seconds = soundgen.measure_file(path)
+        except RuntimeError as error:
+            problems.append(f"{name}: its loudness cannot be measured ({error})")
+            continue
         problems += loudness_problems(name, soundgen.level_kind(r), seconds, lufs, peak)
         if r.get("loop"):
             if seam_ratio(samples) > 3.0:
                 problems.append(f"{name}: loops with a click (seam step {seam_ratio(samples):.1f} times the usual)")
-            if r.get("kind") == "tune" and seam_gap_db(samples, int(rate)) > 12.0:
+            if r.get("kind") == "tune" and seam_gap_db(samples, int(rate)) > SEAM_GAP_DB:
                 problems.append(f"{name}: loops with a gap ({seam_gap_db(samples, int(rate)):.0f} dB "
                                 "quieter at the seam)")
         if r.get("kind") == "voice":

@@ -17,7 +17,7 @@ import cairo
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "assets" / "sounds"))
-from check_assets import (check_built, line_problems, loudness_problems, scan_code,  # noqa: E402
+from check_assets import (SEAM_GAP_DB, check_built, line_problems, loudness_problems, scan_code,  # noqa: E402
                           seam_gap_db, seam_ratio, song_problems, song_times, word_errors, words)
 import soundgen  # noqa: E402
 
@@ -136,7 +136,7 @@ class LoopSeam(unittest.TestCase):
         tone = [0.5 * math.sin(2 * math.pi * 441 * i / rate) for i in range(2 * rate)]
         self.assertLess(seam_gap_db(tone, rate), 3.0)
         stops = tone[: int(1.7 * rate)] + [0.0] * int(0.3 * rate)
-        self.assertGreater(seam_gap_db(stops, rate), 12.0)
+        self.assertGreater(seam_gap_db(stops, rate), SEAM_GAP_DB)
 
 
 class Speech(unittest.TestCase):
@@ -300,10 +300,15 @@ say: hm.
         with self.assertRaises(ValueError):                  # a setting the voice lacks
             soundgen.voice_settings(blocks, blocks["odd.ogg"])
 
-    def test_bad_notes_are_named(self):
-        for notes in ("H4:1", "C4", "C4:0", "C11:1"):
-            with self.subTest(notes=notes):
-                blocks = soundgen.parse(self.RECIPES.replace("C4:1 r:0.5", notes))
+    def test_bad_notes_and_instruments_are_named(self):
+        cases = [("C4:1 r:0.5", notes) for notes in ("H4:1", "C4", "C4:0", "C11:1")] + [
+            ("program: 46", "sox: synth {d} pluck {f}"),      # an instrument of sox's days
+            ("program: 46", "program: 128"),
+            ("tune=harp", "tune=lute"),
+        ]
+        for old, new in cases:
+            with self.subTest(new=new):
+                blocks = soundgen.parse(self.RECIPES.replace(old, new))
                 with self.assertRaises(ValueError):
                     soundgen.tune_midi(blocks, "tune.ogg", blocks["tune.ogg"], 1.0)
 

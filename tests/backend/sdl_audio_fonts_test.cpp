@@ -25,7 +25,7 @@ struct Logs {
 TEST(SdlAudio, NoDeviceRunsSilentWithOneLineAndKeepsState) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Logs logs;
-    auto audio = sdl::makeMixerAudio({"", false, {}});
+    auto audio = sdl::makeMixerAudio({"", false});
     unsetenv("SDL_AUDIODRIVER");
     ASSERT_EQ(logs.lines.size(), 1u);
     EXPECT_EQ(logs.lines[0].rfind("audio: no device, running silent (", 0), 0u) << logs.lines[0];
@@ -55,7 +55,7 @@ TEST(SdlAudio, MissingOrTruncatedFilesAreNamedOnceAndPlayNothing) {
     std::ofstream(dir + "/cut.ogg", std::ios::binary) << "OggS\0\x02";
     Logs logs;
     {
-        auto audio = sdl::makeMixerAudio({dir, false, {}});
+        auto audio = sdl::makeMixerAudio({dir, false});
         ASSERT_EQ(logs.count("no device"), 0) << "the dummy driver should open";
         for (int i = 0; i < 2; ++i) {
             audio->playMusic("missing.ogg", true);
@@ -91,7 +91,7 @@ TEST(SdlAudio, RealFilesPlayPauseResumeAndEndByThemselves) {
     writeTone(dir + "/long.wav", 2.0);
     writeTone(dir + "/blip.wav", 0.05);
     Logs logs;
-    auto audio = sdl::makeMixerAudio({dir, false, {}});
+    auto audio = sdl::makeMixerAudio({dir, false});
     unsetenv("SDL_AUDIODRIVER");
     audio->playMusic("long.wav", true);
     EXPECT_TRUE(audio->isMusicPlaying());

@@ -30,6 +30,54 @@ TEST(Fit, NoBorderCoversTheFrameAndCropsTheOverflow) {
     }
 }
 
+TEST(Fit, TheSafeRectangleIsTheWholeFrameWithinTheSafeAspectsAndTheNearestOneOutside) {
+    struct Case { const char* what; int w, h; FrameRect r; } cases[] = {
+        {"3:2", 960, 640, {0, 0, 960, 640}},
+        {"16:9", 1920, 1080, {0, 0, 1920, 1080}},
+        {"the narrowest safe", 1450, 1000, {0, 0, 1450, 1000}},
+        {"the widest safe", 1800, 1000, {0, 0, 1800, 1000}},
+        {"4:3", 1024, 768, {0, 31, 1024, 706}},
+        {"2:1", 2000, 1000, {100, 0, 1800, 1000}},
+        {"21:9", 2560, 1080, {308, 0, 1944, 1080}},
+        {"32:9", 3840, 1080, {948, 0, 1944, 1080}},
+        {"1:1", 1000, 1000, {0, 155, 1000, 690}},
+        {"portrait", 800, 1280, {0, 364, 800, 552}},
+        {"a sliver", 10000, 10, {4991, 0, 18, 10}},
+        {"nothing", 0, 0, {0, 0, 0, 0}},
+        {"negative", -5, 3, {0, 0, 0, 3}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(safeFrame(c.w, c.h), c.r) << c.what;
+}
+
+// Outside the safe aspects the window covers the centred rectangle only, and maps through it.
+TEST(Fit, TheSafeFitCoversOnlyTheSafeRectangle) {
+    const Viewport v = fitSafe(2560, 1080, 480, 320);
+    EXPECT_EQ(v.frameWidth, 2560);
+    EXPECT_EQ(FrameRect({v.contentX, v.contentY, v.contentWidth, v.contentHeight}), FrameRect({308, 0, 1944, 1080}));
+    EXPECT_NEAR(v.scale, 4.05f, 1e-4);                  // 1944 / 480
+    EXPECT_NEAR(v.offsetX, 308, 1e-3);
+    EXPECT_NEAR(v.offsetY, (1080 - 320 * 4.05f) / 2, 1e-3);
+}
+
+TEST_F(EngineFixture, TouchesOnTheBorderAroundTheGameAreNobodys) {
+    director->setFrameSize(2560, 1080);
+    struct Catch : TargetedTouchHandler {
+        int began = 0;
+        bool onTouchBegan(Touch*) override { return ++began, true; }
+        void onTouchMoved(Touch*) override {}
+        void onTouchEnded(Touch*) override {}
+        void onTouchCancelled(Touch*) override {}
+    } handler;
+    auto owner = make<Node>();
+    director->touches().addTargeted(&handler, owner.get(), 0, false);
+    for (float x : {10.f, 307.f, 2253.f, 2550.f}) director->touches().touchesBegan({{1, {x, 500}}});
+    EXPECT_EQ(handler.began, 0);
+    director->touches().touchesBegan({{2, {1280, 500}}});
+    EXPECT_EQ(handler.began, 1);
+    director->touches().touchesEnded({{2, {1280, 500}}});
+    director->touches().removeTargeted(&handler);
+}
+
 TEST_F(EngineFixture, ViewToWindowRoundTripsOnAnyFrame) {
     for (auto [w, h] : {std::pair{1280, 720}, {1024, 768}, {1, 1}, {0, 0}}) {
         director->setFrameSize(w, h);

@@ -118,7 +118,7 @@ TEST(BadInput, ATruncatedOggIsNamedOnceAndStaysSilent) {
         copyWithOneBroken(dir.path, "Lullabrook.ogg", prefixOf("Lullabrook.ogg", bytes));
         rig::Game g;      // only for the log
         g.clearEvents();
-        auto audio = sdl::makeMixerAudio({dir.path.string(), false, {}});
+        auto audio = sdl::makeMixerAudio({dir.path.string(), false});
         if (g.logged("audio: no device")) GTEST_SKIP() << "no SDL audio driver here";
         for (int i = 0; i < 3; ++i) audio->playEffect("Lullabrook.ogg");
         audio->playMusic("Lullabrook.ogg", true);

@@ -278,7 +278,11 @@ TEST(Budgets, AnEffectBeyondTheSoundBudgetIsRefusedBeforeDecoding) {
             auto r = faults::runCapped(300, 20, [&]() -> std::string {
                 std::vector<std::string> lines;
                 engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
-                auto audio = sdl::makeMixerAudio({dir.path.string(), mute});
+                sdl::AudioOptions options;
+                options.assetDir = dir.path.string();
+                options.mute = mute;
+                options.clock = [] { return 0.0; };   // a silent run times effects by their length
+                auto audio = sdl::makeMixerAudio(options);
                 for (const auto& l : lines)
                     if (l.find("audio: no device") != std::string::npos) return "";   // nothing to show here
                 for (int i = 0; i < 3; ++i) audio->playEffect("more button.ogg");
@@ -301,12 +305,35 @@ TEST(Budgets, AnEffectBeyondTheSoundBudgetIsRefusedBeforeDecoding) {
     }
 }
 
+#ifdef LH_HOST_BINARY
+// The headless host is silent but times each effect by its file's length: a FIFO held it.
+TEST(Budgets, AnEffectThatIsNoRegularFileDoesNotHoldTheHeadlessHost) {
+    for (Special kind : {Special::Fifo, Special::DevZero, Special::Huge}) {
+        SCOPED_TRACE(nameOf(kind));
+        TempDir dir;
+        linkAssets(dir.path, {"Lullabrook.ogg"});   // the title's sound one second in
+        makeSpecial(dir.path / "Lullabrook.ogg", kind);
+        auto r = faults::runHostCapped(LH_HOST_BINARY, {"--headless", "--seconds", "2", "--assets", dir.path.string()},
+                                       300, 30);
+        ASSERT_TRUE(r.exited) << "memory " << r.overMemory << ", time " << r.overTime;
+        EXPECT_EQ(r.code, 0) << r.output;
+        size_t named = 0;
+        for (size_t at = 0; (at = r.output.find("audio: cannot play Lullabrook.ogg", at)) != std::string::npos; ++at)
+            ++named;
+        EXPECT_EQ(named, 1u) << r.output;
+    }
+}
+#endif
+
 TEST(Budgets, EveryShippedSoundKeepsToTheBudget) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::vector<std::string> lines;
     engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
     {
-        auto audio = sdl::makeMixerAudio({LH_ASSET_DIR, true});
+        sdl::AudioOptions options;
+        options.assetDir = LH_ASSET_DIR;
+        options.mute = true;
+        auto audio = sdl::makeMixerAudio(options);
         for (const auto& entry : fs::directory_iterator(LH_ASSET_DIR))
             if (entry.path().extension() == ".ogg") audio->playEffect(entry.path().filename().string());
     }

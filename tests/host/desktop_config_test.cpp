@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include "cli.h"
 #include "engine/log.h"
@@ -11,16 +13,28 @@
 
 namespace {
 
-TEST(DesktopSettings, KeyValueLinesAndGarbage) {
+TEST(DesktopSettings, KeyValueLinesGarbageAndByteOrderMark) {
     auto good = desktop::parseSettings("# language\n[settings]\n IsSeTLanguageManually = 1 \r\n;x\nLanguageTag=4\n");
-    EXPECT_TRUE(good.problem.empty());
+    EXPECT_TRUE(good.problems.empty());
     EXPECT_EQ(good.values.at("IsSeTLanguageManually"), "1");
     EXPECT_EQ(good.values.at("LanguageTag"), "4");
 
-    for (const char* garbage : {"LanguageTag=4\nthis is not a setting\n", "=4\n", "\x89PNG\r\n\x1a\n"}) {
-        auto p = desktop::parseSettings(garbage);
-        EXPECT_TRUE(p.values.empty()) << garbage;
-        EXPECT_NE(p.problem.find("line"), std::string::npos) << garbage;
+    // A line that cannot be used is named and skipped; the good lines around it still count, and
+    // a byte order mark does not swallow the first key.
+    struct Case { const char* text; std::map<std::string, std::string> values; std::vector<std::string> problems; };
+    const Case cases[] = {
+        {"LanguageTag=4\nthis is not a setting\n", {{"LanguageTag", "4"}}, {"line 2"}},
+        {"=4\nLanguageTag=2\n", {{"LanguageTag", "2"}}, {"line 1"}},
+        {"\x89PNG\r\n\x1a\n", {}, {"line 1", "line 2"}},
+        {"\xEF\xBB\xBFLanguageTag=6\nIsSeTLanguageManually=1\n", {{"LanguageTag", "6"}, {"IsSeTLanguageManually", "1"}}, {}},
+        {"\xEF\xBB\xBF", {}, {}},
+    };
+    for (const Case& c : cases) {
+        auto p = desktop::parseSettings(c.text);
+        EXPECT_EQ(p.values, c.values) << c.text;
+        ASSERT_EQ(p.problems.size(), c.problems.size()) << c.text;
+        for (size_t i = 0; i < c.problems.size(); ++i)
+            EXPECT_EQ(p.problems[i].rfind(c.problems[i] + " ", 0), 0u) << p.problems[i];
     }
 }
 
@@ -40,6 +54,12 @@ TEST(DesktopSettings, FileUnderXdgConfigHomeAndOneLineWhenMissing) {
     std::ofstream(desktop::settingsPath()) << "junk\n";
     EXPECT_TRUE(desktop::loadSettings(desktop::settingsPath()).empty());
     EXPECT_EQ(lines.size(), 2u);
+    // A folder where the file should be is said, not taken for a missing file.
+    fs::remove(desktop::settingsPath());
+    fs::create_directory(desktop::settingsPath());
+    EXPECT_TRUE(desktop::loadSettings(desktop::settingsPath()).empty());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines.back().find("a folder"), std::string::npos) << lines.back();
     engine::setLogSink(nullptr);
     fs::remove_all(dir);
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/texture.h"
 #include "test_server.h"
@@ -31,11 +32,23 @@ Outcome run(const std::string& args, const std::string& env = "") {
     std::ifstream in(errFile);
     std::stringstream s;
     s << in.rdbuf();
+    in.close();
+    std::remove(errFile.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.str()};
 }
 
+// Files the cases write, removed when the program ends.
+struct Scratch {
+    std::vector<std::string> files;
+    ~Scratch() {
+        for (const auto& f : files) std::remove(f.c_str());
+    }
+};
+
 std::string tmp(const std::string& name) {
-    return ::testing::TempDir() + "/" + std::to_string(::getpid()) + "_" + name;
+    static Scratch scratch;
+    scratch.files.push_back(::testing::TempDir() + "/" + std::to_string(::getpid()) + "_" + name);
+    return scratch.files.back();
 }
 
 TEST(DesktopRun, HeadlessScreenshotIsARealPictureAndTheTraceIsJsonLines) {

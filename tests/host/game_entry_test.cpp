@@ -1,5 +1,5 @@
 // The whole game through the native entry points (the scenario rig): the no-border fit of the
-// 480 by 320 window onto frames of every shape, and the lifecycle reaching the application.
+// 480 by 320 window onto the safe rectangle of frames of every shape, and the lifecycle reaching the application.
 #include <gtest/gtest.h>
 
 #include "rig.h"
@@ -11,8 +11,10 @@ void PrintTo(const FitCase& c, std::ostream* os) { *os << c.what << " " << c.w <
 
 class NoBorderFit : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(NoBorderFit, CoversTheFrameCentredAndCropsTheLongerAxis) {
+// Within the frame's safe rectangle (all of a frame of a safe aspect), never a border.
+TEST_P(NoBorderFit, CoversTheSafeRectangleCentredAndCropsTheLongerAxis) {
     const FitCase c = GetParam();
+    const engine::FrameRect r = engine::safeFrame(c.w, c.h);
     rig::Options o;
     o.frameWidth = c.w;
     o.frameHeight = c.h;
@@ -25,19 +27,18 @@ TEST_P(NoBorderFit, CoversTheFrameCentredAndCropsTheLongerAxis) {
     EXPECT_NEAR(centre.y, c.h / 2.0, 0.01);
     // The window's lower left and upper right corners, in frame pixels (origin top-left).
     engine::Vec2 lowerLeft = rig::referenceToView(d, 0, 0), upperRight = rig::referenceToView(d, 1024, 768);
-    double scale = std::max(c.w / 480.0, c.h / 320.0);
+    double scale = std::max(r.width / 480.0, r.height / 320.0);
     EXPECT_NEAR(upperRight.x - lowerLeft.x, 480 * scale, 0.01);
     EXPECT_NEAR(lowerLeft.y - upperRight.y, 320 * scale, 0.01);
-    // Never a border: the window reaches every edge of the frame or beyond it.
-    EXPECT_LE(lowerLeft.x, 0.01);
-    EXPECT_GE(upperRight.x, c.w - 0.01);
-    EXPECT_LE(upperRight.y, 0.01);
-    EXPECT_GE(lowerLeft.y, c.h - 0.01);
-    double cropX = -lowerLeft.x, cropY = -upperRight.y;
-    if (c.w * 2 == c.h * 3) {
+    EXPECT_LE(lowerLeft.x, r.x + 0.01);
+    EXPECT_GE(upperRight.x, r.x + r.width - 0.01);
+    EXPECT_LE(upperRight.y, r.y + 0.01);
+    EXPECT_GE(lowerLeft.y, r.y + r.height - 0.01);
+    double cropX = r.x - lowerLeft.x, cropY = r.y - upperRight.y;
+    if (r.width * 2 == r.height * 3) {
         EXPECT_NEAR(cropX, 0, 0.01);
         EXPECT_NEAR(cropY, 0, 0.01);
-    } else if (c.w * 2 > c.h * 3) {
+    } else if (r.width * 2 > r.height * 3) {
         EXPECT_NEAR(cropX, 0, 0.01);   // wider: top and bottom cut off
         EXPECT_GT(cropY, 1);
     } else {
@@ -58,10 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Frames, NoBorderFit,
 
 TEST(GameEntry, ResizedFrameIsRefitted) {
     rig::Game game;
-    game.resizeFrame(1024, 768);
+    game.resizeFrame(1280, 720);
     engine::Vec2 lowerLeft = rig::referenceToView(game.director(), 0, 0);
-    EXPECT_NEAR(lowerLeft.x, (1024 - 480 * 2.4) / 2, 0.01);
-    EXPECT_NEAR(lowerLeft.y, 768, 0.01);
+    EXPECT_NEAR(lowerLeft.x, 0, 0.01);                          // 16:9: as wide as the frame
+    EXPECT_NEAR(lowerLeft.y, 720 + (320 * 1280 / 480.0 - 720) / 2, 0.01);
 }
 
 TEST(GameEntry, LifecycleReachesTheApplicationAndANewContextKeepsTheScene) {

@@ -79,6 +79,12 @@ TEST(ReplayParse, RefusesBadLinesNamingLineAndProblem) {
         {"quit 1", "quit"},
         {"screenshot", "screenshot FILE"},
         {"screenshot   # no file", "screenshot FILE"},
+        {"close now", "close"},
+        {"key", "key NAME"},
+        {"key alt+F4 ctrl+q", "key NAME"},
+        {"key alt-F4!", "key NAME"},
+        {"hold 1 2", "hold X Y SECONDS"},
+        {"hold 1 2 -3", "seconds"},
         // Finite as a double but not as a float, or so far off that the scene's sums overflow.
         {"tap 1e308 1", "\"1e308\" is not a number"},
         {"move 1 -1e39", "not a number"},
@@ -104,8 +110,8 @@ TEST(ReplayParse, RefusesBadLinesNamingLineAndProblem) {
     }
 }
 
-// The expanded steps of a whole script are bounded, whatever its size: the line that passes the
-// budget is named. A word the size of the file is quoted cut short.
+// The expanded steps and the screenshots of a whole script are bounded, whatever its size: the
+// line that passes the budget is named. A word the size of the file is quoted cut short.
 TEST(ReplayParse, RefusesScriptsBeyondTheStepBudgetNamingTheLine) {
     std::string fits;
     for (int i = 0; i < 99; ++i) fits += "drag 0 0 1 1 0 10000\n";   // 99 * 10002 steps
@@ -113,6 +119,10 @@ TEST(ReplayParse, RefusesScriptsBeyondTheStepBudgetNamingTheLine) {
     auto over = parseReplay(fits + "wait 1\ndrag 0 0 1 1 0 10000\n");
     EXPECT_EQ(over.errorLine, 101);
     EXPECT_NE(over.error.find("more than 1000000 steps"), std::string::npos) << over.error;
+    std::string shots;
+    for (int i = 0; i < 1000; ++i) shots += "screenshot s.png\n";
+    EXPECT_TRUE(parseReplay(shots).ok());
+    EXPECT_EQ(parseReplay(shots + "screenshot one too many.png\n").errorLine, 1001);
     auto word = parseReplay(std::string(1 << 20, 'x') + " 1 2\n");
     EXPECT_LT(word.error.size(), 300u);
     EXPECT_NE(word.error.find("(1048576 bytes)"), std::string::npos);
@@ -157,6 +167,27 @@ TEST(ReplayPlayer, SpreadsDragsOverTimeAndStopsAtQuit) {
         EXPECT_FLOAT_EQ(seen[i].x, expected[i].x) << i;
     }
     EXPECT_TRUE(player.finished(1.25));
+}
+
+// A hold is a down and, its seconds later, an up at the same point; keys keep their names.
+TEST(ReplayPlayer, HoldsKeysAndCloseRequests) {
+    auto p = parseReplay("hold 10 750 0.5\nkey Alt+F4\nclose\nkey shift+x\n");
+    ASSERT_TRUE(p.ok()) << p.error;
+    ReplayPlayer player(p.commands);
+    std::vector<std::pair<double, std::string>> seen;
+    for (int frame = 0; frame <= 60; ++frame)
+        player.advance(frame / 60.0, [&](const ReplayStep& s) {
+            using K = ReplayStep::Kind;
+            seen.emplace_back(frame / 60.0, s.kind == K::Down ? "down" : s.kind == K::Up ? "up"
+                                            : s.kind == K::Close ? "close" : s.kind == K::Key ? "key " + s.file : "?");
+        });
+    const std::vector<std::pair<double, std::string>> expected = {
+        {0, "down"}, {0.5, "up"}, {0.5, "key Alt+F4"}, {0.5, "close"}, {0.5, "key shift+x"}};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_NEAR(seen[i].first, expected[i].first, 1e-9) << i;
+        EXPECT_EQ(seen[i].second, expected[i].second) << i;
+    }
 }
 
 // Two fingers: both down, each move of both, both up; each finger its own number.

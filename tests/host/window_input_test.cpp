@@ -25,6 +25,8 @@ struct Recorded : desktop::InputSink {
     void toggleFullscreen() override { calls.push_back("fullscreen"); }
     void deviceReset() override { calls.push_back("reset"); }
     void quit() override { calls.push_back("quit"); }
+    void key(desktop::HostKey k) override { calls.push_back("key " + std::to_string(int(k))); }
+    void audioDeviceAdded() override { calls.push_back("audio device"); }
 };
 
 SDL_Event button(Uint32 type, int x, int y, Uint32 which = 0, Uint8 b = SDL_BUTTON_LEFT) {
@@ -53,10 +55,11 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID dev
     e.tfinger.y = y;
     return e;
 }
-SDL_Event key(SDL_Keycode k, bool repeat = false) {
+SDL_Event key(SDL_Keycode k, bool repeat = false, Uint16 mod = 0) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat;
     return e;
 }
@@ -114,6 +117,23 @@ TEST(WindowInput, KeysAndWindowEvents) {
     const std::vector<std::string> expected = {"back", "back", "back", "fullscreen", "background",
                                                "foreground", "resized", "reset", "quit"};
     EXPECT_EQ(sink.calls, expected);
+}
+
+// The chords the child lock cares about arrive as keys once the keyboard is grabbed; the same
+// letters without their modifiers are nothing. A plugged-in output device is told, a microphone not.
+TEST(WindowInput, ChordsAndAudioDevices) {
+    Recorded sink;
+    desktop::WindowInput input(sink);
+    SDL_Event output{}, capture{};
+    output.type = capture.type = SDL_AUDIODEVICEADDED;
+    capture.adevice.iscapture = 1;
+    using K = desktop::HostKey;
+    for (const SDL_Event& e : {key(SDLK_F4, false, KMOD_LALT), key(SDLK_F4), key(SDLK_q, false, KMOD_RCTRL), key(SDLK_q),
+                               key(SDLK_p, false, KMOD_LCTRL | KMOD_LALT), key(SDLK_p, false, KMOD_LCTRL),
+                               key(SDLK_LGUI), key(SDLK_q, true, KMOD_LCTRL), output, capture})
+        input.handle(e);
+    auto k = [](K key) { return "key " + std::to_string(int(key)); };
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{k(K::AltF4), k(K::CtrlQ), k(K::Parents), k(K::Super), "audio device"}));
 }
 
 }  // namespace

@@ -96,10 +96,10 @@ TEST(AppWindow, TheLogicalWindowIs480By320OnEveryFrame) {
         o.frameHeight = f.h;
         rig::Game g(o);
         EXPECT_EQ(g.director().windowSize(), engine::Size(480, 320)) << f.w << "x" << f.h;
-        // Covered by the larger ratio, centred: nothing letter-boxed.
+        // The game's rectangle covered by the larger ratio, centred.
         const engine::Viewport& v = g.director().viewport();
-        EXPECT_GE(480 * v.scale, f.w - 0.5f);
-        EXPECT_GE(320 * v.scale, f.h - 0.5f);
+        EXPECT_GE(480 * v.scale, v.contentWidth - 0.5f);
+        EXPECT_GE(320 * v.scale, v.contentHeight - 0.5f);
         const engine::Vec2 centre = g.director().viewToWindow({f.w / 2.0f, f.h / 2.0f});
         EXPECT_NEAR(centre.x, 240, 0.5);
         EXPECT_NEAR(centre.y, 160, 0.5);

@@ -5,16 +5,19 @@
 //   node browser.mjs replay FILE   the script by touch; its "#>" lines hold; the trace equals the
 //                                  desktop host's (events and times; host log lines aside); each
 //                                  screenshot matches the desktop's within a tolerance
-//   node browser.mjs lifecycle     page hidden and shown is background and foreground
+//                                  (tests/web/replays/lifecycle.replay: the page hidden for
+//                                  real and shown again is background and foreground)
 //   node browser.mjs context       a lost WebGL context is restored and the game draws again
 //   node browser.mjs audio         audio starts on the first touch, not before
+//   node browser.mjs offline       the title starts with all its pictures; a second visit
+//                                  without network plays; no request to another origin
 //   node browser.mjs monkey [SEED] random touches, drags, back keys and hides for a while
 // Options: --site DIR (build-web/site), --desktop EXE, --out DIR, --checker check_replay.py
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import puppeteer from 'puppeteer-core';
+import {HEIGHT, WIDTH, launch, openGame, playReplay, screenshotCanvas, setHidden, touch} from './driver.mjs';
 import {serve} from '../../host/web/serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -29,7 +32,6 @@ const checker = opt('checker', path.join(root, 'tests/replays/check_replay.py'))
 const out = path.resolve(opt('out', fs.mkdtempSync(path.join(root, 'build-web', 'browser-'))));
 fs.mkdirSync(out, {recursive: true});
 
-const WIDTH = 960, HEIGHT = 640;              // the desktop host's default frame
 // Screens may differ where edges are smoothed: a pixel counts as different past this channel
 // distance from every pixel around it, and a screenshot fails when more than this share of its
 // pixels differ.
@@ -39,48 +41,6 @@ const HOST_LOG = /^(render|audio|fonts|web|assets|settings): /;
 
 let failures = 0;
 function fail(message) { failures++; console.log('FAIL ' + message); }
-
-async function launch() {
-  return puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: 'new',
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
-           '--autoplay-policy=document-user-activation-required', '--disable-background-timer-throttling',
-           '--disable-renderer-backgrounding', `--window-size=${WIDTH},${HEIGHT}`],
-  });
-}
-
-async function openGame(browser, base, query) {
-  const page = await browser.newPage();
-  await page.setViewport({width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, hasTouch: true});
-  const errors = [];
-  page.on('pageerror', e => errors.push(e.message));
-  await page.goto(base + query);
-  await page.waitForFunction('window.lh && (window.lh.ready || window.lh.failed)', {timeout: 60000});
-  const failed = await page.evaluate(() => window.lh.failed);
-  if (failed) throw new Error('the page did not start: ' + failed);
-  const cdp = await page.createCDPSession();
-  return {page, cdp, errors};
-}
-
-// A finger at frame pixels (x, y), through the page's own mapping to CSS pixels.
-async function touch(g, type, finger, x, y) {
-  const [cx, cy] = await g.page.evaluate((x, y) => window.lh.toClient(x, y), x, y);
-  const points = type === 'touchEnd' || type === 'touchCancel' ? [] : [{x: cx, y: cy, id: finger}];
-  await g.cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
-}
-
-async function setHidden(g, hidden) {
-  await g.page.evaluate(h => {
-    Object.defineProperty(document, 'hidden', {value: h, configurable: true});
-    Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-}
-
-async function screenshotCanvas(g, file) {
-  await g.page.screenshot({path: file, clip: {x: 0, y: 0, width: WIDTH, height: HEIGHT}});
-}
 
 // Share of pixels further apart than the tolerance, both pictures decoded in the page.
 async function difference(g, a, b) {
@@ -152,24 +112,7 @@ async function replay(base, file) {
     const g = await openGame(browser, base, '?replay=1');
     const err = await g.page.evaluate(t => window.lh.replayLoad(t), fs.readFileSync(file, 'utf8'));
     if (err) { fail(`${name}: ${err}`); return; }
-    const shots = [];
-    let down = false;
-    for (;;) {
-      const next = await g.page.evaluate(() => window.lh.replayNext());
-      if (next === 'done') break;
-      let quit = false;
-      for (const s of JSON.parse(next)) {
-        if (s.kind === 'down') { await touch(g, down ? 'touchMove' : 'touchStart', 0, s.x, s.y); down = true; }
-        else if (s.kind === 'move') { if (down) await touch(g, 'touchMove', 0, s.x, s.y); }
-        else if (s.kind === 'up') { if (down) await touch(g, 'touchEnd', 0, s.x, s.y); down = false; }
-        else if (s.kind === 'back') await g.page.keyboard.press('Escape');
-        else if (s.kind === 'background') await setHidden(g, true);
-        else if (s.kind === 'foreground') await setHidden(g, false);
-        else if (s.kind === 'screenshot') { await screenshotCanvas(g, path.join(webDir, s.file)); shots.push(s.file); }
-        else if (s.kind === 'quit') quit = true;
-      }
-      if (quit) break;
-    }
+    const shots = await playReplay(g, webDir);
     const webTrace = (await g.page.evaluate(() => window.lh.trace)).join('\n') + '\n';
     fs.writeFileSync(path.join(webDir, 'trace.jsonl'), webTrace);
     if (g.errors.length) fail(`${name}: page errors: ${g.errors.join('; ')}`);
@@ -202,12 +145,191 @@ async function replay(base, file) {
   }
 }
 
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+async function frames(g, n) { await g.page.evaluate(n => { for (let i = 0; i < n; i++) window.lh.frame(1 / 60); }, n); }
+function scenesOf(trace) { return trace.filter(l => l.includes('"scene.replace"')).map(l => JSON.parse(l).scene); }
+
+// ---- A lost WebGL context --------------------------------------------------------------------
+// Two loads stepped by hand to the same moment, one losing its context half way: the pictures
+// must be the same (every texture remade) and the scene must not have been rebuilt.
+async function context(base) {
+  const browser = await launch();
+  try {
+    const a = await openGame(browser, base, '?replay=1');
+    await frames(a, 120);
+    await screenshotCanvas(a, path.join(out, 'context_kept.png'));
+    const b = await openGame(browser, base, '?replay=1');
+    await frames(b, 60);
+    await b.page.evaluate(() => {
+      window.lhLose = document.getElementById('game').getContext('webgl2') ? document.getElementById('game').getContext('webgl2').getExtension('WEBGL_lose_context')
+                                                                            : document.getElementById('game').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.lhLose.loseContext();
+    });
+    await b.page.waitForFunction(() => window.lh.logs.includes('web: WebGL context lost'), {timeout: 10000});
+    const before = scenesOf(await b.page.evaluate(() => window.lh.trace)).length;
+    await b.page.evaluate(() => window.lhLose.restoreContext());
+    await b.page.waitForFunction(() => window.lh.logs.some(l => l.startsWith('web: WebGL context')
+                                                            && !l.endsWith('lost')), {timeout: 10000});
+    const logs = await b.page.evaluate(() => window.lh.logs);
+    if (!logs.includes('web: WebGL context restored')) fail('context: not restored: ' + logs.slice(-3).join(' | '));
+    await frames(b, 60);
+    await screenshotCanvas(b, path.join(out, 'context_restored.png'));
+    const after = scenesOf(await b.page.evaluate(() => window.lh.trace)).length;
+    if (after !== before) fail(`context: the scene was rebuilt (${after - before} scene changes)`);
+    const d = await difference(b, path.join(out, 'context_kept.png'), path.join(out, 'context_restored.png'));
+    if (d.share > SHARE_TOLERANCE) fail(`context: after the restore ${(100 * d.share).toFixed(2)}% of pixels differ`);
+    for (const g of [a, b]) if (g.errors.length) fail('context: page errors: ' + g.errors.join('; '));
+    console.log(`context: restored, ${(100 * d.share).toFixed(2)}% of pixels apart`);
+  } finally {
+    await browser.close();
+  }
+}
+
+// ---- Offline and install ---------------------------------------------------------------------
+// The first visit installs the service worker and its cache; with the network gone a reload
+// still starts the game. No request leaves the page's origin; the manifest makes it installable.
+async function offline(base) {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, hasTouch: true});
+    const foreign = [];
+    page.on('request', r => { if (!r.url().startsWith(base) && !r.url().startsWith('data:')) foreign.push(r.url()); });
+    await page.goto(base);
+    await page.waitForFunction('window.lh && window.lh.ready', {timeout: 60000});
+    // The title starts before the rest has loaded: none of its pictures may be missing then.
+    const missing = (await page.evaluate(() => window.lh.logs)).filter(l => /cannot (load|read)/.test(l));
+    if (missing.length) fail('offline: the title started without ' + missing.join(' | '));
+    const cached = await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      for (let i = 0; i < 200 && !(reg.active && reg.active.state === 'activated'); i++) await new Promise(r => setTimeout(r, 100));
+      const keys = await caches.keys();
+      const c = keys.length ? await caches.open(keys[0]) : null;
+      return {keys, count: c ? (await c.keys()).length : 0};
+    });
+    if (cached.keys.length !== 1 || cached.count < 800) fail(`offline: cache ${JSON.stringify(cached)}`);
+    const manifest = await page.evaluate(async () => {
+      const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      const icons = await Promise.all(m.icons.map(async i => (await fetch(i.src)).ok));
+      return {display: m.display, orientation: m.orientation, theme: m.theme_color, icons};
+    });
+    if (manifest.display !== 'fullscreen' || manifest.orientation !== 'landscape' || !manifest.theme ||
+        manifest.icons.length < 2 || manifest.icons.some(ok => !ok))
+      fail('offline: manifest ' + JSON.stringify(manifest));
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForFunction('window.lh && (window.lh.ready || window.lh.failed)', {timeout: 60000});
+    const failed = await page.evaluate(() => window.lh.failed);
+    if (failed) fail('offline: the reload without network did not start: ' + failed);
+    if (foreign.length) fail('offline: requests to other origins: ' + foreign.slice(0, 3).join(' '));
+    console.log(`offline: ${cached.count} files cached, started again without the network`);
+  } finally {
+    await browser.close();
+  }
+}
+
+// ---- Audio unlock ----------------------------------------------------------------------------
+// No audio before a gesture (the browser's rule, enforced by the launch flag); the first touch
+// starts the context and the title's music.
+async function audio(base) {
+  const browser = await launch();
+  try {
+    const g = await openGame(browser, base, '');
+    await sleep(500);
+    const before = await g.page.evaluate(() => [window.lh.audioState(), window.lh.audioSources()]);
+    if (before[0] !== 0 || before[1] !== 0) fail(`audio: sound before any touch (state ${before})`);
+    // A touch where no button is: the top left corner of the title.
+    const fingers = new Map();
+    await touch(g, fingers, 'touchStart', 0, 20, 20);
+    await touch(g, fingers, 'touchEnd', 0, 20, 20);
+    try {
+      await g.page.waitForFunction(() => window.lh.audioState() === 2 && window.lh.audioSources() > 0, {timeout: 10000});
+    } catch (e) {
+      fail('audio: no music after the first touch (state ' + await g.page.evaluate(() => [window.lh.audioState(), window.lh.audioSources()]) + ')');
+    }
+    if (g.errors.length) fail('audio: page errors: ' + g.errors.join('; '));
+    console.log('audio: unlocked on the first touch');
+  } finally {
+    await browser.close();
+  }
+}
+
+// ---- Monkey ----------------------------------------------------------------------------------
+// Seeded random taps, drags, two-finger touches, back keys and hides on the running page (its
+// own clock) for a while; no page error, no soft assertion, more than one screen seen, and the
+// game still running at the end.
+async function monkey(base, seed, seconds) {
+  let state = seed >>> 0 || 1;
+  const rand = () => { state ^= state << 13; state >>>= 0; state ^= state >>> 17; state ^= state << 5; state >>>= 0; return state / 4294967296; };
+  const browser = await launch();
+  try {
+    const g = await openGame(browser, base, '?mute=1');
+    const fingers = new Map();
+    const end = Date.now() + seconds * 1000;
+    // Half the taps land near the ways onward (play, next page, the page's picture, back), in
+    // reference units, so the run leaves the title; the rest anywhere.
+    const ways = [[512, 230], [920, 384], [512, 384], [60, 700], [100, 60]];
+    const at = () => {
+      if (rand() < 0.5) {
+        const [x, y] = ways[Math.floor(rand() * ways.length)];
+        return [(x + (rand() - 0.5) * 60) * WIDTH / 1024, HEIGHT - (y + (rand() - 0.5) * 60) * HEIGHT / 768];
+      }
+      return [rand() * WIDTH, rand() * HEIGHT];
+    };
+    let events = 0;
+    while (Date.now() < end) {
+      const r = rand();
+      if (r < 0.55) {
+        const [x, y] = at();
+        await touch(g, fingers, 'touchStart', 0, x, y);
+        await touch(g, fingers, 'touchEnd', 0, x, y);
+      } else if (r < 0.8) {
+        let [x, y] = at();
+        await touch(g, fingers, 'touchStart', 0, x, y);
+        for (let i = 0; i < 8; i++) { x += (rand() - 0.5) * 80; y += (rand() - 0.5) * 80; await touch(g, fingers, 'touchMove', 0, x, y); await sleep(16); }
+        await touch(g, fingers, 'touchEnd', 0, x, y);
+      } else if (r < 0.88) {
+        const [x, y] = at(), [u, v] = at();
+        await touch(g, fingers, 'touchStart', 0, x, y);
+        await touch(g, fingers, 'touchStart', 1, u, v);
+        await touch(g, fingers, 'touchEnd', 1, u, v);
+        await touch(g, fingers, 'touchEnd', 0, x, y);
+      } else if (r < 0.92) {
+        await g.page.keyboard.press('Escape');
+      } else {
+        await setHidden(g, true);
+        await sleep(100);
+        await setHidden(g, false);
+      }
+      events++;
+      await sleep(rand() * 250);
+    }
+    const clock = await g.page.evaluate(() => window.lh.clock());
+    await sleep(300);
+    const later = await g.page.evaluate(() => window.lh.clock());
+    const logs = await g.page.evaluate(() => window.lh.logs);
+    const scenes = new Set(scenesOf(await g.page.evaluate(() => window.lh.trace)));
+    if (g.errors.length) fail('monkey: page errors: ' + g.errors.join('; '));
+    const asserts = logs.filter(l => l.startsWith('assert:'));
+    if (asserts.length) fail('monkey: soft assertions: ' + asserts.slice(0, 3).join(' | '));
+    if (scenes.size < 2) fail('monkey: stayed on one screen: ' + [...scenes].join(', '));
+    if (!(later > clock)) fail('monkey: the game stopped running');
+    console.log(`monkey: seed ${seed}, ${events} gestures, screens ${[...scenes].join(' ')}`);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) { console.log(`no site at ${site}`); return 4; }
   const server = await serve(site);
   const base = `http://127.0.0.1:${server.address().port}/`;
   try {
     if (suite === 'replay') await replay(base, positional[1]);
+    else if (suite === 'context') await context(base);
+    else if (suite === 'audio') await audio(base);
+    else if (suite === 'offline') await offline(base);
+    else if (suite === 'monkey') await monkey(base, Number(positional[1] || 1), Number(opt('seconds', 20)));
     else { console.log('unknown suite ' + suite); return 1; }
   } finally {
     server.close();

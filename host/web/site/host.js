@@ -11,7 +11,8 @@
   const fill = loading.querySelector('.fill');
   const why = loading.querySelector('.why');
   const trace = [];                                 // every trace line, for the test runner
-  const logs = [];
+  const logs = [];                                  // every log line, the game's and the page's
+  function say(line) { logs.push(line); console.log(line); }
 
   // ---- Settings: the same keys as the desktop's settings file -----------------------------
   const SETTING_KEYS = ['IsSeTLanguageManually', 'LanguageTag'];
@@ -35,38 +36,44 @@
     onRuntimeInitialized: () => runtimeReady(),
     print: t => console.log(t),
     printErr: t => console.log(t),
-    onLog: line => { logs.push(line); console.log(line); },
+    onLog: line => say(line),
     onTrace: json => { trace.push(json); sceneChanged(json); },
     locateFile: f => f,
   };
 
   // ---- Loading: every picture and particle list into the module's file system ---------------
-  // files.json lists them in load order (the title's pictures first) with their sizes; sounds
-  // are fetched by Web Audio when first played. The bar shows bytes arrived of bytes wanted.
-  async function loadFiles() {
-    const list = await (await fetch('files.json')).json();
-    const total = list.files.reduce((n, f) => n + f.size, 0) + list.wasmSize;
-    let got = 0;
-    const show = () => {
-      const pct = Math.min(100, Math.round(100 * got / Math.max(1, total)));
-      fill.style.width = pct + '%';
-      loading.setAttribute('aria-valuenow', String(pct));
-    };
-    window.lhProgress = n => { got += n; show(); };
-    const out = [];
+  // files.json lists them with their sizes, the title's own first: once those (and the module)
+  // are in, the title starts, and the rest follows while it plays. Touches and keys wait for
+  // the rest, so no room can open before its pictures are there. Sounds are fetched by Web
+  // Audio when first played. The bar shows bytes arrived of bytes wanted.
+  let list = null, got = 0, total = 1, allLoaded = false;
+  function showProgress() {
+    const pct = Math.min(100, Math.round(100 * got / Math.max(1, total)));
+    fill.style.width = pct + '%';
+    loading.setAttribute('aria-valuenow', String(pct));
+  }
+  async function fetchFiles(files, into) {
     let next = 0;
     async function worker() {
-      while (next < list.files.length) {
-        const f = list.files[next++];
+      while (next < files.length) {
+        const f = files[next++];
         const r = await fetch('assets/' + encodeURIComponent(f.name));
         if (!r.ok) throw new Error(f.name + ': HTTP ' + r.status);
         const bytes = new Uint8Array(await r.arrayBuffer());
-        got += bytes.length; show();
-        out.push([f.name, bytes]);
+        got += bytes.length;
+        showProgress();
+        into(f.name, bytes);
       }
     }
     await Promise.all([0, 1, 2, 3, 4, 5].map(worker));
-    return out;
+  }
+  async function fetchModule() {
+    // The module's own bytes count on the bar too; the browser keeps them for the script.
+    const r = await fetch('little-hooves.wasm');
+    const bytes = await r.arrayBuffer();
+    got += bytes.byteLength;
+    showProgress();
+    Module.wasmBinary = bytes;
   }
 
   function loadScript(src) {
@@ -112,8 +119,9 @@
     return e => {
       e.preventDefault();
       if (!started) return;
+      if (phase === 0) firstGesture();
+      if (!allLoaded) return;                      // the rooms' pictures are still on their way
       if (phase === 0) {
-        firstGesture();
         if (e.pointerType === 'mouse' && e.button !== 0) return;
         try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
       } else if (!fingers.has(e.pointerId)) {
@@ -138,7 +146,7 @@
     if (e.key === 'Escape' || e.key === 'Backspace' || e.key === 'GoBack' || e.key === 'BrowserBack') {
       e.preventDefault();
       firstGesture();
-      Module._lh_back();
+      if (allLoaded) Module._lh_back();
     }
   });
 
@@ -148,7 +156,7 @@
     if (gestured) return;
     gestured = true;
     const audio = Module._lh_web_audio_unlock();
-    console.log('web: audio ' + ['silent', 'waiting', 'running'][audio]);
+    say('web: audio ' + ['silent', 'waiting', 'running'][audio]);
     if (replayMode) return;
     const el = document.documentElement;
     const full = el.requestFullscreen ? el.requestFullscreen({navigationUI: 'hide'}) : null;
@@ -202,11 +210,11 @@
 
   // ---- A lost WebGL context: stop drawing, and when it is back remake every texture ----------
   let lost = false;
-  canvas.addEventListener('webglcontextlost', e => { e.preventDefault(); lost = true; console.log('web: WebGL context lost'); });
+  canvas.addEventListener('webglcontextlost', e => { e.preventDefault(); lost = true; say('web: WebGL context lost'); });
   canvas.addEventListener('webglcontextrestored', () => {
     lost = false;
     const ok = Module._lh_context_restored();
-    console.log(ok ? 'web: WebGL context restored' : 'web: WebGL context could not be restored');
+    say(ok ? 'web: WebGL context restored' : 'web: WebGL context could not be restored');
   });
 
   // ---- The frame loop -----------------------------------------------------------------------
@@ -221,13 +229,17 @@
 
   async function main() {
     try {
-      const files = loadFiles();
-      const code = loadScript('little-hooves.js');
-      const got = await files;
-      await code;
+      list = await (await fetch('files.json')).json();
+      total = list.files.reduce((n, f) => n + f.size, 0) + list.wasmSize;
+      const early = [];
+      await Promise.all([fetchModule(), fetchFiles(list.files.slice(0, list.first), (n, b) => early.push([n, b]))]);
+      await loadScript('little-hooves.js');
       await ready;
       Module.FS.mkdir('/assets');
-      for (const [name, bytes] of got) Module.FS.writeFile('/assets/' + name, bytes);
+      for (const [name, bytes] of early) Module.FS.writeFile('/assets/' + name, bytes);
+      const rest = fetchFiles(list.files.slice(list.first), (n, b) => Module.FS.writeFile('/assets/' + n, b));
+      // A replay must see what a desktop run sees from its first frame: everything.
+      if (replayMode) await rest;
       fitCanvas();
       const [w, h] = [canvas.width, canvas.height];
       const settings = Module.stringToNewUTF8(settingsText());
@@ -237,12 +249,18 @@
       Module._free(lang);
       if (!ok) throw new Error('this browser has no WebGL');
       started = true;
-      loading.classList.add('gone');
-      window.lh.ready = true;
+      window.lh.firstFrameMs = performance.now();
+      loading.classList.add('behind');
       if (!replayMode) requestAnimationFrame(frame);
+      await rest;
+      allLoaded = true;
+      loading.classList.add('gone');
+      window.lh.loadedMs = performance.now();
+      window.lh.ready = true;
     } catch (e) {
+      loading.classList.remove('behind');
       why.textContent = 'Cannot start: ' + e.message;
-      console.log('web: cannot start (' + e.message + ')');
+      say('web: cannot start (' + e.message + ')');
       window.lh.failed = e.message;
     }
   }
@@ -259,10 +277,15 @@
     },
     frame: dt => Module._lh_frame(dt),
     setFrameDrawing: on => Module._lh_set_frame_drawing(on ? 1 : 0),
-    audioState: () => { try { return Module.ccall('lh_web_audio_state', 'number', [], []); } catch (e) { return -1; } },
+    audioState: () => Module._lh_web_audio_state(),
+    audioSources: () => Module._lh_web_audio_sources(),
+    clock: () => Module._lh_clock(),
+    measure: on => Module._lh_measure(on ? 1 : 0),
+    timings: () => JSON.parse(Module.UTF8ToString(Module._lh_timings())),
+    heapBytes: () => Module.HEAP8.buffer.byteLength,
   };
 
   if ('serviceWorker' in navigator && !replayMode && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch(e => console.log('web: no offline copy (' + e.message + ')'));
+    navigator.serviceWorker.register('sw.js').catch(e => say('web: no offline copy (' + e.message + ')'));
   main();
 })();

@@ -9,6 +9,8 @@
 #include <deque>
 #include <limits>
 
+#include "engine/files.h"
+
 namespace engine {
 
 namespace {
@@ -54,6 +56,8 @@ void NullRenderer::releaseTexture(Texture* texture) {
 // ---- Effect lengths ---------------------------------------------------------------------------
 
 double oggSeconds(const std::string& path) {
+    // Opened by name below: a FIFO would block it for good.
+    if (!checkReadableFile(path, kMaxSoundFileBytes).empty()) return 0;
     OggVorbis_File file;
     if (ov_fopen(path.c_str(), &file) != 0) return 0;
     const double seconds = ov_time_total(&file, -1);

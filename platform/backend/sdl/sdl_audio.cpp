@@ -54,33 +54,57 @@ public:
             return;
         }
         std::string reason;
-        QuietStderr quiet;   // some drivers print their failures themselves
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            reason = SDL_GetError();
-        } else {
-            Mix_Init(MIX_INIT_OGG);
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-                reason = Mix_GetError();
-                Mix_Quit();
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            } else {
-                device_ = true;
-                Mix_AllocateChannels(32);
-            }
+        if (!openDevice(reason))
+            engine::log("audio: no device, running silent (%s)", reason.empty() ? "unknown" : reason.c_str());
+    }
+
+    // A device that appeared later (plugged in): open it and pick up what the game left playing.
+    bool openLater() {
+        if (device_ || options_.mute) return device_;
+        std::string reason;
+        if (!openDevice(reason)) {
+            engine::log("audio: a device appeared but cannot be opened, still silent (%s)",
+                        reason.empty() ? "unknown" : reason.c_str());
+            return false;
         }
-        quiet.restore();
-        if (!device_) engine::log("audio: no device, running silent (%s)", reason.empty() ? "unknown" : reason.c_str());
+        engine::log("audio: device opened");
+        if (musicState_ != Stopped && !musicFile_.empty()) {
+            State was = musicState_;
+            playMusic(musicFile_, musicLoop_);
+            if (was == Paused) pauseMusic();
+        }
+        applyMusicVolume();
+        applyEffectVolumes();
+        return true;
+    }
+
+    void setMaster(float level) {
+        master_ = std::clamp(level, 0.0f, 1.0f);
+        applyMusicVolume();
+        applyEffectVolumes();
+    }
+
+    void playHostSound(const std::string& file) {
+        if (!device_) {
+            checkSilently(file, true);
+            return;
+        }
+        if (Mix_Chunk* chunk = chunkFor(file)) {
+            Mix_Volume(kHostChannel, toMixer(master_));
+            Mix_PlayChannel(kHostChannel, chunk, 0);
+        }
     }
 
     ~MixerAudio() override {
-        if (!device_) return;
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(music_);
-        for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (device_) {
+            Mix_HaltChannel(-1);
+            Mix_HaltMusic();
+            if (music_) Mix_FreeMusic(music_);
+            for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+            Mix_CloseAudio();
+            Mix_Quit();
+        }
+        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     // ---- Music ---------------------------------------------------------------------------
@@ -159,7 +183,7 @@ public:
             // Every channel busy: the effect is dropped, as a phone would.
             return id;
         }
-        Mix_Volume(channel, toMixer(effectsVolume_));
+        Mix_Volume(channel, toMixer(effectsVolume_ * master_));
         channels_[channel] = id;
         return id;
     }
@@ -176,24 +200,59 @@ public:
             if (owner == id) return Mix_Playing(channel) != 0;
         return false;
     }
+    // The game's channels only: the host's own sound is not the game's to stop.
     void stopAllEffects() override {
         timeline_.clear();
-        if (device_) Mix_HaltChannel(-1);
+        forGameChannels(Mix_HaltChannel);
     }
-    void pauseAllEffects() override { if (device_) Mix_Pause(-1); }
-    void resumeAllEffects() override { if (device_) Mix_Resume(-1); }
+    void pauseAllEffects() override { forGameChannels(Mix_Pause); }
+    void resumeAllEffects() override { forGameChannels(Mix_Resume); }
 
     void setEffectsVolume(float volume) override {
         effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
-        if (device_) Mix_Volume(-1, toMixer(effectsVolume_));
+        applyEffectVolumes();
     }
     float effectsVolume() const override { return effectsVolume_; }
 
 private:
     enum State { Stopped, Playing, Paused };
 
+    static constexpr int kChannels = 32;
+    static constexpr int kHostChannel = 0;   // reserved: the game's effects never land on it
+
+    bool openDevice(std::string& reason) {
+        QuietStderr quiet;   // some drivers print their failures themselves
+        // The subsystem stays up without a device so that a device plugged in later is announced.
+        if (!subsystem_) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                reason = SDL_GetError();
+                return false;
+            }
+            subsystem_ = true;
+        }
+        Mix_Init(MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            reason = Mix_GetError();
+            Mix_Quit();
+            return false;
+        }
+        device_ = true;
+        Mix_AllocateChannels(kChannels);
+        Mix_ReserveChannels(1);
+        return true;
+    }
+
+    template <typename F> void forGameChannels(F f) {
+        if (!device_) return;
+        for (int c = kHostChannel + 1; c < kChannels; ++c) f(c);
+    }
+
     static int toMixer(float v) { return int(std::lround(v * MIX_MAX_VOLUME)); }
-    void applyMusicVolume() { if (device_) Mix_VolumeMusic(toMixer(musicVolume_)); }
+    void applyMusicVolume() { if (device_) Mix_VolumeMusic(toMixer(musicVolume_ * master_)); }
+    void applyEffectVolumes() {
+        forGameChannels([this](int c) { Mix_Volume(c, toMixer(effectsVolume_ * master_)); });
+        if (device_) Mix_Volume(kHostChannel, toMixer(master_));
+    }
 
     std::string pathFor(const std::string& file) const {
         if (file.empty() || file[0] == '/' || options_.assetDir.empty()) return file;
@@ -249,6 +308,8 @@ private:
 
     AudioOptions options_;
     bool device_ = false;
+    bool subsystem_ = false;
+    float master_ = 1;                 // the host's cap (and fade) under the game's volumes
     Mix_Music* music_ = nullptr;
     std::string musicFile_;
     bool musicLoop_ = false;
@@ -267,6 +328,19 @@ private:
 
 std::shared_ptr<engine::Audio> makeMixerAudio(AudioOptions options) {
     return std::make_shared<MixerAudio>(std::move(options));
+}
+
+void setMasterVolume(engine::Audio& mixer, float level) {
+    if (auto* m = dynamic_cast<MixerAudio*>(&mixer)) m->setMaster(level);
+}
+
+void playHostSound(engine::Audio& mixer, const std::string& file) {
+    if (auto* m = dynamic_cast<MixerAudio*>(&mixer)) m->playHostSound(file);
+}
+
+bool openAudioDeviceLater(engine::Audio& mixer) {
+    auto* m = dynamic_cast<MixerAudio*>(&mixer);
+    return m && m->openLater();
 }
 
 }  // namespace sdl

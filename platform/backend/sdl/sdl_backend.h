@@ -35,11 +35,20 @@ struct AudioOptions {
     bool mute = false;           // no device is opened; the state is still kept
     // Seconds on the caller's clock: without a device an effect counts as playing for its
     // file's length on it (a headless run's simulated time). None: only loops count.
-    std::function<double()> clock;
+    std::function<double()> clock = nullptr;
 };
 // SDL_mixer for ogg music and effects. Without an audio device it keeps the state, plays
 // nothing and logs "audio: no device, running silent (REASON)" once.
 std::shared_ptr<engine::Audio> makeMixerAudio(AudioOptions options);
+// The host's master level (0..1) under the game's volumes: the mixer plays the game's volume
+// times this level, while the volumes the game set and reads back stay exactly as it set them.
+void setMasterVolume(engine::Audio& mixer, float level);
+// Plays a file once on a channel of the host's own, which the game's pause, resume and stop of
+// its effects do not reach; at the master level.
+void playHostSound(engine::Audio& mixer, const std::string& file);
+// For a mixer that started silent for want of a device: opens the device now (one was plugged
+// in) and carries on the music the game had playing. False, with one log line, if it cannot.
+bool openAudioDeviceLater(engine::Audio& mixer);
 
 // ---- Fonts -----------------------------------------------------------------------------------
 // SDL_ttf with the family looked up through fontconfig ("Arial" finds Liberation Sans).

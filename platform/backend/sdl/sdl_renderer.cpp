@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/fit.h"
 #include "engine/log.h"
 #include "sdl_backend.h"
 
@@ -79,15 +80,28 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
     void beginFrame(const engine::Viewport& vp, engine::Color4 clear) override {
         drawCalls_ = 0;
         targets_.clear();
+        // The game is drawn into a picture of its own rectangle; the border is added on the
+        // way to the screen (and into a read frame).
+        fullW_ = std::max(1, vp.frameWidth);
+        fullH_ = std::max(1, vp.frameHeight);
+        content_ = {0, 0, fullW_, fullH_};
+        if (vp.contentWidth > 0 && vp.contentHeight > 0) {
+            content_.x = std::clamp(vp.contentX, 0, fullW_ - 1);
+            content_.y = std::clamp(vp.contentY, 0, fullH_ - 1);
+            content_.width = std::clamp(vp.contentWidth, 1, fullW_ - content_.x);
+            content_.height = std::clamp(vp.contentHeight, 1, fullH_ - content_.y);
+        }
+        const float ox = vp.offsetX - float(content_.x);
+        const float oy = vp.offsetY - float(fullH_ - content_.y - content_.height);
         // A skipped frame leaves the last drawn one readable.
         if (!drawFrames_) {
             skipping_ = true;
-            current_ = Mapping{nullptr, vp.scale, vp.scale, vp.offsetX, vp.offsetY, float(vp.frameHeight)};
+            current_ = Mapping{nullptr, vp.scale, vp.scale, ox, oy, float(content_.height)};
             return;
         }
         skipping_ = false;
         frameDone_ = false;
-        int w = std::max(1, vp.frameWidth), h = std::max(1, vp.frameHeight);
+        int w = content_.width, h = content_.height;
         if (!frame_ || w != frameW_ || h != frameH_) {
             if (frame_) SDL_DestroyTexture(frame_);
             frame_ = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -95,7 +109,7 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
             frameH_ = h;
             if (!frame_) engine::log("render: cannot make a %dx%d frame (%s)", w, h, SDL_GetError());
         }
-        current_ = Mapping{frame_, vp.scale, vp.scale, vp.offsetX, vp.offsetY, float(h)};
+        current_ = Mapping{frame_, vp.scale, vp.scale, ox, oy, float(h)};
         SDL_SetRenderTarget(r_, frame_);
         clearTo(clear);
     }
@@ -145,7 +159,23 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
         }
         SDL_SetRenderTarget(r_, nullptr);
         SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(r_, frame_, nullptr, nullptr);
+        const engine::FrameRect& c = content_;
+        const SDL_Rect game{c.x, c.y, c.width, c.height};
+        SDL_RenderCopy(r_, frame_, nullptr, &game);
+        if (c.width < fullW_ || c.height < fullH_) {
+            // The border: the game's edge pixels stretched outwards, dimmed.
+            SDL_SetTextureColorMod(frame_, engine::kBorderShade, engine::kBorderShade, engine::kBorderShade);
+            const int w = frameW_, h = frameH_, right = c.x + c.width, bottom = c.y + c.height;
+            const SDL_Rect strips[][2] = {
+                {{0, 0, 1, h}, {0, c.y, c.x, c.height}},
+                {{w - 1, 0, 1, h}, {right, c.y, fullW_ - right, c.height}},
+                {{0, 0, w, 1}, {c.x, 0, c.width, c.y}},
+                {{0, h - 1, w, 1}, {c.x, bottom, c.width, fullH_ - bottom}},
+            };
+            for (const auto& [src, dst] : strips)
+                if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(r_, frame_, &src, &dst);
+            SDL_SetTextureColorMod(frame_, 255, 255, 255);
+        }
         SDL_RenderPresent(r_);
     }
 
@@ -192,15 +222,19 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
         if (!frameDone_ || !frame_) return false;
         SDL_Texture* before = SDL_GetRenderTarget(r_);
         SDL_SetRenderTarget(r_, frame_);
-        out.width = frameW_;
-        out.height = frameH_;
-        out.rgba.assign(size_t(frameW_) * frameH_ * 4, 0);
-        int rc = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), frameW_ * 4);
+        // The game's picture goes into its rectangle of the whole frame, the border around it.
+        out.width = fullW_;
+        out.height = fullH_;
+        out.rgba.assign(size_t(fullW_) * fullH_ * 4, 0);
+        const engine::FrameRect& c = content_;
+        unsigned char* at = out.rgba.data() + (size_t(c.y) * fullW_ + c.x) * 4;
+        int rc = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, at, fullW_ * 4);
         SDL_SetRenderTarget(r_, before);
         if (rc != 0) {
             engine::log("render: cannot read the frame (%s)", SDL_GetError());
             return false;
         }
+        engine::fillBorder(out.rgba.data(), fullW_, fullH_, c);
         // A screen has no transparency.
         for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
         return true;
@@ -371,7 +405,9 @@ private:
     bool drawFrames_ = true, skipping_ = false;
 
     SDL_Texture* frame_ = nullptr;
-    int frameW_ = 0, frameH_ = 0;
+    int frameW_ = 0, frameH_ = 0;              // the game's picture: its rectangle's size
+    int fullW_ = 1, fullH_ = 1;                // the whole frame, border included
+    engine::FrameRect content_;
     bool frameDone_ = false;
     Mapping current_;
     std::vector<Mapping> targets_;

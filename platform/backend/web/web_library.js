@@ -84,6 +84,14 @@ mergeInto(LibraryManager.library, {
     const a = LH_AUDIO;
     return !a.ctx ? 0 : a.ctx.state === 'running' ? 2 : 1;
   },
+  // Sounds with a source playing now (for the tests of the unlock).
+  lh_audio_sources__deps: ['$LH_AUDIO'],
+  lh_audio_sources: function() {
+    const a = LH_AUDIO;
+    let n = a.music && a.music.source ? 1 : 0;
+    for (const k in a.effects) if (a.effects[k].source) n++;
+    return n;
+  },
   lh_audio_music_play__deps: ['$LH_AUDIO'],
   lh_audio_music_play: function(file, loop) {
     const a = LH_AUDIO;

@@ -159,7 +159,9 @@ std::shared_ptr<engine::Fonts> makeCanvasFonts() { return std::make_shared<Canva
 extern "C" {
 int lh_audio_unlock();
 int lh_audio_state();
+int lh_audio_sources();
 EMSCRIPTEN_KEEPALIVE int lh_web_audio_state() { return lh_audio_state(); }
+EMSCRIPTEN_KEEPALIVE int lh_web_audio_sources() { return lh_audio_sources(); }
 // The page calls this from its first touch or key: browsers start audio only after a gesture.
 // 0 silent (muted or no Web Audio), 1 waiting for the browser, 2 running.
 EMSCRIPTEN_KEEPALIVE int lh_web_audio_unlock() { return lh_audio_unlock(); }
