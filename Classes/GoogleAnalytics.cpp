@@ -20,12 +20,15 @@
 #ifndef LH_ANALYTICS_APP_ID
 #define LH_ANALYTICS_APP_ID "org.littlehooves.game"
 #endif
+#ifndef LH_VERSION
+#define LH_VERSION "1.0"
+#endif
 
 namespace {
 constexpr const char* kTrackingId = LH_ANALYTICS_TRACKING_ID;
 constexpr const char* kAppName = LH_ANALYTICS_APP_NAME;
 constexpr const char* kAppId = LH_ANALYTICS_APP_ID;
-constexpr const char* kAppVersion = "1.0";
+constexpr const char* kAppVersion = LH_VERSION;   // the project version
 constexpr const char* kRequestTag = "POST test1";
 
 std::string& endpointSetting() {

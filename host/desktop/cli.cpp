@@ -54,7 +54,9 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
         });
     std::string endpoint;
     auto* ep = app.add_option("--analytics-endpoint", endpoint, "Send the screen-view hits to this URL");
-    app.add_option("--assets", o.assets, "Asset folder (default: the built assets)")->check(CLI::ExistingDirectory);
+    app.add_option("--assets", o.assets,
+                   "Asset folder (default: $LITTLE_HOOVES_ASSETS, then ../share/little-hooves/assets beside the "
+                   "program, then the build tree's)");
     unsigned seed = 0;
     auto* monkey = app.add_option("--monkey", seed, "Headless: the seeded monkey plays for --seconds and checks the game")
                        ->check(CLI::NonNegativeNumber);
@@ -82,13 +84,21 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     auto* lim = app.add_option("--time-limit", limit, "Play-time limit in minutes of play (0: none)")
                     ->check(CLI::Range(0.0, 1440.0));
 
+    app.footer(
+        "Keys: F11 toggles full screen; Escape or Backspace is the back key; closing the window, Alt+F4\n"
+        "or Ctrl+Q quits (not under --lock); Ctrl+Alt+P asks the parents' question.\n"
+        "Settings: $XDG_CONFIG_HOME/little-hooves/settings.ini (else ~/.config/little-hooves/settings.ini).\n"
+        "Exit status: 0 ran and quit, 1 bad flag or value, 2 no display, 3 monkey invariant broken,\n"
+        "4 no usable asset folder, 5 a trace or screenshot could not be written.");
+
     std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     std::reverse(rest.begin(), rest.end());   // CLI11 takes them last first
     try {
         app.parse(rest);
     } catch (const CLI::ParseError& e) {
         std::ostringstream out, err;
-        r.exitCode = app.exit(e, out, err);
+        // Help and version are 0; every refusal is 1, whatever CLI11 numbers it.
+        r.exitCode = app.exit(e, out, err) == 0 ? 0 : 1;
         r.out = out.str();
         r.err = err.str();
         r.exit = true;

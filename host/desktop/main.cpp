@@ -12,14 +12,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <random>
 #include <sstream>
 
+#include "asset_search.h"
 #include "cli.h"
 #include "decode_pool.h"
 #include "net/curl_http.h"
@@ -36,6 +37,7 @@
 #include "replay.h"
 #include "sdl_backend.h"
 #include "settings.h"
+#include "window_identity.h"
 #include "single_instance.h"
 #include "window_input.h"
 
@@ -45,13 +47,8 @@
 #define LH_HAVE_GAME 1
 #endif
 
-#ifndef LH_ASSET_DIR
-#define LH_ASSET_DIR ""
-#endif
-
 namespace {
 
-namespace fs = std::filesystem;
 using desktop::ReplayStep;
 
 constexpr float kStep = 1.0f / 60.0f;
@@ -59,18 +56,6 @@ constexpr float kStep = 1.0f / 60.0f;
 // ============================================================================================
 // [SECTION] set-up
 // ============================================================================================
-
-std::string chooseAssetDir(const std::string& given) {
-    if (!given.empty()) return given;
-    std::error_code ec;
-    std::string built = LH_ASSET_DIR;
-    if (!built.empty() && fs::is_directory(built, ec)) return built;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) return (exe.parent_path() / "assets").string();
-    engine::log("assets: no asset folder at %s or beside the program; every picture will be a placeholder",
-                built.c_str());
-    return built;
-}
 
 struct Host {
     desktop::Options options;
@@ -458,7 +443,16 @@ int main(int argc, char** argv) {
         h.recorder->record("log", {{"text", line}});
     });
 
-    std::string assetDir = chooseAssetDir(o.assets);
+    const desktop::AssetChoice assets =
+        desktop::findAssetDir({o.assets, std::getenv(desktop::kAssetVariable), desktop::programDir()});
+    if (assets.dir.empty()) {
+        engine::setLogSink(nullptr);
+        std::fprintf(stderr, "little-hooves: no usable asset folder; looked at: %s\n",
+                     engine::printable(assets.looked).c_str());
+        return 4;
+    }
+    const std::string& assetDir = assets.dir;
+    engine::log("assets: %s", assetDir.c_str());
     h.settingsFile = desktop::settingsPath();
     h.settings = desktop::loadSettings(h.settingsFile);
     std::string language = o.language.empty() ? desktop::environmentLanguage() : desktop::languageCode(o.language);
@@ -493,6 +487,7 @@ int main(int argc, char** argv) {
         }
     } else {
         desktop::WindowInput::setHints();
+        desktop::nameTheApplication();
         // Display libraries that find nothing print their own complaints; ours below says it.
         int saved = ::dup(2), null = ::open("/dev/null", O_WRONLY);
         if (saved >= 0 && null >= 0) ::dup2(null, 2);
@@ -537,6 +532,8 @@ int main(int argc, char** argv) {
             engine::setLogSink(nullptr);
             return noDisplay(why.c_str());
         }
+        // After the renderer: making it may remake the window, which forgets a minimum size.
+        desktop::dressWindow(h.window, assetDir);
         if (!sdl::rendererOutputSize(*h.renderer, h.frameW, h.frameH)) SDL_GetWindowSize(h.window, &h.frameW, &h.frameH);
         int ww = 0, wh = 0;
         SDL_GetWindowSize(h.window, &ww, &wh);

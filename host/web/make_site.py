@@ -48,6 +48,10 @@ def title_files(desktop, assets, source):
     if desktop and Path(desktop).exists():
         found = []
         with tempfile.TemporaryDirectory() as folder:
+            # The host refuses a folder without any picture; the window's icon, which the title
+            # never asks for, makes this one it accepts.
+            if (assets / "app_icon.png").is_file():
+                shutil.copy2(assets / "app_icon.png", Path(folder) / "app_icon.png")
             for _ in range(5):
                 run = subprocess.run([desktop, "--headless", "--mute", "--seconds", "3", "--assets", folder],
                                      capture_output=True, text=True, timeout=60, cwd=folder)

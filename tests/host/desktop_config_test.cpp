@@ -104,7 +104,7 @@ TEST(DesktopFlags, ValuesAndRefusals) {
     for (const auto& [args, mention] : bad) {
         auto r = parse(args);
         EXPECT_TRUE(r.exit) << mention;
-        EXPECT_NE(r.exitCode, 0) << mention;
+        EXPECT_EQ(r.exitCode, 1) << mention;
         EXPECT_NE(r.err.find(mention), std::string::npos) << mention << " -> " << r.err;
     }
     auto help = parse({"--help"});

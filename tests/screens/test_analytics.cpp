@@ -15,9 +15,10 @@ namespace {
 const std::string kEndpoint = "http://collector.test";
 
 std::string expectedQuery(const std::string& screen) {
-    const std::string app = LH_ANALYTICS_APP_NAME, tid = LH_ANALYTICS_TRACKING_ID, aid = LH_ANALYTICS_APP_ID;
+    const std::string app = LH_ANALYTICS_APP_NAME, tid = LH_ANALYTICS_TRACKING_ID, aid = LH_ANALYTICS_APP_ID,
+                      version = LH_VERSION;
     return "/collect?v=1&ul=en-us&t=appview&sr=480x320&an=" + app + "&a=448166238&tid=" + tid + "&aid=" + aid +
-           "&cid=" + app + tid + "&_u=.sB&av=1.0&_v=ma1b3&cd=" + screen + "&qt=2500&z=185";
+           "&cid=" + app + tid + "&_u=.sB&av=" + version + "&_v=ma1b3&cd=" + screen + "&qt=2500&z=185";
 }
 
 rig::Options withEndpoint(const std::string& endpoint, bool real = false) {
