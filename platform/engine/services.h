@@ -54,6 +54,9 @@ public:
     // renderer keeps its own copy (or needs none), so the decoded pixels may be let go.
     virtual bool prepareTexture(Texture*) { return false; }
     virtual int drawCallsLastFrame() const { return 0; }
+    // False while the host skips this frame (nobody will see it): passes that only feed the
+    // frame, such as a transition's pictures of its two scenes, may be skipped too.
+    virtual bool drawingFrame() const { return true; }
 };
 
 // ---- Audio ---------------------------------------------------------------------------------
