@@ -323,7 +323,7 @@ void Bath_View::func_All_Tool_GoAway() {
         arrowStep = 4;
         soapDone = 0;
         TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_shower_plz_sound), 2.8f);
-        play("oh the soap has a good fragrance.ogg");
+        func_soap_fragrance_sound();
     }
     if (showerDone) {
         arrow->stopAllActions();
@@ -396,6 +396,14 @@ void Bath_View::func_begin_sound() {
 
 void Bath_View::func_shampoo_sound() { play("shampoo plz.ogg"); }
 void Bath_View::func_shower_plz_sound() { play("shower plz.ogg"); }
+
+void Bath_View::func_soap_fragrance_sound() {
+    if (audio().isEffectPlaying(soapCheer)) {
+        TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_soap_fragrance_sound), 0.05f);
+        return;
+    }
+    play("oh the soap has a good fragrance.ogg");
+}
 
 // ---- [SECTION] Touches -----------------------------------------------------------------------
 
@@ -540,7 +548,7 @@ void Bath_View::moveSoap() {
         soapDone = 1;
         soap().inHand = 0;
         for (TamImage* spot : dust) park(spot);
-        play("wow bubble.ogg");
+        soapCheer = audio().playEffect("wow bubble.ogg");
         play("soap.ogg");
         parkArrow();
         playSparkleAt(512, 384);

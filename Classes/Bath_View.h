@@ -26,6 +26,8 @@ public:
     void func_arrow_origPos();
     void func_shampoo_sound();
     void func_shower_plz_sound();
+    // The soap's line waits for the cheer before it, so the two are never heard at once.
+    void func_soap_fragrance_sound();
     void func_begin_sound() override;
 
     // ---- Cleaning progress -------------------------------------------------------------------
@@ -89,6 +91,7 @@ public:
     engine::Vec2 leftPupilHome, rightPupilHome;    // window units
     std::array<int, 5> spongeMarks{};
     std::array<int, 3> soapMarks{};
+    unsigned soapCheer = 0;                        // "wow bubble.ogg" as it plays
     int showerRinsed = 0;
     int towelRubCount = 0;
     int dropTouchCount = 0;

@@ -206,7 +206,8 @@ TEST_F(BathTest, EveryToolInTurnFromTheGreetingToThankYou) {
     EXPECT_EQ(bath->arrowStep, 5);
     expectNear(arrowAt(), {920, 255}, "soothifier hint");
 
-    // Soothifier: in the mouth the bath is over.
+    // Soothifier, once the pony has said it feels fresh: in the mouth the bath is over.
+    g.advance(1.7);
     take(Bath_View::kNipple);
     slide({925, 210}, {452, 440}, 30);
     EXPECT_EQ(bath->nipple().inHand, 0);
@@ -226,6 +227,10 @@ TEST_F(BathTest, EveryToolInTurnFromTheGreetingToThankYou) {
     for (const std::string& e : all)
         if (std::find(voice.begin(), voice.end(), e) != voice.end()) heard.push_back(e);
     EXPECT_EQ(heard, voice);
+    // The soap's cheer is a line too; none begins over another.
+    std::vector<std::string> lines = voice;
+    lines.push_back("wow bubble.ogg");
+    EXPECT_EQ(screens::overlappingLines(g, lines), std::vector<std::string>{});
 }
 
 // ---- Early releases ---------------------------------------------------------------------------
