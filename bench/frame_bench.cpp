@@ -1,5 +1,5 @@
-// Engine cost per frame: a stress scene of sprites that each run a forever sequence of move,
-// scale and fade, stepped and drawn through the null and the software renderer, against the
+// Engine cost per frame: the stress scene (stress_scene.h: sprites moving, scaling, fading and
+// turning), stepped and drawn through the null and the software renderer, against the
 // same quads handed straight to the renderer.
 #include <benchmark/benchmark.h>
 
@@ -8,10 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/actions.h"
-#include "engine/director.h"
-#include "engine/sprite.h"
 #include "sdl_backend.h"
+#include "stress_scene.h"
 
 namespace {
 
@@ -27,43 +25,13 @@ engine::Services stressServices(std::shared_ptr<engine::Renderer> renderer) {
     return s;
 }
 
-engine::Image checker() {
-    engine::Image img;
-    img.width = img.height = 32;
-    img.rgba.assign(32 * 32 * 4, 255);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            if ((x / 8 + y / 8) % 2) img.rgba[(y * 32 + x) * 4 + 1] = 80;
-    return img;
-}
-
 struct StressScene {
     std::unique_ptr<engine::Director> director;
 
     StressScene(int kind, int count) {
         director = std::make_unique<engine::Director>(stressServices(makeRenderer(kind)));
-        director->setFrameSize(960, 640);
-        director->setDesignResolution(480, 320);
-        populate(*director, count);
+        stress::populate(*director, count);
         director->step(1.0f / 60);
-    }
-
-    static void populate(engine::Director& director, int count) {
-        auto texture = director.textures().add("bench-checker", checker());
-        auto scene = engine::Scene::create();
-        for (int i = 0; i < count; ++i) {
-            auto sprite = engine::Sprite::createWithTexture(texture);
-            sprite->setPosition(float(i * 37 % 480), float(i * 53 % 320));
-            using namespace engine::act;
-            // Staggered start so the sprites are in every phase of the loop.
-            sprite->runAction(repeatForever(sequence({
-                delay(0.001f * float(i % 100)),
-                moveBy(0.5f, {20, 10}), scaleTo(0.4f, 1.3f), fadeTo(0.3f, 120),
-                moveBy(0.5f, {-20, -10}), scaleTo(0.4f, 1.0f), fadeTo(0.3f, 255)})));
-            scene->addChild(sprite);
-        }
-        director.runWithScene(scene);
-        director.startAnimation();
     }
 };
 
@@ -113,11 +81,9 @@ private:
 void BM_DirectSubmit(benchmark::State& state) {
     auto capture = std::make_shared<CapturingRenderer>(makeRenderer(int(state.range(0))));
     engine::Director director(stressServices(capture));
-    director.setFrameSize(960, 640);
-    director.setDesignResolution(480, 320);
     {
         // Build the same stress scene on this director and capture one of its frames.
-        StressScene::populate(director, int(state.range(1)));
+        stress::populate(director, int(state.range(1)));
         director.step(1.0f / 60);
         capture->capturing = true;
         director.step(1.0f / 60);

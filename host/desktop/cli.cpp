@@ -26,15 +26,19 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     std::string size;
     app.add_option("--size", size, "Window or headless frame size in pixels, e.g. 1024x768")
         ->check([](const std::string& v) -> std::string {
+            // What real displays offer: a side of 320 to 8192 pixels, no thinner than 1:4.
             int w = 0, h = 0;
             char x = 0, rest = 0;
             std::istringstream in(v);
-            if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || (in >> rest) || w < 16 || h < 16 || w > 16384 ||
-                h > 16384)
-                return "--size needs WIDTHxHEIGHT in pixels (16 to 16384), got \"" + v + "\"";
+            if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || (in >> rest) || w < 320 || h < 320 || w > 8192 ||
+                h > 8192 || w > 4 * h || h > 4 * w)
+                return "--size needs WIDTHxHEIGHT in pixels (sides 320 to 8192, neither more than 4 times the "
+                       "other), got \"" + v + "\"";
             return "";
         });
     app.add_flag("--mute", o.mute, "No sound at all");
+    app.add_flag("--draw-every-frame", o.drawEveryFrame,
+                 "Headless: draw every frame, not only those a screenshot reads (same trace, slower)");
     app.add_flag("--headless", o.headless, "No window: fixed 1/60 s steps as fast as possible, software renderer");
     app.add_option("--seconds", o.seconds, "Stop after this many simulated seconds")
         ->check([](const std::string& v) -> std::string {

@@ -18,6 +18,8 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "asset_search.h"
 #include "cli.h"
@@ -54,6 +56,46 @@ constexpr float kStep = 1.0f / 60.0f;
 // ============================================================================================
 // [SECTION] set-up
 // ============================================================================================
+
+// The host's messages go through a copy of standard error made at start: the audio device is
+// probed on a worker with standard error silenced (drivers print their own complaints), and
+// our lines must still get through meanwhile.
+FILE* hostErr() {
+    static FILE* out = [] {
+        int fd = ::dup(2);
+        FILE* f = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+        if (f) std::setvbuf(f, nullptr, _IOLBF, 0);
+        return f ? f : stderr;
+    }();
+    return out;
+}
+
+// LH_STARTUP_TIMES=1: each start-up phase's end, in milliseconds since main() began, on
+// standard error once the first frame is presented (scripts/bench reads it). Never in the log
+// or the trace, which must not change from run to run.
+class StartupTimes {
+public:
+    StartupTimes() : on_(std::getenv("LH_STARTUP_TIMES") != nullptr), start_(SDL_GetPerformanceCounter()) {}
+    void mark(const char* phase) {
+        if (on_) marks_.emplace_back(phase, ms());
+    }
+    void report() {
+        if (!on_ || marks_.empty()) return;
+        std::string line = "startup:";
+        for (const auto& [phase, at] : marks_) line += " " + phase + "=" + std::to_string(at);
+        std::fprintf(hostErr(), "%s\n", line.c_str());
+        std::fflush(hostErr());
+        marks_.clear();
+    }
+
+private:
+    double ms() const {
+        return double(SDL_GetPerformanceCounter() - start_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    }
+    bool on_;
+    Uint64 start_;
+    std::vector<std::pair<std::string, double>> marks_;
+};
 
 struct Host {
     desktop::Options options;
@@ -107,8 +149,8 @@ void writeTrace(Host& h, const engine::TraceEvent& e) {
     h.traceLost = true;
     h.quit = true;
     h.exitCode = kOutputLost;
-    std::fprintf(stderr, "little-hooves: cannot write the trace to %s (%s)\n", engine::quoted(h.options.trace).c_str(),
-                 std::strerror(errno));
+    std::fprintf(hostErr(), "little-hooves: cannot write the trace to %s (%s)\n",
+                 engine::quoted(h.options.trace).c_str(), std::strerror(errno));
 }
 
 // ============================================================================================
@@ -316,7 +358,7 @@ void runHeadless(Host& h) {
         bool last = (h.options.seconds > 0 && next + 1e-9 >= h.options.seconds) ||
                     (h.replay && h.options.seconds <= 0 && h.replay->endsBy(next));
         bool wanted = (h.replay && h.replay->screenshotDueBy(next)) || (!h.options.screenshot.empty() && last);
-        sdl::setFrameDrawing(*h.renderer, wanted);
+        sdl::setFrameDrawing(*h.renderer, wanted || h.options.drawEveryFrame);
         // What happens in the step happens at the time it reaches: a 1 s timer fires at t 1.
         h.clock = next;
         parentsFrame(h, kStep);
@@ -341,10 +383,18 @@ void runMonkey(Host& h) {
     desktop::MonkeyOptions m;
     m.seed = *h.options.monkey;
     m.seconds = h.options.seconds;
-    sdl::setFrameDrawing(*h.renderer, !h.options.screenshot.empty());
     m.stepping = [&h](double reached) { h.clock = reached; };
     desktop::Monkey monkey(m);
-    while (monkey.frame()) h.clock = monkey.report().simulatedSeconds;
+    // Only the last frame is read (by --screenshot), unless every frame is asked for.
+    auto drawNext = [&] {
+        bool last = h.clock + 1.0 / 60 + 1e-9 >= m.seconds;
+        sdl::setFrameDrawing(*h.renderer, h.options.drawEveryFrame || (last && !h.options.screenshot.empty()));
+    };
+    drawNext();
+    while (monkey.frame()) {
+        h.clock = monkey.report().simulatedSeconds;
+        drawNext();
+    }
     monkey.finish();
     std::fputs(monkey.report().summary().c_str(), stdout);
     if (!monkey.report().clean()) h.exitCode = 3;
@@ -367,9 +417,14 @@ void runWindowed(Host& h, desktop::SingleInstance* instance) {
             engine::log("host: a second launch raised this window");
         }
         if (h.quit) break;
+        sdl::pollAudio(*h.mixer);
         h.clock += dt;
         if (h.replay) h.replay->advance(h.clock, [&](const ReplayStep& s) { runReplayStep(h, s); });
         if (limitReached(h)) break;
+        // The window cannot be read back after it is presented: a frame a screenshot reads goes
+        // through a frame texture, every other one straight to the window.
+        bool read = !h.options.screenshot.empty() || (h.replay && h.replay->screenshotDueBy(h.clock + 0.1));
+        sdl::setFramesReadable(*h.renderer, read);
         Uint64 frameStart = SDL_GetPerformanceCounter();
         parentsFrame(h, dt);
         if (h.quit) break;
@@ -396,6 +451,8 @@ int noDisplay(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupTimes startup;
+    hostErr();   // copied now, before anything silences standard error
     std::vector<std::string> args(argv, argv + argc);
     desktop::CliResult cli = desktop::parseCommandLine(args);
     if (!cli.out.empty()) std::fputs(cli.out.c_str(), stdout);
@@ -438,7 +495,7 @@ int main(int argc, char** argv) {
     h.recorder->setKeepEvents(false);
     h.recorder->setClock([&h] { return h.clock; });   // again once the director is made
     engine::setLogSink([&h](const std::string& line) {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(hostErr(), "%s\n", line.c_str());
         h.recorder->record("log", {{"text", line}});
     });
 
@@ -491,6 +548,7 @@ int main(int argc, char** argv) {
         int saved = ::dup(2), null = ::open("/dev/null", O_WRONLY);
         if (saved >= 0 && null >= 0) ::dup2(null, 2);
         int videoFailed = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        startup.mark("video");
         if (saved >= 0) {
             ::dup2(saved, 2);
             ::close(saved);
@@ -534,7 +592,9 @@ int main(int argc, char** argv) {
             h.windowedH = o.height;
         }
         h.window = SDL_CreateWindow("Little Hooves", x, y, w, hgt, flags);
+        startup.mark("window");
         if (h.window) h.renderer = sdl::makeWindowRenderer(h.window);
+        startup.mark("renderer");
         if (!h.renderer) {
             std::string why = SDL_GetError();
             if (h.window) SDL_DestroyWindow(h.window);
@@ -557,8 +617,12 @@ int main(int argc, char** argv) {
     h.parentsView = std::make_unique<desktop::ParentsView>(assetDir, services.fonts, language);
     services.renderer = std::make_shared<desktop::OverlayRenderer>(
         h.renderer, [&h](engine::Renderer& r, const engine::Viewport& v) { h.parentsView->draw(r, v, *h.parents); });
-    // Headless time runs faster than a clock, so it stays silent.
-    h.mixer = sdl::makeMixerAudio({assetDir, o.mute || o.headless, [&h] { return h.clock; }});
+    // Headless time runs faster than a clock, so it stays silent. A window's device opens on a
+    // worker while the first frames are drawn.
+    sdl::AudioOptions audio{assetDir, o.mute || o.headless};
+    audio.openInBackground = !o.headless;
+    audio.clock = [&h] { return h.clock; };
+    h.mixer = sdl::makeMixerAudio(audio);
     services.audio = engine::makeRecordingAudio(h.mixer, h.recorder);
     services.http = engine::makeRecordingHttp(net::makeCurlHttpClient(), h.recorder);
     services.host = host::makeHostServices();
@@ -571,13 +635,19 @@ int main(int argc, char** argv) {
 #else
     // TODO: the game is not built yet; the host runs the engine with nothing on screen.
 #endif
+    startup.mark("services");
     host::onLibraryLoad(&activity);
     host::onRendererReady(h.frameW, h.frameH, services);
+    startup.mark("game");
     // Traces run on the host's clock, the one replay scripts wait on; the director's stands
     // still while the game is in the background.
     h.recorder->setClock([&h] { return h.clock; });
     // The first scene is on screen before any time passes (a screenshot at 0 s sees it).
+    if (!o.headless)
+        sdl::setFramesReadable(*h.renderer, !o.screenshot.empty() || (h.replay && h.replay->screenshotDueBy(0)));
     host::onFrame(0);
+    startup.mark("first-frame");
+    startup.report();
     h.parents->start();
 
     if (o.headless && o.monkey) runMonkey(h);

@@ -61,6 +61,7 @@ public:
     void releaseTexture(engine::Texture* texture) override { inner_->releaseTexture(texture); }
     void releaseAllTextures() override { inner_->releaseAllTextures(); }
     int drawCallsLastFrame() const override { return inner_->drawCallsLastFrame(); }
+    bool drawingFrame() const override { return inner_->drawingFrame(); }
 
 private:
     std::shared_ptr<engine::Renderer> inner_;

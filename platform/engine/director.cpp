@@ -423,6 +423,12 @@ void Director::drawScene() {
     s.ctx.renderer = &r;
     s.ctx.target = windowSize();
     s.ctx.reset();
+    // A frame nobody will see is not visited at all: drawing changes nothing in the scene, so
+    // the game (and its trace) runs the same either way.
+    if (!r.drawingFrame()) {
+        r.endFrame();
+        return;
+    }
     if (Scene* scene = runningScene()) {
         Ref<Scene> keep(scene);
         scene->visit(s.ctx, Affine{}, 255);

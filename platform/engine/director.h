@@ -100,8 +100,10 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// What a draw pass carries: the renderer, the statistics, the target size, and the batch:
-// consecutive quads of one texture and blend mode go to the renderer as one call.
+// What a draw pass carries: the renderer, the statistics, the target size, and the batches. A
+// quad joins the latest batch of its texture and blend mode when nothing collected after that
+// batch overlaps it (drawing it earlier then changes no pixel), so interleaved textures that do
+// not overlap still go to the renderer as one call each.
 struct DrawContext {
     Renderer* renderer = nullptr;
     int quads = 0;
@@ -111,33 +113,65 @@ struct DrawContext {
     // Corners bottom-left, bottom-right, top-left, top-right.
     void addQuad(Texture* texture, BlendMode blend, const Vertex& bl, const Vertex& br,
                  const Vertex& tl, const Vertex& tr) {
-        if (texture != batchTexture_ || blend != batchBlend_) {
-            flush();
-            batchTexture_ = texture;
-            batchBlend_ = blend;
+        Box box{std::min({bl.x, br.x, tl.x, tr.x}), std::min({bl.y, br.y, tl.y, tr.y}),
+                std::max({bl.x, br.x, tl.x, tr.x}), std::max({bl.y, br.y, tl.y, tr.y})};
+        Batch* into = nullptr;
+        for (size_t k = used_; k-- > 0;) {
+            Batch& b = batches_[k];
+            if (b.texture == texture && b.blend == blend) { into = &b; break; }
+            if (b.box.overlaps(box)) break;
         }
-        if (used_ + 6 > batch_.size()) batch_.resize(std::max<size_t>(384, batch_.size() * 2));
-        Vertex* v = batch_.data() + used_;
-        v[0] = bl; v[1] = br; v[2] = tl;
-        v[3] = tl; v[4] = br; v[5] = tr;
-        used_ += 6;
+        if (!into) {
+            if (used_ == kMaxBatches) flush();
+            if (used_ == batches_.size()) batches_.emplace_back();
+            into = &batches_[used_++];
+            into->texture = texture;
+            into->blend = blend;
+            into->box = box;
+        }
+        into->box.add(box);
+        into->vertices.insert(into->vertices.end(), {bl, br, tl, tl, br, tr});
         ++quads;
     }
-    // Hands the collected triangles to the renderer (before switching targets, at frame end).
+    // Hands the collected batches to the renderer in order (before switching targets, at frame end).
     void flush() {
-        if (used_ && renderer) {
-            renderer->drawTriangles(batchTexture_, batch_.data(), int(used_), batchBlend_);
-            ++drawCalls;
+        for (size_t k = 0; k < used_; ++k) {
+            Batch& b = batches_[k];
+            if (renderer && !b.vertices.empty()) {
+                renderer->drawTriangles(b.texture, b.vertices.data(), int(b.vertices.size()), b.blend);
+                ++drawCalls;
+            }
+            b.vertices.clear();
         }
         used_ = 0;
     }
-    void reset() { quads = 0; drawCalls = 0; used_ = 0; batchTexture_ = nullptr; }
+    void reset() {
+        quads = 0;
+        drawCalls = 0;
+        for (size_t k = 0; k < used_; ++k) batches_[k].vertices.clear();
+        used_ = 0;
+    }
 
 private:
-    std::vector<Vertex> batch_;          // kept between frames: no allocation once warm
+    struct Box {
+        float x0, y0, x1, y1;
+        // Edges that only touch share no pixel.
+        bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+        void add(const Box& o) {
+            x0 = std::min(x0, o.x0); y0 = std::min(y0, o.y0);
+            x1 = std::max(x1, o.x1); y1 = std::max(y1, o.y1);
+        }
+    };
+    struct Batch {
+        Texture* texture = nullptr;
+        BlendMode blend = BlendMode::Normal;
+        Box box{};
+        std::vector<Vertex> vertices;    // kept between frames: no allocation once warm
+    };
+    // Looked back over at most this many batches; more flushes the ones collected.
+    static constexpr size_t kMaxBatches = 16;
+    std::vector<Batch> batches_;
     size_t used_ = 0;
-    Texture* batchTexture_ = nullptr;
-    BlendMode batchBlend_ = BlendMode::Normal;
 };
 
 }  // namespace engine

@@ -51,6 +51,9 @@ public:
     virtual void releaseTexture(Texture* texture) = 0;
     virtual void releaseAllTextures() = 0;                // graphics context recreated
     virtual int drawCallsLastFrame() const { return 0; }
+    // False while the host skips this frame (nobody will see it): passes that only feed the
+    // frame, such as a transition's pictures of its two scenes, may be skipped too.
+    virtual bool drawingFrame() const { return true; }
 };
 
 // ---- Audio ---------------------------------------------------------------------------------

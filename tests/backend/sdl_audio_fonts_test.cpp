@@ -109,6 +109,34 @@ TEST(SdlAudio, RealFilesPlayPauseResumeAndEndByThemselves) {
     EXPECT_TRUE(logs.lines.empty()) << logs.lines.front();
 }
 
+// Opened on a worker: what the game asks for before the device is there is kept and happens
+// once it is (music from its start, effects late), except what was stopped meanwhile.
+TEST(SdlAudio, ADeviceOpenedInTheBackgroundPlaysWhatWasAskedForBefore) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string dir = ::testing::TempDir();
+    writeTone(dir + "/long.wav", 2.0);
+    Logs logs;
+    sdl::AudioOptions options{dir, false};
+    options.openInBackground = true;
+    auto audio = sdl::makeMixerAudio(options);
+    audio->playMusic("long.wav", true);
+    EXPECT_TRUE(audio->isMusicPlaying());
+    audio->playEffect("long.wav", true);
+    unsigned stopped = audio->playEffect("long.wav");
+    audio->stopEffect(stopped);
+    audio->setEffectsVolume(0.5f);
+    // The worker is done within a second on any machine; each call takes the device over.
+    for (int i = 0; i < 100 && sdl::effectsPlaying(*audio) == 0; ++i) SDL_Delay(10);
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(sdl::effectsPlaying(*audio), 1) << "the looping effect plays, the stopped one does not";
+    EXPECT_TRUE(audio->isMusicPlaying()) << "the device plays the tune asked for before it opened";
+    audio->stopMusic();
+    EXPECT_FLOAT_EQ(audio->effectsVolume(), 0.5f);
+    audio->stopAllEffects();
+    EXPECT_EQ(sdl::effectsPlaying(*audio), 0);
+    EXPECT_TRUE(logs.lines.empty()) << logs.lines.front();
+}
+
 TEST(SdlFonts, ArialFindsAMetricCompatibleFontAndRendersWhiteText) {
     EXPECT_NE(sdl::findFontFile("Arial").find("LiberationSans"), std::string::npos) << sdl::findFontFile("Arial");
     auto fonts = sdl::makeTtfFonts();

@@ -4,11 +4,16 @@
 
 #include <SDL.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
 #include "engine/director.h"
+#include "engine/log.h"
 #include "sdl_backend.h"
 
 namespace {
@@ -52,6 +57,7 @@ protected:
         if (!window) GTEST_SKIP() << "no off-screen window: " << SDL_GetError();
         renderer = sdl::makeWindowRenderer(window, false);
         if (!renderer || std::string(renderer->name()) != "opengl") GTEST_SKIP() << "no OpenGL renderer here";
+        sdl::setFramesReadable(*renderer, true);
     }
     void TearDown() override {
         renderer.reset();
@@ -163,6 +169,71 @@ TEST_P(Renderers, EraseMatchesTheReferenceFormula) {
             EXPECT_NEAR(p.g, 255 * a, 4) << "x " << x << " driver " << driverErase;
         }
     }
+}
+
+// Targets are remade for the frame they are drawn in: as sharp as an ordinary frame, never
+// more pixels than the frame has nor a side over the ceiling at odd or huge ones, and back at
+// the ordinary size once the frame is.
+TEST_P(Renderers, TargetsFollowTheFrameWithinTheCeiling) {
+    auto target = renderer->createTarget(480, 320);
+    const struct { int w, h; } frames[] = {{960, 640}, {2048, 8192}, {8192, 2048}, {5120, 2880}, {320, 1280}, {960, 640}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(std::to_string(f.w) + "x" + std::to_string(f.h));
+        renderer->beginFrame(engine::fitNoBorder(f.w, f.h, 480, 320), {0, 0, 255, 255});
+        renderer->beginTarget(target.get(), {255, 0, 0, 255});
+        renderer->endTarget();
+        draw(quad(0, 0, 480, 320, {255, 255, 255, 255}), BlendMode::Normal, target.get());
+        renderer->endFrame();
+        int tw = 0, th = 0;
+        ASSERT_TRUE(sdl::targetPixelSize(*renderer, target.get(), tw, th));
+        if (f.w == 960) {
+            EXPECT_EQ(tw, 960);
+            EXPECT_EQ(th, 640);
+        }
+        EXPECT_LE(double(tw) * th, std::max(double(f.w) * f.h, 480.0 * 320.0) * 1.01);
+        EXPECT_LE(std::max(tw, th), 4096);
+        EXPECT_NEAR(double(tw) / th, 1.5, 0.01);
+        Image img = frame();
+        ASSERT_EQ(img.width, f.w);
+        EXPECT_EQ(at(img, f.w / 2, f.h / 2).r, 255) << "the target is drawn";
+    }
+}
+
+// A target or frame that cannot be allocated is named and drawn around: with the address space
+// capped just above what the process has, a larger frame and its target fail and the frame
+// still ends without touching either.
+TEST_P(Renderers, AFailedAllocationIsLoggedAndDrawnAround) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory cannot live under an address-space cap";
+#endif
+    if (std::string(GetParam()) != "software") GTEST_SKIP() << "a capped driver thread would fail first";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto target = renderer->createTarget(480, 320);
+    renderer->beginFrame(unitViewport(), {0, 0, 0, 255});
+    renderer->endFrame();
+    auto cappedFrames = [&] {
+            engine::setLogSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+            long pages = 0, page = sysconf(_SC_PAGESIZE);
+            if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+                std::fclose(f);
+            }
+            rlimit cap{rlim_t(pages * page + (4 << 20)), rlim_t(pages * page + (4 << 20))};
+            setrlimit(RLIMIT_AS, &cap);
+            for (int round = 0; round < 2; ++round) {
+                renderer->beginFrame(engine::fitNoBorder(4096, 2731, 480, 320), {0, 0, 0, 255});
+                renderer->beginTarget(target.get(), {255, 0, 0, 255});
+                draw(quad(0, 0, 480, 320, {255, 255, 255, 255}));
+                renderer->endTarget();
+                draw(quad(0, 0, 480, 320, {255, 255, 255, 255}), BlendMode::Normal, target.get());
+                renderer->endFrame();
+                Image img;
+                renderer->readFrame(img);
+            }
+            std::exit(0);
+    };
+    EXPECT_EXIT(cappedFrames(), ::testing::ExitedWithCode(0),
+                "cannot make a 4096x2731 frame.*cannot make a 4096x2731 target");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdl, Renderers, ::testing::Values("software", "opengl"),

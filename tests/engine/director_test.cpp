@@ -1,6 +1,7 @@
 // The director: the no-border fit for any frame, view-to-window conversion, scene changes at
 // the start of the next frame, the scene stack, the animation switch and the frame's drawing.
 #include "fixture.h"
+#include "capture_renderer.h"
 
 #include "backend/null/null_backend.h"
 #include "engine/actions.h"
@@ -165,6 +166,49 @@ TEST_F(EngineFixture, DrawingBatchesQuadsOfOneTextureAndBlend) {
     director->drawScene();
     EXPECT_EQ(r.drawCallsLastFrame(), 4);
     EXPECT_EQ(r.triangles - before, 53 * 2);
+}
+
+// A quad joins an earlier batch of its texture and blend only past batches it does not
+// overlap; the calls keep the order in which overlapping quads were drawn.
+TEST(DrawBatches, QuadsJoinEarlierBatchesOnlyPastWhatTheyDoNotOverlap) {
+    auto a = make<Texture>("a", Image{}), b = make<Texture>("b", Image{});
+    struct Quad { Texture* tex; BlendMode blend; float x; };
+    struct Call { Texture* tex; BlendMode blend; int quads; };
+    const BlendMode N = BlendMode::Normal, Add = BlendMode::Additive;
+    const struct {
+        const char* name;
+        std::vector<Quad> quads;
+        std::vector<Call> calls;
+    } cases[] = {
+        {"apart", {{a.get(), N, 0}, {b.get(), N, 20}, {a.get(), N, 40}}, {{a.get(), N, 2}, {b.get(), N, 1}}},
+        {"edges touch", {{a.get(), N, 0}, {b.get(), N, 10}, {a.get(), N, 20}}, {{a.get(), N, 2}, {b.get(), N, 1}}},
+        {"over the other", {{a.get(), N, 0}, {b.get(), N, 20}, {a.get(), N, 25}},
+         {{a.get(), N, 1}, {b.get(), N, 1}, {a.get(), N, 1}}},
+        {"blend differs", {{a.get(), N, 0}, {a.get(), Add, 20}, {a.get(), N, 40}, {a.get(), Add, 45}},
+         {{a.get(), N, 2}, {a.get(), Add, 2}}},
+        // The last quad lies over the first, and its batch is drawn after the first's anyway.
+        {"over an earlier batch", {{a.get(), N, 0}, {b.get(), N, 50}, {a.get(), N, 20}, {b.get(), N, 5}},
+         {{a.get(), N, 2}, {b.get(), N, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enginetest::CapturingRenderer r;
+        DrawContext ctx;
+        ctx.renderer = &r;
+        for (const Quad& q : c.quads) {
+            Color4 w{255, 255, 255, 255};
+            ctx.addQuad(q.tex, q.blend, {q.x, 0, 0, 1, w}, {q.x + 10, 0, 1, 1, w}, {q.x, 10, 0, 0, w},
+                        {q.x + 10, 10, 1, 0, w});
+        }
+        ctx.flush();
+        ASSERT_EQ(r.calls.size(), c.calls.size());
+        for (size_t i = 0; i < c.calls.size(); ++i) {
+            EXPECT_EQ(r.calls[i].texture, c.calls[i].tex) << i;
+            EXPECT_EQ(r.calls[i].blend, c.calls[i].blend) << i;
+            EXPECT_EQ(r.calls[i].vertices.size(), size_t(c.calls[i].quads) * 6) << i;
+        }
+        EXPECT_EQ(ctx.drawCalls, int(c.calls.size()));
+    }
 }
 
 TEST_F(EngineFixture, BackKeyGoesToLayersThatAskedForIt) {

@@ -87,6 +87,8 @@ TEST(DesktopFlags, ValuesAndRefusals) {
     EXPECT_EQ(ok.options.height, 640);
     EXPECT_EQ(ok.options.analyticsEndpoint.value_or(""), "http://127.0.0.1:9/collect");
     EXPECT_FALSE(parse({}).options.analyticsEndpoint.has_value());
+    for (const char* edge : {"320x320", "320x1280", "8192x2048", "2048x8192", "8192x8192"})
+        EXPECT_FALSE(parse({"--size", edge}).exit) << edge;
 
     // Each refusal is one message naming what was wrong.
     const std::pair<std::vector<std::string>, const char*> bad[] = {
@@ -94,6 +96,12 @@ TEST(DesktopFlags, ValuesAndRefusals) {
         {{"--size", "big"}, "big"},
         {{"--size", "10x10"}, "10x10"},
         {{"--size", "800x600x2"}, "800x600x2"},
+        // Sizes no display has: a side out of 320..8192, or thinner than 1:4.
+        {{"--size", "16x16384"}, "16x16384"},
+        {{"--size", "319x640"}, "319x640"},
+        {{"--size", "8193x4096"}, "8193x4096"},
+        {{"--size", "2000x499"}, "2000x499"},
+        {{"--size", "400x1601"}, "400x1601"},
         {{"--seconds", "soon"}, "soon"},
         {{"--seconds", "-1"}, "seconds"},
         {{"--language", "klingon!"}, "klingon!"},

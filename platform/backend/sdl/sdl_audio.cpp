@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "backend/null/null_backend.h"
 #include "engine/files.h"
@@ -53,14 +55,68 @@ public:
             engine::log("audio: muted");
             return;
         }
+        if (options_.openInBackground) {
+            // Probing a sound system can take a tenth of a second: the first frame does not wait.
+            // An SDL thread, so SDL frees the error buffer it keeps per thread when it ends.
+            opener_ = SDL_CreateThread(
+                [](void* self) {
+                    auto* m = static_cast<MixerAudio*>(self);
+                    m->probeOk_ = openMixer(m->probeSubsystem_, m->probeReason_);
+                    m->probed_.store(true, std::memory_order_release);
+                    return 0;
+                },
+                "audio-open", this);
+            opening_ = opener_ != nullptr;
+            if (opening_) return;
+        }
         std::string reason;
         if (!openDevice(reason))
             engine::log("audio: no device, running silent (%s)", reason.empty() ? "unknown" : reason.c_str());
     }
 
+    // The device from the worker, once it is there: everything asked for meanwhile is applied.
+    // Music asked for before plays from its start; effects asked for before play now, late by
+    // the time the device took (the trace has them when they were asked for), except those
+    // stopped meanwhile. Called by every method and once a frame by the host.
+    void poll() {
+        if (!opening_ || !probed_.load(std::memory_order_acquire)) return;
+        SDL_WaitThread(opener_, nullptr);
+        opener_ = nullptr;
+        opening_ = false;
+        subsystem_ = probeSubsystem_;
+        std::vector<Pending> pending = std::move(pending_);
+        pending_.clear();
+        if (!probeOk_) {
+            engine::log("audio: no device, running silent (%s)", probeReason_.empty() ? "unknown" : probeReason_.c_str());
+            for (const Pending& p : pending) checkSilently(p.file, true);
+            return;
+        }
+        deviceOpened();
+        if (musicState_ != Stopped && !musicFile_.empty()) {
+            State was = musicState_;
+            playMusic(musicFile_, musicLoop_);
+            if (was == Paused) pauseMusic();
+        }
+        applyMusicVolume();
+        applyEffectVolumes();
+        for (const Pending& p : pending) {
+            timeline_.stopped(p.id);
+            startEffect(p.file, p.loop, p.id);
+        }
+        if (effectsPaused_) forGameChannels(Mix_Pause);
+    }
+
+    int effectsPlaying() {
+        poll();
+        int n = 0;
+        forGameChannels([&n](int c) { n += Mix_Playing(c) != 0; });
+        return n;
+    }
+
     // A device that appeared later (plugged in): open it and pick up what the game left playing.
     bool openLater() {
-        if (device_ || options_.mute) return device_;
+        poll();
+        if (device_ || options_.mute || opening_) return device_;
         std::string reason;
         if (!openDevice(reason)) {
             engine::log("audio: a device appeared but cannot be opened, still silent (%s)",
@@ -79,12 +135,14 @@ public:
     }
 
     void setMaster(float level) {
+        poll();
         master_ = std::clamp(level, 0.0f, 1.0f);
         applyMusicVolume();
         applyEffectVolumes();
     }
 
     void playHostSound(const std::string& file) {
+        poll();
         if (!device_) {
             checkSilently(file, true);
             return;
@@ -96,6 +154,11 @@ public:
     }
 
     ~MixerAudio() override {
+        if (opening_) {
+            SDL_WaitThread(opener_, nullptr);
+            subsystem_ = probeSubsystem_;
+            if (probeOk_) deviceOpened();
+        }
         if (device_) {
             Mix_HaltChannel(-1);
             Mix_HaltMusic();
@@ -109,6 +172,7 @@ public:
 
     // ---- Music ---------------------------------------------------------------------------
     void playMusic(const std::string& file, bool loop) override {
+        poll();
         stopMusic();
         musicFile_ = file;
         musicLoop_ = loop;
@@ -135,6 +199,7 @@ public:
     }
 
     void stopMusic() override {
+        poll();
         if (device_) {
             Mix_HaltMusic();
             if (music_) Mix_FreeMusic(music_);
@@ -145,24 +210,28 @@ public:
     }
 
     void pauseMusic() override {
+        poll();
         if (musicState_ != Playing) return;
         if (device_) Mix_PauseMusic();
         musicState_ = Paused;
     }
 
     void resumeMusic() override {
+        poll();
         if (musicState_ != Paused) return;
         if (device_) Mix_ResumeMusic();
         musicState_ = Playing;
     }
 
     bool isMusicPlaying() const override {
+        const_cast<MixerAudio*>(this)->poll();
         if (musicState_ != Playing) return false;
         // A tune played once ends by itself.
         return !device_ || Mix_PlayingMusic();
     }
 
     void setMusicVolume(float volume) override {
+        poll();
         musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
         applyMusicVolume();
     }
@@ -170,31 +239,34 @@ public:
 
     // ---- Effects -------------------------------------------------------------------------
     unsigned playEffect(const std::string& file, bool loop) override {
+        poll();
         unsigned id = nextId_++;
+        if (opening_) {
+            // Kept for the device (bounded: a burst before it opens keeps its latest sounds).
+            if (pending_.size() >= kMaxPending) pending_.erase(pending_.begin());
+            pending_.push_back({file, loop, id});
+            timeline_.started(id, file, loop);
+            return id;
+        }
         if (!device_) {
             checkSilently(file, true);
             timeline_.started(id, file, loop);
             return id;
         }
-        Mix_Chunk* chunk = chunkFor(file);
-        if (!chunk) return id;
-        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (channel < 0) {
-            // Every channel busy: the effect is dropped, as a phone would.
-            return id;
-        }
-        Mix_Volume(channel, toMixer(effectsVolume_ * master_));
-        channels_[channel] = id;
+        startEffect(file, loop, id);
         return id;
     }
 
     void stopEffect(unsigned id) override {
+        poll();
+        std::erase_if(pending_, [id](const Pending& p) { return p.id == id; });
         timeline_.stopped(id);
         if (!device_) return;
         for (auto& [channel, owner] : channels_)
             if (owner == id) Mix_HaltChannel(channel);
     }
     bool isEffectPlaying(unsigned id) const override {
+        const_cast<MixerAudio*>(this)->poll();
         if (!device_) return timeline_.playing(id);
         for (const auto& [channel, owner] : channels_)
             if (owner == id) return Mix_Playing(channel) != 0;
@@ -202,13 +274,24 @@ public:
     }
     // The game's channels only: the host's own sound is not the game's to stop.
     void stopAllEffects() override {
+        poll();
+        pending_.clear();
         timeline_.clear();
         forGameChannels(Mix_HaltChannel);
     }
-    void pauseAllEffects() override { forGameChannels(Mix_Pause); }
-    void resumeAllEffects() override { forGameChannels(Mix_Resume); }
+    void pauseAllEffects() override {
+        poll();
+        effectsPaused_ = true;
+        forGameChannels(Mix_Pause);
+    }
+    void resumeAllEffects() override {
+        poll();
+        effectsPaused_ = false;
+        forGameChannels(Mix_Resume);
+    }
 
     void setEffectsVolume(float volume) override {
+        poll();
         effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
         applyEffectVolumes();
     }
@@ -220,15 +303,23 @@ private:
     static constexpr int kChannels = 32;
     static constexpr int kHostChannel = 0;   // reserved: the game's effects never land on it
 
-    bool openDevice(std::string& reason) {
+    struct Pending {
+        std::string file;
+        bool loop;
+        unsigned id;
+    };
+    static constexpr size_t kMaxPending = 16;
+
+    // SDL's audio subsystem and the mixer's device; touches no member, so the worker can run it.
+    static bool openMixer(bool& subsystem, std::string& reason) {
         QuietStderr quiet;   // some drivers print their failures themselves
         // The subsystem stays up without a device so that a device plugged in later is announced.
-        if (!subsystem_) {
+        if (!subsystem) {
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
                 reason = SDL_GetError();
                 return false;
             }
-            subsystem_ = true;
+            subsystem = true;
         }
         Mix_Init(MIX_INIT_OGG);
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -236,10 +327,29 @@ private:
             Mix_Quit();
             return false;
         }
+        return true;
+    }
+
+    void deviceOpened() {
         device_ = true;
         Mix_AllocateChannels(kChannels);
         Mix_ReserveChannels(1);
+    }
+
+    bool openDevice(std::string& reason) {
+        if (!openMixer(subsystem_, reason)) return false;
+        deviceOpened();
         return true;
+    }
+
+    void startEffect(const std::string& file, bool loop, unsigned id) {
+        Mix_Chunk* chunk = chunkFor(file);
+        if (!chunk) return;
+        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        // Every channel busy: the effect is dropped, as a phone would.
+        if (channel < 0) return;
+        Mix_Volume(channel, toMixer(effectsVolume_ * master_));
+        channels_[channel] = id;
     }
 
     template <typename F> void forGameChannels(F f) {
@@ -322,6 +432,14 @@ private:
     std::string musicBytes_;
     unsigned nextId_ = 1;
     engine::EffectTimeline timeline_;          // without a device
+    // Opening on a worker: what it found, read once probed_ is set.
+    bool opening_ = false;
+    SDL_Thread* opener_ = nullptr;
+    std::atomic<bool> probed_{false};
+    bool probeOk_ = false, probeSubsystem_ = false;
+    std::string probeReason_;
+    std::vector<Pending> pending_;             // effects asked for while opening
+    bool effectsPaused_ = false;
 };
 
 }  // namespace
@@ -336,6 +454,15 @@ void setMasterVolume(engine::Audio& mixer, float level) {
 
 void playHostSound(engine::Audio& mixer, const std::string& file) {
     if (auto* m = dynamic_cast<MixerAudio*>(&mixer)) m->playHostSound(file);
+}
+
+void pollAudio(engine::Audio& audio) {
+    if (auto* m = dynamic_cast<MixerAudio*>(&audio)) m->poll();
+}
+
+int effectsPlaying(engine::Audio& audio) {
+    auto* m = dynamic_cast<MixerAudio*>(&audio);
+    return m ? m->effectsPlaying() : 0;
 }
 
 bool openAudioDeviceLater(engine::Audio& mixer) {

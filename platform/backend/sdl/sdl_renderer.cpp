@@ -1,11 +1,14 @@
 // The renderer on SDL_Renderer: textured triangles through SDL_RenderGeometry, off-screen
-// targets, three blend modes and frame read-back. Every frame is drawn into a frame texture
-// first and copied to the window on present, so a screenshot reads a finished frame on any
-// driver and the software erase can work on texture pixels.
+// targets, three blend modes and frame read-back. A window frame is drawn straight into the
+// window; only a frame that will be read back (a screenshot) or that needs the software erase
+// goes through a frame texture, which is then copied to the window. Off-screen targets are
+// sized to the frame at a capped scale, so an odd or huge frame never asks for gigabytes, and a
+// target or texture that cannot be made is logged once and drawn around.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +24,10 @@ using engine::BlendMode;
 using engine::Texture;
 
 constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
+// The ceiling for one off-screen target: a 4K frame's worth (48 MB); a 5K frame's fades are
+// drawn a little softer instead of costing a gigabyte.
+constexpr int kMaxTargetSide = 4096;
+constexpr double kMaxTargetPixels = 4096.0 * 3072.0;
 
 // The SDL copy of an engine texture. The map below owns these; an engine texture only points
 // at one, so a texture that dies without telling us never gets written through.
@@ -28,6 +35,7 @@ struct Entry {
     SDL_Texture* tex = nullptr;
     bool target = false;
     int pixelWidth = 0, pixelHeight = 0;   // for targets: the resolution it was made with
+    bool failed = false;                   // creation failed at this size: not retried every frame
     ~Entry() { if (tex) SDL_DestroyTexture(tex); }
 };
 
@@ -36,6 +44,7 @@ struct Mapping {
     SDL_Texture* target = nullptr;
     float sx = 1, sy = 1, ox = 0, oy = 0;
     float pixelHeight = 320;
+    bool discard = false;                  // a skipped frame, or a target that could not be made
 };
 
 class SdlRenderer final : public engine::Renderer {
@@ -44,6 +53,7 @@ public:
         : r_(r), surface_(ownedSurface), present_(present) {
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(r_, &info) == 0 && info.name) name_ = info.name;
+        software_ = name_ == "software";
         eraseMode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                                 SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
                                                 SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -66,20 +76,20 @@ public:
     const char* name() const override { return name_.c_str(); }
     SDL_Renderer* sdl() const { return r_; }
     // Tests force the fallback to compare it with the driver's own blending.
-    void setFrameDrawing(engine::Renderer& renderer, bool on) {
-    if (auto* r = dynamic_cast<SdlRenderer*>(&renderer)) r->setFrameDrawing(on);
-}
-
-void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
+    void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
     bool customErase() const { return customErase_; }
 
-    // Headless runs skip frames nobody will look at; targets are still drawn, as they keep
-    // their pictures from one frame to the next.
+    // Headless runs skip frames nobody will look at. Targets drawn outside the frame's own
+    // passes (render textures) still are, as they keep their pictures from one frame to the next.
     void setFrameDrawing(bool on) { drawFrames_ = on; }
+    bool drawingFrame() const override { return drawFrames_; }
+    // A window renderer draws into the window unless frames must stay readable.
+    void setFramesReadable(bool on) { readable_ = on; }
 
     void beginFrame(const engine::Viewport& vp, engine::Color4 clear) override {
         drawCalls_ = 0;
         targets_.clear();
+        viewport_ = vp;
         // The game is drawn into a picture of its own rectangle; the border is added on the
         // way to the screen (and into a read frame).
         fullW_ = std::max(1, vp.frameWidth);
@@ -96,33 +106,45 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
         // A skipped frame leaves the last drawn one readable.
         if (!drawFrames_) {
             skipping_ = true;
-            current_ = Mapping{nullptr, vp.scale, vp.scale, ox, oy, float(content_.height)};
+            current_ = Mapping{nullptr, vp.scale, vp.scale, ox, oy, float(content_.height), true};
             return;
         }
         skipping_ = false;
         frameDone_ = false;
-        int w = content_.width, h = content_.height;
-        if (!frame_ || w != frameW_ || h != frameH_) {
-            if (frame_) SDL_DestroyTexture(frame_);
-            frame_ = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, w, h);
-            frameW_ = w;
-            frameH_ = h;
-            if (!frame_) engine::log("render: cannot make a %dx%d frame (%s)", w, h, SDL_GetError());
+        // The border is made from the game's picture, so only a frame without one can go
+        // straight into the window.
+        const bool bordered = content_.width < fullW_ || content_.height < fullH_;
+        direct_ = present_ && !readable_ && customErase_ && !bordered;
+        if (!direct_) {
+            int w = content_.width, h = content_.height;
+            if ((!frame_ && !frameFailed_) || w != frameW_ || h != frameH_) {
+                if (frame_) SDL_DestroyTexture(frame_);
+                frame_ = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+                frameW_ = w;
+                frameH_ = h;
+                frameFailed_ = !frame_;
+                if (!frame_) engine::log("render: cannot make a %dx%d frame (%s)", w, h, SDL_GetError());
+            }
+            // A window still shows something without the frame texture.
+            if (!frame_ && present_ && !bordered) direct_ = true;
         }
-        current_ = Mapping{frame_, vp.scale, vp.scale, ox, oy, float(h)};
-        SDL_SetRenderTarget(r_, frame_);
-        clearTo(clear);
+        current_ = Mapping{direct_ ? nullptr : frame_, vp.scale, vp.scale, ox, oy, float(content_.height),
+                           !direct_ && !frame_};
+        SDL_SetRenderTarget(r_, current_.target);
+        if (!current_.discard) clearTo(clear);
     }
 
     void drawTriangles(Texture* texture, const engine::Vertex* v, int count, BlendMode blend) override {
-        if (count < 3 || !v) return;
-        if (skipping_ && targets_.empty()) return;
+        if (count < 3 || !v || current_.discard) return;
         count -= count % 3;
         SDL_Texture* tex = nullptr;
+        float texW = 0, texH = 0;
         if (texture) {
             Entry* e = entryFor(texture);
             if (!e || !e->tex) return;
             tex = e->tex;
+            texW = float(e->pixelWidth);
+            texH = float(e->pixelHeight);
         }
         scratch_.resize(size_t(count));
         for (int i = 0; i < count; ++i) {
@@ -134,6 +156,7 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
             o.tex_coord.y = v[i].v;
         }
         ++drawCalls_;
+        if (software_ && tex) splitLargeTriangles(count, texW, texH);
         if (blend == BlendMode::Erase && !customErase_) {
             eraseBySoftware(tex, scratch_.data(), count);
             return;
@@ -150,6 +173,10 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
         lastDrawCalls_ = drawCalls_;
         if (skipping_) {
             skipping_ = false;
+            return;
+        }
+        if (direct_) {
+            SDL_RenderPresent(r_);
             return;
         }
         frameDone_ = frame_ != nullptr;
@@ -184,12 +211,9 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
         img.width = std::max(1, width);
         img.height = std::max(1, height);
         auto t = engine::make<Texture>("<render target>", std::move(img));
-        // As sharp as the frame: one texel per frame pixel at the current fit.
-        float s = std::max(1.0f, lastScale());
         auto e = std::make_unique<Entry>();
         e->target = true;
-        e->pixelWidth = std::max(1, int(std::ceil(t->width() * s)));
-        e->pixelHeight = std::max(1, int(std::ceil(t->height() * s)));
+        sizeTarget(*t, *e);
         makeTargetTexture(*e);
         t->backendHandle = e.get();
         t->backendOwner = this;
@@ -198,13 +222,26 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
     }
 
     void beginTarget(Texture* target, engine::Color4 clear) override {
+        targets_.push_back(current_);
         Entry* e = target ? entryFor(target) : nullptr;
+        if (e && e->target) {
+            // The frame may have changed since the target was made: keep it at the size the
+            // frame needs now (it is cleared below, so nothing is lost).
+            int w = e->pixelWidth, h = e->pixelHeight;
+            sizeTarget(*target, *e);
+            if (e->tex && (w != e->pixelWidth || h != e->pixelHeight)) {
+                SDL_DestroyTexture(e->tex);
+                e->tex = nullptr;
+                e->failed = false;
+            }
+            if (!e->tex) makeTargetTexture(*e);
+        }
         if (!e || !e->target || !e->tex) {
-            engine::log("render: beginTarget on something that is not a render target");
-            targets_.push_back(current_);
+            // Whatever is drawn until endTarget goes nowhere.
+            if (!e || !e->target) engine::log("render: beginTarget on something that is not a render target");
+            current_.discard = true;
             return;
         }
-        targets_.push_back(current_);
         current_ = Mapping{e->tex, e->pixelWidth / float(target->width()), e->pixelHeight / float(target->height()),
                            0, 0, float(e->pixelHeight)};
         SDL_SetRenderTarget(r_, e->tex);
@@ -215,7 +252,7 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
         if (targets_.empty()) return;
         current_ = targets_.back();
         targets_.pop_back();
-        if (current_.target || !skipping_) SDL_SetRenderTarget(r_, current_.target);
+        if (!current_.discard || current_.target) SDL_SetRenderTarget(r_, current_.target);
     }
 
     bool readFrame(engine::Image& out) override {
@@ -255,15 +292,41 @@ void setCustomEraseEnabled(bool on) { customErase_ = on && probeEraseMode(); }
         for (auto& [tex, e] : entries_) {
             if (e->tex) SDL_DestroyTexture(e->tex);
             e->tex = nullptr;
+            e->failed = false;
         }
         if (mask_) SDL_DestroyTexture(mask_);
         mask_ = nullptr;
+        frameFailed_ = false;
     }
 
     int drawCallsLastFrame() const override { return lastDrawCalls_; }
 
+    bool targetPixelSize(Texture* t, int& w, int& h) const {
+        auto it = entries_.find(t);
+        if (it == entries_.end() || !it->second->target || !it->second->tex) return false;
+        w = it->second->pixelWidth;
+        h = it->second->pixelHeight;
+        return true;
+    }
+
 private:
-    float lastScale() const { return current_.sx; }
+    // Texels per window unit of a target: as sharp as the frame (one texel per frame pixel at
+    // the current fit), but never more pixels than the game's picture has nor a side over the
+    // ceiling, whatever the frame's shape. Below one texel per unit only under the ceiling.
+    float targetScale(int width, int height) const {
+        const double units = double(width) * height;
+        const double framePixels = double(std::max(1, content_.width)) * std::max(1, content_.height);
+        double s = std::min<double>(viewport_.scale, std::sqrt(framePixels / units));
+        s = std::max(s, 1.0);
+        s = std::min({s, double(kMaxTargetSide) / std::max(width, height), std::sqrt(kMaxTargetPixels / units)});
+        return float(s);
+    }
+
+    void sizeTarget(const Texture& t, Entry& e) const {
+        float s = targetScale(t.width(), t.height());
+        e.pixelWidth = std::clamp(int(std::ceil(t.width() * s - 1e-3f)), 1, kMaxTargetSide);
+        e.pixelHeight = std::clamp(int(std::ceil(t.height() * s - 1e-3f)), 1, kMaxTargetSide);
+    }
 
     void clearTo(engine::Color4 c) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -272,9 +335,12 @@ private:
     }
 
     void makeTargetTexture(Entry& e) {
+        if (e.failed) return;
         e.tex = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, e.pixelWidth, e.pixelHeight);
         if (!e.tex) {
-            engine::log("render: cannot make a %dx%d target (%s)", e.pixelWidth, e.pixelHeight, SDL_GetError());
+            e.failed = true;
+            engine::log("render: cannot make a %dx%d target (%s); drawing without it", e.pixelWidth,
+                        e.pixelHeight, SDL_GetError());
             return;
         }
         SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
@@ -298,8 +364,7 @@ private:
             if (t->pixels().rgba.empty() && t->width() > 0) {
                 // A target made by someone else or lost with the context: an empty target.
                 e->target = true;
-                e->pixelWidth = t->width();
-                e->pixelHeight = t->height();
+                sizeTarget(*t, *e);
             }
         }
         if (!e->tex) {
@@ -311,16 +376,69 @@ private:
 
     void upload(const Texture& t, Entry& e) {
         const engine::Image& img = t.pixels();
-        if (img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * img.height * 4) return;
+        if (e.failed || img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * img.height * 4)
+            return;
         e.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (!e.tex) {
-            engine::log("render: cannot upload %s (%s)", t.name().c_str(), SDL_GetError());
+            e.failed = true;
+            engine::log("render: cannot upload %s (%s); drawing without it", t.name().c_str(), SDL_GetError());
             return;
         }
         SDL_UpdateTexture(e.tex, nullptr, img.rgba.data(), img.width * 4);
         SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
         e.pixelWidth = img.width;
         e.pixelHeight = img.height;
+    }
+
+    // SDL's software rasterizer reads outside its buffers when a textured triangle drawn one
+    // texel to one pixel covers more than about half a million pixels, as a fade's target does
+    // at 960 by 640; such triangles (and only those: cutting scaled ones trips another of its
+    // faults at large frames) are cut at their midpoints, which interpolates exactly the same.
+    void splitLargeTriangles(int& count, float texW, float texH) {
+        constexpr float kMaxDoubleArea = 1 << 18;
+        auto area2 = [](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+            return std::fabs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                             (c.position.x - a.position.x) * (b.position.y - a.position.y));
+        };
+        auto texels2 = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+            return std::fabs((b.tex_coord.x - a.tex_coord.x) * (c.tex_coord.y - a.tex_coord.y) -
+                             (c.tex_coord.x - a.tex_coord.x) * (b.tex_coord.y - a.tex_coord.y)) * texW * texH;
+        };
+        auto oneToOne = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+            float px = area2(a, b, c);
+            return px > kMaxDoubleArea && std::fabs(texels2(a, b, c) - px) < px * 0.02f;
+        };
+        bool any = false;
+        for (int i = 0; i + 2 < count && !any; i += 3) any = oneToOne(scratch_[i], scratch_[i + 1], scratch_[i + 2]);
+        if (!any) return;
+        split_.clear();
+        auto mid = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+            SDL_Vertex m;
+            m.position = {(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2};
+            m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2};
+            m.color = {Uint8((a.color.r + b.color.r + 1) / 2), Uint8((a.color.g + b.color.g + 1) / 2),
+                       Uint8((a.color.b + b.color.b + 1) / 2), Uint8((a.color.a + b.color.a + 1) / 2)};
+            return m;
+        };
+        std::function<void(const SDL_Vertex&, const SDL_Vertex&, const SDL_Vertex&, int)> add =
+            [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+                if (depth == 0 || area2(a, b, c) <= kMaxDoubleArea) {
+                    split_.insert(split_.end(), {a, b, c});
+                    return;
+                }
+                SDL_Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+                add(a, ab, ca, depth - 1);
+                add(ab, b, bc, depth - 1);
+                add(ca, bc, c, depth - 1);
+                add(ab, bc, ca, depth - 1);
+            };
+        for (int i = 0; i + 2 < count; i += 3) {
+            const SDL_Vertex &a = scratch_[i], &b = scratch_[i + 1], &c = scratch_[i + 2];
+            if (oneToOne(a, b, c)) add(a, b, c, 12);
+            else split_.insert(split_.end(), {a, b, c});
+        }
+        scratch_.swap(split_);
+        count = int(scratch_.size());
     }
 
     bool probeEraseMode() {
@@ -395,17 +513,20 @@ private:
     SDL_BlendMode eraseMode_{};
     bool customErase_ = false;
     bool drawFrames_ = true, skipping_ = false;
+    bool readable_ = false, direct_ = false;
+    engine::Viewport viewport_;
 
     SDL_Texture* frame_ = nullptr;
     int frameW_ = 0, frameH_ = 0;              // the game's picture: its rectangle's size
     int fullW_ = 1, fullH_ = 1;                // the whole frame, border included
     engine::FrameRect content_;
-    bool frameDone_ = false;
+    bool frameDone_ = false, frameFailed_ = false;
     Mapping current_;
     std::vector<Mapping> targets_;
 
     std::unordered_map<Texture*, std::unique_ptr<Entry>> entries_;
-    std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_Vertex> scratch_, split_;
+    bool software_ = false;
     SDL_Texture* mask_ = nullptr;
     int maskW_ = 0, maskH_ = 0;
     std::vector<Uint32> maskPixels_, dstPixels_;
@@ -448,6 +569,11 @@ bool rendererOutputSize(engine::Renderer& renderer, int& width, int& height) {
     return r && SDL_GetRendererOutputSize(r->sdl(), &width, &height) == 0;
 }
 
+bool targetPixelSize(engine::Renderer& renderer, engine::Texture* target, int& width, int& height) {
+    auto* r = dynamic_cast<SdlRenderer*>(&renderer);
+    return r && r->targetPixelSize(target, width, height);
+}
+
 bool usesDriverErase(engine::Renderer& renderer) {
     auto* r = dynamic_cast<SdlRenderer*>(&renderer);
     return r && r->customErase();
@@ -455,6 +581,10 @@ bool usesDriverErase(engine::Renderer& renderer) {
 
 void setFrameDrawing(engine::Renderer& renderer, bool on) {
     if (auto* r = dynamic_cast<SdlRenderer*>(&renderer)) r->setFrameDrawing(on);
+}
+
+void setFramesReadable(engine::Renderer& renderer, bool on) {
+    if (auto* r = dynamic_cast<SdlRenderer*>(&renderer)) r->setFramesReadable(on);
 }
 
 void setCustomEraseEnabled(engine::Renderer& renderer, bool on) {
