@@ -477,8 +477,12 @@ int main(int argc, char** argv) {
         }
         desktop::ReplayParse parsed = desktop::parseReplay(text);
         if (!parsed.ok()) {
+            // FILE:LINE names the line; the parser's own "line N: " would name it twice.
+            std::string what = parsed.error;
+            const std::string own = "line " + std::to_string(parsed.errorLine) + ": ";
+            if (what.rfind(own, 0) == 0) what.erase(0, own.size());
             std::fprintf(stderr, "little-hooves: %s:%d: %s\n", engine::printable(o.replay).c_str(), parsed.errorLine,
-                         parsed.error.c_str());
+                         what.c_str());
             return 1;
         }
         h.replay.emplace(parsed.commands);
