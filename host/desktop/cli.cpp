@@ -65,6 +65,17 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     auto* monkey = app.add_option("--monkey", seed, "Headless: the seeded monkey plays for --seconds and checks the game")
                        ->check(CLI::NonNegativeNumber);
 
+    int decodeThreads = 0;
+    auto* decoders = app.add_option("--decode-threads", decodeThreads,
+                                    "Decode pictures on N worker threads, 0 on the frame loop (default: a few)")
+                         ->check([](const std::string& v) -> std::string {
+                             int n = -1;
+                             std::istringstream in(v);
+                             char rest = 0;
+                             if (!(in >> n) || (in >> rest) || n < 0 || n > 16)
+                                 return "--decode-threads needs a whole number from 0 to 16, got \"" + v + "\"";
+                             return "";
+                         });
     bool lock = false, noLock = false;
     auto* lockFlag = app.add_flag("--lock", lock, "Child lock: full screen, quit keys and window close ignored, no cursor");
     auto* noLockFlag = app.add_flag("--no-lock", noLock, "No child lock for this run, whatever the settings say");
@@ -107,6 +118,7 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
         std::istringstream(size) >> o.width >> x >> o.height;
     }
     if (ep->count()) o.analyticsEndpoint = endpoint;
+    if (decoders->count()) o.decodeThreads = decodeThreads;
     if (monkey->count()) {
         o.monkey = seed;
         if (!o.headless || o.seconds == 0 || !o.replay.empty()) {

@@ -7,6 +7,7 @@
 // [SECTION] loops: windowed (wall clock) and headless (fixed 1/60 s steps)
 #include <SDL.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,7 @@
 
 #include "asset_search.h"
 #include "cli.h"
+#include "decode_pool.h"
 #include "net/curl_http.h"
 #include "desktop_activity.h"
 #include "engine/director.h"
@@ -451,6 +453,12 @@ int noDisplay(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef M_MMAP_THRESHOLD
+    // Decoded pictures are large and short-lived (let go once uploaded, often freed on another
+    // thread than the one that made them): mapped on their own, their pages go back at once
+    // instead of staying in a heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     StartupTimes startup;
     hostErr();   // copied now, before anything silences standard error
     std::vector<std::string> args(argv, argv + argc);
@@ -630,6 +638,8 @@ int main(int argc, char** argv) {
     services.audio = engine::makeRecordingAudio(h.mixer, h.recorder);
     services.http = engine::makeRecordingHttp(net::makeCurlHttpClient(), h.recorder);
     services.host = host::makeHostServices();
+    int decoders = o.decodeThreads.value_or(decode::defaultDecodeThreads());
+    if (decoders > 0) services.decoder = decode::makeDecodePool(decoders);
     services.recorder = h.recorder;
     services.assetDir = assetDir;
 

@@ -133,7 +133,7 @@ struct Director::State {
     std::mt19937 rng{12345};
     DrawContext ctx;
 
-    explicit State(Services s) : services(std::move(s)), textures(services.assetDir) {}
+    explicit State(Services s) : services(std::move(s)), textures(services.assetDir, services.decoder) {}
     void refit() {
         viewport = fitSafe(frameW, frameH, designW, designH);
         // Touches on the border around the game are nobody's.
@@ -413,6 +413,7 @@ void Director::step(float dt) {
         }
     }
     ++s.frameCount;
+    s.textures.update(*s.services.renderer);
     drawScene();
 }
 

@@ -1,5 +1,5 @@
-// The seams between the engine and the machine it runs on: renderer, audio, HTTP, fonts and
-// the host. Each has a real backend (platform/backend, platform/net) and a null or recording
+// The seams between the engine and the machine it runs on: renderer, audio, HTTP, fonts,
+// picture decoding and the host. Each has a real backend (platform/backend, platform/net) and a null or recording
 // one for tests and headless runs. No SDL here.
 #pragma once
 #include <cstdint>
@@ -50,6 +50,9 @@ public:
     // Drop the backend copy of a texture (it is remade on next use).
     virtual void releaseTexture(Texture* texture) = 0;
     virtual void releaseAllTextures() = 0;                // graphics context recreated
+    // Makes the backend copy of a texture now rather than at its first draw. True when the
+    // renderer keeps its own copy (or needs none), so the decoded pixels may be let go.
+    virtual bool prepareTexture(Texture*) { return false; }
     virtual int drawCallsLastFrame() const { return 0; }
     // False while the host skips this frame (nobody will see it): passes that only feed the
     // frame, such as a transition's pictures of its two scenes, may be skipped too.
@@ -121,6 +124,28 @@ public:
     virtual bool render(const std::string& text, const std::string& family, float size, Image& out) = 0;
 };
 
+// ---- Picture decoding --------------------------------------------------------------------
+// Decodes picture files away from the frame loop. Every call comes from the main thread; the
+// results come back on it too, through collect() once a frame, or take() when one is needed now.
+struct DecodedImage {
+    bool ok = false;
+    Image image;          // straight-alpha RGBA, bled into transparent pixels (bleedIntoTransparent)
+    std::string error;    // why not, when !ok: one short phrase for the log
+};
+
+class ImageDecoder {
+public:
+    using Id = uint64_t;                                  // never 0
+    virtual ~ImageDecoder() = default;
+    virtual Id start(const std::string& path) = 0;        // returns at once
+    // Hands over every decode finished since the last call, in the order they finished.
+    virtual void collect(const std::function<void(Id, DecodedImage&)>& done) = 0;
+    // The result now: waits for a decode under way, or decodes on this thread one not yet
+    // begun. An id taken is never reported by collect().
+    virtual DecodedImage take(Id id) = 0;
+    virtual void cancel(Id id) = 0;                       // the result is no longer wanted
+};
+
 // ---- Host ----------------------------------------------------------------------------------
 // What the engine asks of the host activity: stored settings, the device language, open-URL.
 class HostServices {
@@ -137,6 +162,7 @@ struct Services {
     std::shared_ptr<HttpClient> http;
     std::shared_ptr<Fonts> fonts;
     std::shared_ptr<HostServices> host;
+    std::shared_ptr<ImageDecoder> decoder;    // may be null: pictures decode on the main thread
     std::shared_ptr<Recorder> recorder;       // may be null
     std::string assetDir;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,11 +11,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "engine/director.h"
 #include "engine/log.h"
 #include "sdl_backend.h"
+#ifdef LH_HAVE_DECODE_POOL
+#include "decode_pool.h"
+#endif
 
 namespace {
 
@@ -138,6 +143,53 @@ TEST_P(Renderers, TexturesAndTargetsAreRemadeAfterTheContextIsLost) {
     }
     renderer->releaseTexture(tex.get());
     EXPECT_EQ(tex->backendHandle, nullptr);
+}
+
+// Pictures read from files let go of their decoded pixels once uploaded; after a lost context
+// every one is read again and the frame is the same, whether decoded on the frame loop or on
+// worker threads.
+TEST_P(Renderers, PicturesFromFilesComeBackAfterALostContext) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("lh_context_" + std::to_string(::getpid()) + GetParam());
+    fs::create_directories(dir);
+    for (auto [name, r, g] : {std::tuple{"left.png", 250, 20}, {"right.png", 20, 250}}) {
+        Image img;
+        img.width = 40;
+        img.height = 30;
+        for (int i = 0; i < 40 * 30; ++i) img.rgba.insert(img.rgba.end(), {uint8_t(r), uint8_t(g), uint8_t(i % 200), 255});
+        ASSERT_TRUE(sdl::writePng((dir / name).string(), img));
+    }
+    std::vector<std::shared_ptr<engine::ImageDecoder>> decoders{nullptr};
+#ifdef LH_HAVE_DECODE_POOL
+    decoders.push_back(decode::makeDecodePool(2));
+#endif
+    for (auto& decoder : decoders) {
+        SCOPED_TRACE(decoder ? "workers" : "frame loop");
+        engine::Services s;
+        s.renderer = renderer;
+        s.assetDir = dir.string();
+        s.decoder = decoder;
+        engine::Director director(s);
+        director.setFrameSize(480, 320);
+        auto scene = engine::Scene::create();
+        for (auto [name, x] : {std::pair{"left.png", 120.0f}, {"right.png", 360.0f}}) {
+            auto sprite = engine::Sprite::create(name);
+            sprite->setPosition({x, 160});
+            sprite->setScale(3);
+            scene->addChild(sprite);
+        }
+        director.runWithScene(scene);
+        director.step(1.0f / 60);
+        Image before = frame();
+        EXPECT_EQ(at(before, 120, 160).r, 250);
+        EXPECT_EQ(at(before, 360, 160).g, 250);
+        EXPECT_EQ(director.textures().stats().pixelBytes, 0u) << "the renderer holds the only copy";
+        renderer->releaseAllTextures();
+        director.reloadTextures();
+        director.step(1.0f / 60);
+        EXPECT_TRUE(frame().rgba == before.rgba);
+    }
+    fs::remove_all(dir);
 }
 
 // Erase into a target with an alpha ramp, then show the target over a green backdrop with

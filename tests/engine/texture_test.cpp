@@ -4,6 +4,11 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <set>
+
+#include "capture_renderer.h"
+#include "manual_decoder.h"
 #include "png_helpers.h"
 
 using namespace engine;
@@ -71,7 +76,8 @@ TEST_F(TextureFixture, MissingOrBrokenFilesGiveOnePlaceholderAndOneLine) {
     auto good = c.load("big.png");
     EXPECT_FALSE(good->isPlaceholder());
     EXPECT_EQ(good->size(), Size(64, 48));
-    EXPECT_EQ(c.requested().size(), 5u);
+    EXPECT_EQ(c.requested(), (std::set<std::string>{"absent.png", "big.png", "broken.png"}))
+        << "each name once, however often it is asked for";
 }
 
 TEST_F(TextureFixture, SetTextureKeepsTheRectangle) {
@@ -90,4 +96,198 @@ TEST_F(TextureFixture, SetTextureKeepsTheRectangle) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->contentSize(), Size(10, 12));
     EXPECT_EQ(Sprite::createWithFrame(director->spriteFrames().find("nope")), nullptr);
+}
+
+// ---- Size limit ---------------------------------------------------------------------------------
+
+// A valid picture over the limit is refused from its header: no pixel is decoded (the decoder
+// is never asked), the placeholder shows and one line names the file and its size.
+TEST_F(TextureFixture, PicturesOverTheSideLimitAreRefusedBeforeDecoding) {
+    const struct { int w, h; bool refused; } cases[] = {
+        {kMaxPictureSide, 1, false}, {kMaxPictureSide + 1, 1, true}, {1, kMaxPictureSide + 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const std::string name = "wide.png";
+        enginetest::writeFile(dir + "/" + name, enginetest::pngBytes(c.w, c.h, 1, 2, 3, 255));
+        for (bool async : {false, true}) {
+            logLines.clear();
+            auto decoder = std::make_shared<enginetest::ManualDecoder>();
+            TextureCache cache(dir, async ? decoder : nullptr);
+            auto t = cache.load(name);
+            EXPECT_EQ(t->isPlaceholder(), c.refused);
+            EXPECT_EQ(decoder->started, c.refused ? 0 : int(async));
+            if (c.refused) {
+                EXPECT_EQ(t->size(), Size(32, 32));
+                ASSERT_EQ(logLines.size(), 1u);
+                EXPECT_EQ(logLines[0], "texture: cannot load 'wide.png': " + std::to_string(c.w) + "x" +
+                                           std::to_string(c.h) + " is larger than 4096 on a side");
+            } else {
+                EXPECT_EQ(t->size(), Size(float(c.w), float(c.h)));
+                EXPECT_TRUE(logLines.empty());
+            }
+        }
+        unlink((dir + "/" + name).c_str());
+    }
+}
+
+// ---- Lifetime -----------------------------------------------------------------------------------
+
+namespace {
+// A director whose asset folder is a temporary one with a few pictures, on the null renderer
+// (which keeps no pixels) and an optional hand-driven decoder.
+struct CacheWorld {
+    std::filesystem::path dir;
+    std::unique_ptr<Director> director;
+    explicit CacheWorld(std::shared_ptr<ImageDecoder> decoder = nullptr) {
+        char tmpl[] = "/tmp/lh_cache_XXXXXX";
+        dir = mkdtemp(tmpl);
+        for (auto [name, w, h] : {std::tuple{"room_a.png", 64, 48}, {"room_b.png", 32, 32}, {"next.png", 16, 8}})
+            enginetest::writeFile((dir / name).string(), enginetest::pngBytes(w, h, 90, 30, 10, 255));
+        Services s;
+        s.renderer = makeNullRenderer();
+        s.assetDir = dir.string();
+        s.decoder = std::move(decoder);
+        director = std::make_unique<Director>(std::move(s));
+        director->runWithScene(sceneOf({"room_a.png", "room_b.png"}));
+        frames(2);
+    }
+    ~CacheWorld() {
+        director.reset();
+        std::filesystem::remove_all(dir);
+    }
+    static Ref<Scene> sceneOf(std::initializer_list<const char*> pictures) {
+        auto scene = Scene::create();
+        for (auto p : pictures) scene->addChild(Sprite::create(p));
+        return scene;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) director->step(1.0f / 60);
+    }
+    TextureCache& cache() { return director->textures(); }
+};
+}  // namespace
+
+TEST(TextureLifetime, ARoomsPicturesGoWhenItIsLeftAndAPictureInUseNeverDoes) {
+    CacheWorld w;
+    TextureCache& cache = w.cache();
+    cache.setKeepBudget(0);
+    Ref<Texture> held = cache.load("room_b.png");    // something outside the room keeps one
+    w.director->replaceScene(CacheWorld::sceneOf({"next.png"}), TransitionKind::FadeBlack, 1.0f);
+    w.frames(20);
+    EXPECT_TRUE(cache.contains("room_a.png")) << "the old room is still drawn during the fade";
+    w.frames(60);
+    EXPECT_FALSE(cache.contains("room_a.png"));
+    EXPECT_TRUE(cache.contains("next.png"));
+    ASSERT_TRUE(cache.contains("room_b.png"));
+    EXPECT_EQ(cache.load("room_b.png"), held) << "the picture in use is the one the cache gives out";
+    held = nullptr;
+    w.frames(1);
+    EXPECT_FALSE(cache.contains("room_b.png"));
+    EXPECT_EQ(cache.stats().unusedBytes, 0u);
+}
+
+// Unused pictures stay for a quick return up to the budget; the least recently used go first.
+TEST(TextureLifetime, UnusedPicturesAreKeptWithinTheBudgetLeastRecentlyUsedFirstOut) {
+    CacheWorld w;
+    TextureCache& cache = w.cache();
+    const size_t a = 64 * 48 * 4, b = 32 * 32 * 4;
+    cache.setKeepBudget(a);
+    auto first = cache.load("room_a.png");
+    auto second = cache.load("room_b.png");
+    w.director->replaceScene(Scene::create());
+    w.frames(2);
+    first = nullptr;      // unused from now on
+    w.frames(3);
+    EXPECT_TRUE(cache.contains("room_b.png"));
+    second = nullptr;     // unused later: a + b is over the budget, so room_a goes
+    w.frames(1);
+    EXPECT_FALSE(cache.contains("room_a.png"));
+    EXPECT_TRUE(cache.contains("room_b.png"));
+    EXPECT_EQ(cache.stats().unusedBytes, b);
+    cache.setKeepBudget(a + b);
+    EXPECT_EQ(cache.load("room_a.png")->width(), 64) << "a picture let go is read again when asked for";
+}
+
+// The renderer took its copy: the decoded pixels go, and come back from the file when needed
+// (a lost context); a renderer that keeps no copy keeps them.
+TEST(TextureLifetime, DecodedPixelsGoOnceUploadedAndComeBackFromTheFile) {
+    CacheWorld w;
+    Ref<Texture> t = w.cache().load("room_a.png");
+    EXPECT_TRUE(t->pixels().rgba.empty());
+    EXPECT_TRUE(t->reloadable());
+    EXPECT_EQ(w.cache().stats().pixelBytes, 0u);
+    Image fromFile;
+    ASSERT_TRUE(decodePngFile((w.dir / "room_a.png").string(), fromFile));
+    EXPECT_EQ(t->requirePixels().rgba, fromFile.rgba);
+
+    TextureCache keeps(w.dir.string());
+    enginetest::CapturingRenderer noCopies;
+    auto kept = keeps.load("room_a.png");
+    keeps.update(noCopies);
+    EXPECT_EQ(kept->pixels().rgba, fromFile.rgba);
+}
+
+// ---- Decoding off the frame loop -----------------------------------------------------------------
+
+// The size comes from the header at once; the pixels when the decoder has them, or at once when
+// something needs them first. A picture whose pixels turn out broken becomes the placeholder
+// (logged once) at the size the layout already has; one let go before its decode finished is
+// cancelled.
+TEST(TextureAsync, PicturesArriveLaterOrWhenNeededAndBrokenOnesBecomeThePlaceholder) {
+    auto decoder = std::make_shared<enginetest::ManualDecoder>();
+    CacheWorld w(decoder);
+    std::vector<std::string> logs;
+    setLogSink([&](const std::string& l) { logs.push_back(l); });
+    auto good = enginetest::pngBytes(20, 10, 5, 6, 7, 255);
+    auto damaged = good;
+    damaged[damaged.size() - 20] ^= 0x5a;      // inside the compressed pixels: the header still reads
+    enginetest::writeFile((w.dir / "late.png").string(), good);
+    enginetest::writeFile((w.dir / "damaged.png").string(), damaged);
+    enginetest::writeFile((w.dir / "now.png").string(), good);
+    enginetest::writeFile((w.dir / "dropped.png").string(), good);
+    TextureCache& cache = w.cache();
+    cache.setKeepBudget(0);
+
+    auto late = cache.load("late.png"), bad = cache.load("damaged.png"), now = cache.load("now.png");
+    cache.load("dropped.png");
+    const ImageDecoder::Id droppedJob = decoder->last;
+    for (auto* t : {&late, &bad, &now}) {
+        EXPECT_EQ((*t)->size(), Size(20, 10));
+        EXPECT_FALSE((*t)->isPlaceholder());
+        EXPECT_TRUE((*t)->decoding());
+    }
+    EXPECT_EQ(now->requirePixels().rgba.size(), 20u * 10 * 4);
+    EXPECT_FALSE(now->decoding());
+    w.frames(1);
+    EXPECT_NE(std::find(decoder->cancelled.begin(), decoder->cancelled.end(), droppedJob), decoder->cancelled.end())
+        << "nobody holds it: its decode is not wanted";
+
+    decoder->finishAll();
+    w.frames(1);
+    EXPECT_FALSE(late->decoding());
+    EXPECT_TRUE(late->pixels().rgba.empty()) << "uploaded, so let go";
+    EXPECT_FALSE(late->isPlaceholder());
+    EXPECT_TRUE(bad->isPlaceholder());
+    EXPECT_EQ(bad->size(), Size(20, 10));
+    EXPECT_EQ(bad->pixels().width, 32);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].rfind("texture: cannot load 'damaged.png': ", 0), 0u) << logs[0];
+    setLogSink(nullptr);
+}
+
+// A lost context: every picture whose pixels were let go is decoded again, on the decoder.
+TEST(TextureAsync, ALostContextDecodesThePicturesLetGoAgain) {
+    auto decoder = std::make_shared<enginetest::ManualDecoder>();
+    CacheWorld w(decoder);
+    decoder->finishAll();
+    w.frames(1);
+    auto a = w.cache().load("room_a.png");
+    ASSERT_TRUE(a->pixels().rgba.empty());
+    const int before = decoder->started;
+    w.director->reloadTextures();
+    EXPECT_EQ(decoder->started, before + 2) << "room_a and room_b";
+    decoder->finishAll();
+    w.director->textures().update(*std::make_shared<enginetest::CapturingRenderer>());
+    EXPECT_EQ(a->pixels().rgba.size(), 64u * 48 * 4);
 }

@@ -128,6 +128,32 @@ TEST(DesktopRun, HeadlessRunWaitsForAnswersFromTheAnalyticsServer) {
     EXPECT_EQ(answers, requests);
 }
 
+// Headless runs draw only the frames a screenshot reads; drawing every frame must not change
+// what the game did nor what the screenshot shows, through the fade into room selection and
+// the fade back (a screenshot in the middle of each).
+TEST(DesktopRun, SkippedFramesChangeNeitherTheTraceNorTheScreenshots) {
+    std::string script = tmp("lh_fades.replay");
+    std::string shots[2][2] = {{tmp("lh_fade_a0.png"), tmp("lh_fade_a1.png")}, {tmp("lh_fade_b0.png"), tmp("lh_fade_b1.png")}};
+    std::string traces[2] = {tmp("lh_fades_a.jsonl"), tmp("lh_fades_b.jsonl")};
+    auto slurp = [](const std::string& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (int every = 0; every < 2; ++every) {
+        std::ofstream(script) << "wait 1\ntap 512 260\nwait 0.4\nscreenshot " << shots[every][0]
+                              << "\nwait 2\nback\nwait 0.3\nscreenshot " << shots[every][1] << "\nwait 1\n";
+        Outcome r = run(std::string("--headless --mute --replay ") + script + " --trace " + traces[every] +
+                        (every ? " --draw-every-frame" : ""));
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
+    EXPECT_NE(slurp(traces[0]).find("LevelScreen"), std::string::npos) << "the tap reached room selection";
+    EXPECT_EQ(slurp(traces[0]), slurp(traces[1]));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(slurp(shots[0][i]).empty()) << i;
+        EXPECT_EQ(slurp(shots[0][i]), slurp(shots[1][i])) << "screenshot " << i;
+    }
+}
+
 TEST(DesktopRun, BadReplayLineNamesFileAndLine) {
     std::string script = tmp("lh_bad.replay");
     std::ofstream(script) << "wait 1\n# fine so far\ntap 1 two\n";

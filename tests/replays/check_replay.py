@@ -6,6 +6,9 @@ The script's own lines of the form `#> EVENT VALUE` (e.g. `#> effect.play thank 
 between them. Screenshots the script takes land in the working directory (--out, else a
 temporary one).
 
+The script is played twice: with pictures decoded on the worker threads (the default) and on
+the frame loop (--decode-threads 0). Both traces and every screenshot must be identical.
+
 usage: check_replay.py GAME REPLAY [--out DIR] [--assets DIR]
        check_replay.py --trace TRACE REPLAY     (a trace another host wrote, e.g. the browser's)
 """
@@ -50,6 +53,39 @@ def check(trace, wanted):
     return None
 
 
+def play(args, work: Path, extra):
+    """The trace of one headless run in `work`, or None when the game failed."""
+    work.mkdir(parents=True, exist_ok=True)
+    trace_file = work / (args.replay.stem + ".jsonl")
+    command = [args.game, "--headless", "--mute", "--replay", str(args.replay.resolve()),
+               "--trace", str(trace_file)] + extra
+    if args.assets:
+        command += ["--assets", args.assets]
+    run = subprocess.run(command, cwd=work, capture_output=True, text=True, timeout=240)
+    if run.returncode != 0:
+        print(f"{' '.join(command)} exited with {run.returncode}\n{run.stderr}", file=sys.stderr)
+        return None
+    return [json.loads(line) for line in trace_file.read_text().splitlines() if line.strip()]
+
+
+def same_runs(replay: Path, runs):
+    """Whether every run gave the first one's trace and screenshots."""
+    (first_dir, first), others = runs[0], runs[1:]
+    shots = sorted(p.name for p in first_dir.glob("*.png"))
+    for where, trace in others:
+        if trace != first:
+            at = next((i for i, (a, b) in enumerate(zip(first, trace)) if a != b), min(len(first), len(trace)))
+            print(f"{replay}: the trace of {where.name} differs from event {at}:", file=sys.stderr)
+            for events in (first, trace):
+                print("  " + (describe(events[at]) if at < len(events) else "(ends)"), file=sys.stderr)
+            return False
+        for shot in shots:
+            if (where / shot).read_bytes() != (first_dir / shot).read_bytes():
+                print(f"{replay}: screenshot {shot} of {where.name} differs", file=sys.stderr)
+                return False
+    return True
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("game", nargs="?")
@@ -79,17 +115,14 @@ def main():
 def run_game(args):
     with tempfile.TemporaryDirectory() as scratch:
         work = args.out or Path(scratch)
-        work.mkdir(parents=True, exist_ok=True)
-        trace_file = work / (args.replay.stem + ".jsonl")
-        command = [args.game, "--headless", "--mute", "--replay", str(args.replay.resolve()),
-                   "--trace", str(trace_file)]
-        if args.assets:
-            command += ["--assets", args.assets]
-        run = subprocess.run(command, cwd=work, capture_output=True, text=True, timeout=240)
-        if run.returncode != 0:
-            print(f"{' '.join(command)} exited with {run.returncode}\n{run.stderr}", file=sys.stderr)
-            return None
-        return [json.loads(line) for line in trace_file.read_text().splitlines() if line.strip()]
+        runs = []
+        for name, extra in (("", []), ("on-frame-loop", ["--decode-threads", "0"])):
+            where = work / name
+            result = play(args, where, extra)
+            if result is None:
+                return None
+            runs.append((where, result))
+        return runs[0][1] if same_runs(args.replay, runs) else None
 
 
 def report(replay, trace, wanted):

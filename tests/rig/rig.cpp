@@ -104,7 +104,8 @@ Game::Game(Options options) : impl_(std::make_unique<Impl>()) {
         m.fakeHttp = std::make_shared<FakeHttp>();
         http = m.fakeHttp;
     }
-    m.services.renderer = engine::makeNullRenderer();
+    m.services.renderer = m.options.renderer ? m.options.renderer : engine::makeNullRenderer();
+    m.services.decoder = m.options.decoder;
     m.services.audio = engine::makeRecordingAudio(
         engine::makeSilentAudio([] { return engine::Director::instance() ? engine::Director::instance()->time() : 0.0; },
                                 m.options.assetDir.empty() ? LH_ASSET_DIR : m.options.assetDir),

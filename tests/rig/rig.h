@@ -21,6 +21,8 @@ struct Options {
     bool realHttp = false;                              // libcurl instead of the recording fake
     std::string assetDir;                               // empty: the built asset set
     unsigned randomSeed = 1;
+    std::shared_ptr<engine::Renderer> renderer;         // null: the null renderer
+    std::shared_ptr<engine::ImageDecoder> decoder;      // null: pictures decode on the frame loop
 };
 
 class Game {

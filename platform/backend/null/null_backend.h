@@ -40,10 +40,12 @@ public:
     bool readFrame(Image& out) override { return false; }
     void releaseTexture(Texture* texture) override;
     void releaseAllTextures() override {}
+    // Draws nothing, so it never needs the pixels again.
+    bool prepareTexture(Texture*) override { ++texturesPrepared; return true; }
     int drawCallsLastFrame() const override { return lastDrawCalls_; }
 
     // Counts since creation, and of the frame in progress.
-    long frames = 0, drawCalls = 0, triangles = 0, targetsCreated = 0, targetPasses = 0;
+    long frames = 0, drawCalls = 0, triangles = 0, targetsCreated = 0, targetPasses = 0, texturesPrepared = 0;
     int drawCallsThisFrame = 0;
     Viewport lastViewport;
 

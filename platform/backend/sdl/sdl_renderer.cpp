@@ -299,6 +299,11 @@ public:
         frameFailed_ = false;
     }
 
+    bool prepareTexture(Texture* texture) override {
+        Entry* e = texture ? entryFor(texture) : nullptr;
+        return e && e->tex;
+    }
+
     int drawCallsLastFrame() const override { return lastDrawCalls_; }
 
     bool targetPixelSize(Texture* t, int& w, int& h) const {
@@ -361,7 +366,7 @@ private:
             entries_[t] = std::move(fresh);
             t->backendHandle = e;
             t->backendOwner = this;
-            if (t->pixels().rgba.empty() && t->width() > 0) {
+            if (!t->reloadable() && t->pixels().rgba.empty() && t->width() > 0) {
                 // A target made by someone else or lost with the context: an empty target.
                 e->target = true;
                 sizeTarget(*t, *e);
@@ -374,10 +379,12 @@ private:
         return e;
     }
 
-    void upload(const Texture& t, Entry& e) {
-        const engine::Image& img = t.pixels();
-        if (e.failed || img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * img.height * 4)
-            return;
+    // The pixels may be let go afterwards: a picture read from a file is read again if the
+    // context is lost.
+    void upload(Texture& t, Entry& e) {
+        if (e.failed) return;
+        const engine::Image& img = t.requirePixels();
+        if (img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * img.height * 4) return;
         e.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (!e.tex) {
             e.failed = true;
@@ -388,6 +395,7 @@ private:
         SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
         e.pixelWidth = img.width;
         e.pixelHeight = img.height;
+        t.releasePixels();
     }
 
     // SDL's software rasterizer reads outside its buffers when a textured triangle drawn one

@@ -229,6 +229,11 @@ public:
         for (auto& [tex, e] : entries_) e->drop();
     }
 
+    bool prepareTexture(Texture* texture) override {
+        Entry* e = texture ? entryFor(texture) : nullptr;
+        return e && e->tex;
+    }
+
     int drawCallsLastFrame() const override { return lastDrawCalls_; }
 
     static EMSCRIPTEN_WEBGL_CONTEXT_HANDLE createContext(const std::string& canvas, int& version) {
@@ -349,7 +354,7 @@ private:
             entries_[t] = std::move(fresh);
             t->backendHandle = e;
             t->backendOwner = this;
-            if (t->pixels().rgba.empty() && t->width() > 0) {
+            if (!t->reloadable() && t->pixels().rgba.empty() && t->width() > 0) {
                 e->target = true;
                 e->pixelWidth = t->width();
                 e->pixelHeight = t->height();
@@ -359,12 +364,15 @@ private:
             if (e->target) {
                 makeTarget(*e);
             } else {
-                const engine::Image& img = t->pixels();
+                // Waits for a decode still under way; a picture read from a file lets its pixels
+                // go once uploaded and reads them again after a lost context.
+                const engine::Image& img = t->requirePixels();
                 if (img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * img.height * 4)
                     return nullptr;
                 e->tex = makeTexture(img.width, img.height, img.rgba.data());
                 e->pixelWidth = img.width;
                 e->pixelHeight = img.height;
+                if (e->tex) t->releasePixels();
             }
         }
         return e;
