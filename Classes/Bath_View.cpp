@@ -301,7 +301,8 @@ void Bath_View::func_All_Tool_GoAway() {
         arrow->runAction(TamRepeatForever::applyRepeatForever(TamSequence::applySequence(
             engine::act::bezierTo(2, there), delay(0.5f), engine::act::bezierTo(2, back), nullptr)));
         shampooDone = 0;
-        play("i need a soothifier.ogg");
+        // The line names the tool it unlocks; the soothifier's own comes with its turn.
+        play("sponge plz.ogg");
     }
     if (spongeDone) {
         stopToolSounds();
@@ -323,7 +324,7 @@ void Bath_View::func_All_Tool_GoAway() {
         arrowStep = 4;
         soapDone = 0;
         TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_shower_plz_sound), 2.8f);
-        play("oh the soap has a good fragrance.ogg");
+        sayAfter(soapCheer, "oh the soap has a good fragrance.ogg");
     }
     if (showerDone) {
         arrow->stopAllActions();
@@ -350,7 +351,7 @@ void Bath_View::func_All_Tool_GoAway() {
         arrow->runAction(TamRepeatForever::applyRepeatForever(TamSequence::applySequence(
             delay(0.5f), TamRotateTo::applyRotate(1, 90), delay(0.5f), TamRotateTo::applyRotate(0, 0), nullptr)));
         towelDone = 0;
-        play("i am feeling fresh now.ogg");
+        sayAfter(audio().playEffect("i am feeling fresh now.ogg"), "i need a soothifier.ogg");
     }
     if (!nippleDone) {
         park(nipple().sprite);
@@ -360,6 +361,7 @@ void Bath_View::func_All_Tool_GoAway() {
         playSparkleAt(448, 447);
         play("Partical_small.ogg");
         shampooDone = spongeDone = soapDone = towelDone = nippleDone = showerDone = 0;
+        pendingLine.clear();   // a request not yet said is answered already
         play("thank you.ogg");
     }
 }
@@ -396,6 +398,22 @@ void Bath_View::func_begin_sound() {
 
 void Bath_View::func_shampoo_sound() { play("shampoo plz.ogg"); }
 void Bath_View::func_shower_plz_sound() { play("shower plz.ogg"); }
+
+void Bath_View::sayAfter(unsigned sounding, const char* line) {
+    pendingAfter = sounding;
+    pendingLine = line;
+    func_pending_line();
+}
+
+void Bath_View::func_pending_line() {
+    if (pendingLine.empty()) return;
+    if (audio().isEffectPlaying(pendingAfter)) {
+        TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_pending_line), 0.05f);
+        return;
+    }
+    play(pendingLine.c_str());
+    pendingLine.clear();
+}
 
 // ---- [SECTION] Touches -----------------------------------------------------------------------
 
@@ -540,7 +558,7 @@ void Bath_View::moveSoap() {
         soapDone = 1;
         soap().inHand = 0;
         for (TamImage* spot : dust) park(spot);
-        play("wow bubble.ogg");
+        soapCheer = audio().playEffect("wow bubble.ogg");
         play("soap.ogg");
         parkArrow();
         playSparkleAt(512, 384);

@@ -3,6 +3,7 @@
 // the tool buttons fire on touch-began and the same touch then drags the tool in this layer.
 #pragma once
 #include <array>
+#include <string>
 
 #include "RoomFrame.h"
 #include "TamBeganMenu.h"
@@ -26,6 +27,9 @@ public:
     void func_arrow_origPos();
     void func_shampoo_sound();
     void func_shower_plz_sound();
+    // A line that waits for the one sounding before it, so the two are never heard at once.
+    void sayAfter(unsigned sounding, const char* line);
+    void func_pending_line();
     void func_begin_sound() override;
 
     // ---- Cleaning progress -------------------------------------------------------------------
@@ -89,6 +93,9 @@ public:
     engine::Vec2 leftPupilHome, rightPupilHome;    // window units
     std::array<int, 5> spongeMarks{};
     std::array<int, 3> soapMarks{};
+    unsigned soapCheer = 0;                        // "wow bubble.ogg" as it plays
+    unsigned pendingAfter = 0;                     // what sayAfter's line waits for
+    std::string pendingLine;
     int showerRinsed = 0;
     int towelRubCount = 0;
     int dropTouchCount = 0;

@@ -119,6 +119,7 @@ struct Host {
     std::map<std::string, std::string> settings;   // as read, rewritten when a parent changes one
     std::string settingsFile;
     bool headlessFullscreen = false;
+    int windowedW = 0, windowedH = 0;   // started full screen: the size to leave it for
     std::unique_ptr<desktop::Parents> parents;
     std::unique_ptr<desktop::ParentsView> parentsView;
     std::map<int, engine::Vec2> fingerAt;         // last position of each finger, for a cancel
@@ -212,6 +213,12 @@ void refit(Host& h);
 void setFullscreen(Host& h, bool on) {
     if (h.window) {
         SDL_SetWindowFullscreen(h.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!on && h.windowedW > 0) {
+            // Started full screen: the window's own size is the screen's, so give it the asked one.
+            SDL_SetWindowSize(h.window, h.windowedW, h.windowedH);
+            SDL_SetWindowPosition(h.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            h.windowedW = h.windowedH = 0;
+        }
         refit(h);
     } else {
         h.headlessFullscreen = on;
@@ -478,8 +485,12 @@ int main(int argc, char** argv) {
         }
         desktop::ReplayParse parsed = desktop::parseReplay(text);
         if (!parsed.ok()) {
+            // FILE:LINE names the line; the parser's own "line N: " would name it twice.
+            std::string what = parsed.error;
+            const std::string own = "line " + std::to_string(parsed.errorLine) + ": ";
+            if (what.rfind(own, 0) == 0) what.erase(0, own.size());
             std::fprintf(stderr, "little-hooves: %s:%d: %s\n", engine::printable(o.replay).c_str(), parsed.errorLine,
-                         parsed.error.c_str());
+                         what.c_str());
             return 1;
         }
         h.replay.emplace(parsed.commands);
@@ -578,10 +589,21 @@ int main(int argc, char** argv) {
             engine::setLogSink(nullptr);
             return 0;
         }
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (prefs.fullscreen || prefs.lock ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        h.window = SDL_CreateWindow("Little Hooves", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                    o.height, flags);
+        const bool full = prefs.fullscreen || prefs.lock;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Full screen from the start is made at the screen's size: with no window manager (a
+        // kiosk session) nobody else would grow the window, and the picture would be drawn for
+        // a screen the window does not cover.
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = o.width, hgt = o.height;
+        SDL_DisplayMode desk{};
+        if (full && SDL_GetDesktopDisplayMode(0, &desk) == 0) {
+            x = y = 0;
+            w = desk.w;
+            hgt = desk.h;
+            h.windowedW = o.width;
+            h.windowedH = o.height;
+        }
+        h.window = SDL_CreateWindow("Little Hooves", x, y, w, hgt, flags);
         startup.mark("window");
         if (h.window) h.renderer = sdl::makeWindowRenderer(h.window);
         startup.mark("renderer");

@@ -233,7 +233,9 @@ SHORT_PEAK_RANGE = (-9.0, TRUE_PEAK_LIMIT)  # a short click, judged by its peak
 LINE_SECONDS = 3.0
 LINE_GAPS = {
     "hey its a bathing time.ogg": 2.0,              # "shampoo plz" 2 s after it
-    "oh the soap has a good fragrance.ogg": 2.8,    # "shower plz" 2.8 s after it
+    # "shower plz" 2.8 s after the soap's row, the line waiting up to 0.5 s of that for the cheer
+    "oh the soap has a good fragrance.ogg": 2.3,
+    "wow bubble.ogg": 1.0,                          # the soap's row 0.5 s in, its line after it
     "oh i am confuse.ogg": 6.0,                     # the food room's wish at 8 s
     "o ho i need an ice-cream.ogg": 2.0,            # a first wish at once, the greeting at 2 s
     "i need a juice.ogg": 2.0,
@@ -241,9 +243,7 @@ LINE_GAPS = {
 }
 # A line said at once with the next one already scheduled after less time than any spoken
 # line takes: the seconds it may run on under the next.
-LINE_OVERLAPS = {
-    "wow bubble.ogg": (0.5, 0.6),   # the soap line follows 0.5 s after the bubbles
-}
+LINE_OVERLAPS = {}
 # A looping tune's ends may be as soft as a held note dying away (the theme's are 9 dB under
 # its median); a loop that stops and starts again leaves near silence there.
 SEAM_GAP_DB = 20.0

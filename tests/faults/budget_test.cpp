@@ -119,7 +119,7 @@ TEST(Budgets, AReplayBeyondItsBudgetIsRefusedNamingTheLine) {
     const struct {
         std::string file, message;
     } cases[] = {
-        {"drags.replay", "drags.replay:100: line 100: the script makes more than 1000000 steps"},
+        {"drags.replay", "drags.replay:100: the script makes more than 1000000 steps"},
         {"word.replay", "(3145728 bytes)"},
         {"/dev/zero", "cannot read replay \"/dev/zero\" (not a regular file)"},
     };

@@ -158,8 +158,9 @@ TEST(DesktopRun, BadReplayLineNamesFileAndLine) {
     std::string script = tmp("lh_bad.replay");
     std::ofstream(script) << "wait 1\n# fine so far\ntap 1 two\n";
     Outcome r = run("--headless --replay " + script);
-    EXPECT_NE(r.code, 0);
-    EXPECT_NE(r.err.find(script + ":3:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(script + ":3: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("line 3"), std::string::npos) << "the line is named once: " << r.err;
     EXPECT_NE(r.err.find("\"two\""), std::string::npos) << r.err;
 }
 

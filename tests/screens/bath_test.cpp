@@ -109,9 +109,9 @@ void expectNear(engine::Vec2 actual, engine::Vec2 expected, const char* what) {
 
 TEST_F(BathTest, EveryToolInTurnFromTheGreetingToThankYou) {
     const std::vector<std::string> voice = {
-        "hey its a bathing time.ogg", "shampoo plz.ogg", "i need a soothifier.ogg", "i am enjoying it.ogg",
+        "hey its a bathing time.ogg", "shampoo plz.ogg", "sponge plz.ogg", "i am enjoying it.ogg",
         "oh the soap has a good fragrance.ogg", "shower plz.ogg", "towel plz.ogg", "i am feeling fresh now.ogg",
-        "thank you.ogg"};
+        "i need a soothifier.ogg", "thank you.ogg"};
     g.advance(1.5);
 
     // At entry only the shampoo reacts.
@@ -138,7 +138,7 @@ TEST_F(BathTest, EveryToolInTurnFromTheGreetingToThankYou) {
     g.advance(3.75);
     EXPECT_EQ(bath->shampooDone, 1);
     EXPECT_EQ(count(g.effects(), "Partical_small.ogg"), 1);
-    ASSERT_TRUE(waitFor("i need a soothifier.ogg"));
+    ASSERT_TRUE(waitFor("sponge plz.ogg"));
     EXPECT_EQ(bath->shampooDone, 0);
     EXPECT_TRUE(dimmed(Bath_View::kShampoo));
     EXPECT_TRUE(enabled(Bath_View::kSponge));
@@ -206,7 +206,9 @@ TEST_F(BathTest, EveryToolInTurnFromTheGreetingToThankYou) {
     EXPECT_EQ(bath->arrowStep, 5);
     expectNear(arrowAt(), {920, 255}, "soothifier hint");
 
-    // Soothifier: in the mouth the bath is over.
+    // Soothifier, once the pony has asked for it: in the mouth the bath is over.
+    ASSERT_TRUE(waitFor("i need a soothifier.ogg", 3));
+    g.advance(1.5);
     take(Bath_View::kNipple);
     slide({925, 210}, {452, 440}, 30);
     EXPECT_EQ(bath->nipple().inHand, 0);
@@ -226,6 +228,10 @@ TEST_F(BathTest, EveryToolInTurnFromTheGreetingToThankYou) {
     for (const std::string& e : all)
         if (std::find(voice.begin(), voice.end(), e) != voice.end()) heard.push_back(e);
     EXPECT_EQ(heard, voice);
+    // The soap's cheer is a line too; none begins over another.
+    std::vector<std::string> lines = voice;
+    lines.push_back("wow bubble.ogg");
+    EXPECT_EQ(screens::overlappingLines(g, lines), std::vector<std::string>{});
 }
 
 // ---- Early releases ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/menu.h"
+#include "engine/services.h"
 #include "SlidingLayer.h"
 #include "engine/sprite.h"
 #include "rig.h"
@@ -76,6 +77,22 @@ inline size_t tapEachCovered(rig::Game& g, const SlidingLayer* strip,
         check(item);
     }
     return covered.size();
+}
+
+// Each of `lines` that began while an earlier one of them still sounded, as "LATER over
+// EARLIER" (lengths from the asset files, starts from the trace).
+inline std::vector<std::string> overlappingLines(rig::Game& g, const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    std::string last;
+    double lastEnd = 0;
+    for (const engine::TraceEvent& e : g.eventsNamed("effect.play")) {
+        const std::string file = e.text("file");
+        if (std::find(lines.begin(), lines.end(), file) == lines.end()) continue;
+        if (!last.empty() && e.t + 1e-6 < lastEnd) out.push_back(file + " over " + last);
+        last = file;
+        lastEnd = e.t + engine::oggSeconds(g.director().services().assetDir + "/" + file);
+    }
+    return out;
 }
 
 }  // namespace screens
