@@ -2,8 +2,10 @@
 """Write the application's icon for the desktop's hicolor theme.
 
 usage: icons.py --out DIR --name ID
+       icons.py --web DIR
 DIR/hicolor/NxN/apps/ID.png for every size in SIZES and DIR/hicolor/scalable/apps/ID.svg,
-all from the drawing in pictures/icon.py, the same bytes for the same sources.
+or with --web the web app manifest's icons (WEB: plain and maskable), all from the drawing in
+pictures/icon.py, the same bytes for the same sources.
 """
 import argparse
 import pathlib
@@ -18,13 +20,29 @@ import icon        # noqa: E402
 import picture     # noqa: E402
 
 SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+# file name, size, maskable: what the web app manifest lists
+WEB = (("icon-192.png", 192, False), ("icon-512.png", 512, False), ("icon-maskable-512.png", 512, True))
+
+
+def write_web(folder):
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, size, maskable in WEB:
+        picture.render(size, size, lambda cr, n=size, m=maskable: icon.draw(cr, n, m)).write_to_png(
+            str(folder / name))
+    print(f"icons: {len(WEB)} web icons in {folder}")
 
 
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", required=True)
-    ap.add_argument("--name", required=True)
+    ap.add_argument("--out")
+    ap.add_argument("--name")
+    ap.add_argument("--web", help="write the web app manifest's icons into this folder instead")
     args = ap.parse_args(argv)
+    if args.web:
+        write_web(pathlib.Path(args.web))
+        return 0
+    if not args.out or not args.name:
+        ap.error("--out and --name are needed (or --web)")
     theme = pathlib.Path(args.out) / "hicolor"
     for size in SIZES:
         folder = theme / f"{size}x{size}" / "apps"

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Assembles the web site: the page, the module, the pictures and particle lists in two packs
-(the title's and the rest, sounds among them), files.json (what the loader and the service worker fetch), a version stamp for clean updates, icons, and the page's content
+(the title's and the rest, sounds among them), files.json (what the loader and the service worker fetch), a version stamp for clean updates, the
+manifest's icons (drawn by assets/icons.py --web into the --icons folder), and the page's content
 policy (the analytics endpoint's origin is the only other address, when one is configured).
 
-usage: make_site.py --out DIR --src DIR --module DIR --assets DIR [--desktop EXE]
+usage: make_site.py --out DIR --src DIR --module DIR --assets DIR --icons DIR [--desktop EXE]
                     [--title-source FILE] [--analytics URL]
 
 The title's files load first: the desktop host, run for a moment on an empty asset folder,
@@ -14,32 +15,13 @@ import hashlib
 import json
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 from pathlib import Path
 from urllib.parse import urlsplit
 
 SOUND = {".ogg", ".wav", ".mp3"}
-
-
-def png(size, rgb_of):
-    """A plain RGBA PNG from a function of (x, y) -> (r, g, b, a)."""
-    rows = b"".join(b"\0" + b"".join(bytes(rgb_of(x, y)) for x in range(size)) for y in range(size))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
-def placeholder_icon(size):
-    # A pink disc on sky blue until the asset pipeline makes the real icons.
-    def at(x, y):
-        dx, dy = (x + 0.5) / size - 0.5, (y + 0.5) / size - 0.5
-        return (255, 179, 200, 255) if dx * dx + dy * dy < 0.14 else (143, 211, 244, 255)
-    return png(size, at)
 
 
 def title_files(desktop, assets, source):
@@ -76,6 +58,7 @@ def main():
     p.add_argument("--src", type=Path, required=True)
     p.add_argument("--module", type=Path, required=True)
     p.add_argument("--assets", type=Path, required=True)
+    p.add_argument("--icons", type=Path, required=True)
     p.add_argument("--title-source", type=Path)
     p.add_argument("--desktop")
     p.add_argument("--analytics", default="")
@@ -83,6 +66,11 @@ def main():
 
     if not a.assets.is_dir():
         print(f"make_site: no asset folder at {a.assets} (build the release preset's assets first)", file=sys.stderr)
+        return 4
+    icons = [i["src"] for i in json.loads((a.src / "manifest.webmanifest").read_text())["icons"]]
+    absent = [n for n in icons if not (a.icons / n).is_file()]
+    if absent:
+        print(f"make_site: no {', '.join(absent)} in {a.icons} (assets/icons.py --web draws them)", file=sys.stderr)
         return 4
     out = a.out
     out.mkdir(parents=True, exist_ok=True)
@@ -104,12 +92,8 @@ def main():
 
     for name in ("little-hooves.js", "little-hooves.wasm"):
         shutil.copy2(a.module / name, out / name)
-    icons = []
-    for size in (192, 512):
-        name = f"icon-{size}.png"
-        made = a.assets / name
-        (out / name).write_bytes(made.read_bytes() if made.exists() else placeholder_icon(size))
-        icons.append(name)
+    for name in icons:
+        shutil.copy2(a.icons / name, out / name)
 
     wasm_size = (out / "little-hooves.wasm").stat().st_size
     present = {f["name"] for f in files}

@@ -20,6 +20,7 @@
 #include "desktop_activity.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/sliced_decoder.h"
 #include "host_bridge.h"
 #include "replay.h"
 #include "settings.h"
@@ -127,6 +128,8 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     s.http = engine::makeRecordingHttp(web::makeFetchHttp(), h.recorder);
     s.fonts = web::makeCanvasFonts();
     s.host = host::makeHostServices();
+    // No threads here: a room's pictures decode a few milliseconds a frame during its entry.
+    s.decoder = engine::makeSlicedDecoder(0.006);
     s.recorder = h.recorder;
     s.assetDir = "/assets";
 

@@ -10,6 +10,7 @@
 #include "capture_renderer.h"
 #include "manual_decoder.h"
 #include "png_helpers.h"
+#include "engine/sliced_decoder.h"
 
 using namespace engine;
 
@@ -290,4 +291,85 @@ TEST(TextureAsync, ALostContextDecodesThePicturesLetGoAgain) {
     decoder->finishAll();
     w.director->textures().update(*std::make_shared<enginetest::CapturingRenderer>());
     EXPECT_EQ(a->pixels().rgba.size(), 64u * 48 * 4);
+}
+
+// ---- Decoding a slice at a time ------------------------------------------------------------------
+
+// The decoder of hosts without threads: results in start order, at least one a call whatever
+// the budget, the same pixels as decoding on the frame loop, take() and cancel() of work not yet
+// begun, and a damaged file answered with its reason.
+TEST(SlicedDecoder, DecodesInStartOrderWithinTheBudgetAndAnswersEachRequestOnce) {
+    char tmpl[] = "/tmp/lh_sliced_XXXXXX";
+    const std::filesystem::path dir = mkdtemp(tmpl);
+    auto file = [&](int i) { return (dir / ("p" + std::to_string(i) + ".png")).string(); };
+    // Half transparent, so the bleed shows whether the frame loop's decode was used.
+    for (int i = 0; i < 5; ++i) {
+        std::vector<uint8_t> px(size_t(8 + i) * 4 * 4, 0);
+        for (size_t j = 0; j < px.size() / 2; j += 4) { px[j] = uint8_t(40 * i); px[j + 1] = 90; px[j + 3] = 255; }
+        enginetest::writeFile(file(i), enginetest::pngFromPixels(8 + i, 4, std::move(px)));
+    }
+    auto damaged = enginetest::pngBytes(20, 10, 5, 6, 7, 255);
+    damaged[damaged.size() - 20] ^= 0x5a;
+    const std::string damagedPath = (dir / "damaged.png").string();
+    enginetest::writeFile(damagedPath, damaged);
+
+    struct Case { const char* name; double budget; std::vector<size_t> perCall; };
+    for (const Case& c : {Case{"no budget: one a call", 0.0, {1, 1, 1, 1, 1, 1, 0}},
+                          Case{"ample budget: all in the first call", 60.0, {6, 0}}}) {
+        SCOPED_TRACE(c.name);
+        auto decoder = makeSlicedDecoder(c.budget);
+        std::vector<ImageDecoder::Id> ids;
+        for (int i = 0; i < 5; ++i) ids.push_back(decoder->start(file(i)));
+        const auto bad = decoder->start(damagedPath);
+        const auto taken = decoder->start(file(4));
+        const auto dropped = decoder->start(file(0));
+        ids.push_back(bad);
+
+        Image direct;
+        DecodedImage now = decoder->take(taken);
+        ASSERT_TRUE(decodePngFile(file(4), direct));
+        ASSERT_TRUE(now.ok);
+        EXPECT_EQ(now.image.rgba, direct.rgba);
+        EXPECT_FALSE(decoder->take(taken).ok) << "a taken decode is gone";
+        decoder->cancel(dropped);
+        decoder->cancel(dropped);     // twice: nothing more happens
+
+        std::vector<std::pair<ImageDecoder::Id, DecodedImage>> got;
+        std::vector<size_t> perCall;
+        for (size_t call = 0; call < c.perCall.size(); ++call) {
+            const size_t before = got.size();
+            decoder->collect([&](ImageDecoder::Id id, DecodedImage& r) { got.emplace_back(id, std::move(r)); });
+            perCall.push_back(got.size() - before);
+        }
+        EXPECT_EQ(perCall, c.perCall) << "the taken and the cancelled are never reported";
+        ASSERT_EQ(got.size(), ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(got[i].first, ids[i]) << "start order";
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(decodePngFile(file(i), direct));
+            ASSERT_TRUE(got[size_t(i)].second.ok);
+            EXPECT_EQ(got[size_t(i)].second.image.width, 8 + i);
+            EXPECT_EQ(got[size_t(i)].second.image.rgba, direct.rgba) << "the frame loop's pixels, bleed included";
+        }
+        EXPECT_FALSE(got[5].second.ok);
+        EXPECT_FALSE(got[5].second.error.empty());
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Through the texture cache at a zero budget: a scene's pictures arrive one a frame, in the
+// order asked for, and one needed first is decoded at once.
+TEST(SlicedDecoder, TheCacheReceivesOnePictureAFrameAndOneNeededNowAtOnce) {
+    CacheWorld w(makeSlicedDecoder(0));
+    for (auto* name : {"x.png", "y.png", "z.png"})
+        enginetest::writeFile((w.dir / name).string(), enginetest::pngBytes(12, 6, 1, 2, 3, 255));
+    TextureCache& cache = w.cache();
+    auto x = cache.load("x.png"), y = cache.load("y.png"), z = cache.load("z.png");
+    EXPECT_EQ(z->size(), Size(12, 6));
+    EXPECT_EQ(z->requirePixels().rgba.size(), 12u * 6 * 4);
+    auto decoding = [&] { return std::vector<bool>{x->decoding(), y->decoding(), z->decoding()}; };
+    EXPECT_EQ(decoding(), (std::vector<bool>{true, true, false}));
+    w.frames(1);
+    EXPECT_EQ(decoding(), (std::vector<bool>{false, true, false}));
+    w.frames(1);
+    EXPECT_EQ(decoding(), (std::vector<bool>{false, false, false}));
 }

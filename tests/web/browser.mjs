@@ -224,13 +224,31 @@ async function offline(base) {
     });
     const want = await page.evaluate(async () => { const l = await (await fetch('files.json')).json(); return l.packs.length + l.icons.length + 7; });
     if (cached.keys.length !== 1 || cached.count < want) fail(`offline: cache ${JSON.stringify(cached)}`);
+    // Each icon is the drawn one at its stated size (not a flat stand-in); a maskable one fills
+    // its whole square, as any mask shape may show its corners, and a plain one is a rounded tile.
     const manifest = await page.evaluate(async () => {
       const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
-      const icons = await Promise.all(m.icons.map(async i => (await fetch(i.src)).ok));
+      const icons = await Promise.all(m.icons.map(async i => {
+        const r = await fetch(i.src);
+        if (!r.ok) return {src: i.src, fault: 'status ' + r.status};
+        const bitmap = await createImageBitmap(await r.blob());
+        const c = new OffscreenCanvas(bitmap.width, bitmap.height), g = c.getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        const px = g.getImageData(0, 0, c.width, c.height).data;
+        const colours = new Set();
+        for (let k = 0; k < px.length; k += 4) colours.add((px[k] << 24 | px[k + 1] << 16 | px[k + 2] << 8 | px[k + 3]) >>> 0);
+        const corner = px[3];
+        return {src: i.src, sizes: i.sizes, size: `${bitmap.width}x${bitmap.height}`, purpose: i.purpose || 'any',
+                colours: colours.size, corner};
+      }));
       return {display: m.display, orientation: m.orientation, theme: m.theme_color, icons};
     });
+    const badIcon = i => i.fault || i.size !== i.sizes || i.colours < 200 ||
+                         (i.purpose === 'maskable' ? i.corner !== 255 : i.corner !== 0);
+    const sizes = new Set(manifest.icons.map(i => i.sizes + ' ' + i.purpose));
     if (manifest.display !== 'fullscreen' || manifest.orientation !== 'landscape' || !manifest.theme ||
-        manifest.icons.length < 2 || manifest.icons.some(ok => !ok))
+        !sizes.has('192x192 any') || !sizes.has('512x512 any') || !sizes.has('512x512 maskable') ||
+        manifest.icons.some(badIcon))
       fail('offline: manifest ' + JSON.stringify(manifest));
     await page.setOfflineMode(true);
     await page.reload();
