@@ -245,6 +245,9 @@ async function offline(base) {
     const foreign = [];
     // The first transfer of the big pack breaks off: the page must try again, not give up.
     let broken = false, intercepting = true;
+    // Until then the service worker is bypassed: once it controls the page it answers from the
+    // copy it fetched itself, and the broken transfer would depend on which came first.
+    await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     page.on('request', r => {
       if (!r.url().startsWith(base) && !r.url().startsWith('data:')) foreign.push(r.url());
@@ -258,6 +261,7 @@ async function offline(base) {
     if (!broken || !retried) fail(`offline: a broken transfer was ${broken ? 'not tried again' : 'never made'}`);
     intercepting = false;
     await page.setRequestInterception(false);
+    await page.setBypassServiceWorker(false);
     // The title starts before the rest has loaded: none of its pictures may be missing then.
     const missing = (await page.evaluate(() => window.lh.logs)).filter(l => /cannot (load|read)/.test(l));
     if (missing.length) fail('offline: the title started without ' + missing.join(' | '));
