@@ -13,6 +13,9 @@
 //                                  by the module's libvorbisfile (as for a browser that cannot):
 //                                  the trace still equals the desktop's, and each buffer's channels
 //                                  and length match the browser's own decoder's
+//   node browser.mjs replay FILE --ogg refused
+//                                  the same where the browser's decoder refuses Ogg Vorbis: the
+//                                  page says so once and falls back by itself
 //   node browser.mjs context       a lost WebGL context is restored and the game draws again
 //   node browser.mjs audio         audio starts on the first touch, not before
 //   node browser.mjs offline       a broken transfer is tried again; the title starts with all
@@ -104,8 +107,10 @@ function comparable(events) {
 
 // ---- Replays ---------------------------------------------------------------------------------
 async function replay(base, file) {
-  const oggInWasm = opt('ogg') === 'wasm';
-  const name = path.basename(file, '.replay') + (opt('size') ? '_' + opt('size') : '') + (oggInWasm ? '_ogg_wasm' : '');
+  // --ogg wasm: the module decodes from the start; --ogg refused: the browser's decoder refuses
+  // Ogg Vorbis (as some Safari versions do) and the page has to notice.
+  const ogg = opt('ogg');
+  const name = path.basename(file, '.replay') + (opt('size') ? '_' + opt('size') : '') + (ogg ? '_ogg_' + ogg : '');
   const dir = path.join(out, name);
   const desktopDir = path.join(dir, 'desktop'), webDir = path.join(dir, 'web');
   fs.mkdirSync(desktopDir, {recursive: true});
@@ -118,7 +123,8 @@ async function replay(base, file) {
 
   const browser = await launch();
   try {
-    const g = await openGame(browser, base, oggInWasm ? '?replay=1&sound=1&ogg=wasm' : '?replay=1', size);
+    const query = ogg === 'wasm' ? '?replay=1&sound=1&ogg=wasm' : ogg ? '?replay=1&sound=1' : '?replay=1';
+    const g = await openGame(browser, base, query, size, ogg === 'refused' ? refuseOgg : null);
     const err = await g.page.evaluate(t => window.lh.replayLoad(t), fs.readFileSync(file, 'utf8'));
     if (err) { fail(`${name}: ${err}`); return; }
     const shots = await playReplay(g, webDir);
@@ -148,7 +154,11 @@ async function replay(base, file) {
         fail(`${name}: ${shot} differs from the desktop's: ${d.size || (100 * d.share).toFixed(2) + '% of pixels'}`);
       else console.log(`${name}: ${shot} matches (${(100 * d.share).toFixed(2)}% of pixels apart)`);
     }
-    if (oggInWasm) await compareDecoders(g, name);
+    if (ogg) await compareDecoders(g, name);
+    if (ogg === 'refused') {
+      const said = (await g.page.evaluate(() => window.lh.logs)).filter(l => /cannot decode .*decoded in wasm/.test(l));
+      if (said.length !== 1) fail(`${name}: the fallback was announced ${said.length} times, not once`);
+    }
     console.log(`${name}: ${b.length} events, ${shots.length} screenshots`);
   } finally {
     await browser.close();
@@ -161,6 +171,17 @@ async function replay(base, file) {
 // where libvorbisfile keeps the length the stream's granule positions give, which is what the
 // desktop plays and times effects by.
 const EDGE_FRAMES = 1024, LOUDNESS_TOLERANCE = 0.05;
+async function refuseOgg(page) {
+  await page.evaluateOnNewDocument(() => {
+    const P = (window.AudioContext || window.webkitAudioContext).prototype;
+    window.lhBrowserDecode = P.decodeAudioData;
+    P.decodeAudioData = function (bytes) {
+      const b = new Uint8Array(bytes, 0, 4);
+      if (String.fromCharCode(...b) === 'OggS') return Promise.reject(new DOMException('Unable to decode audio data', 'EncodingError'));
+      return window.lhBrowserDecode.call(this, bytes);
+    };
+  });
+}
 async function compareDecoders(g, name) {
   const r = await g.page.evaluate(async () => {
     const a = window.Module.lhAudio;
@@ -173,7 +194,7 @@ async function compareDecoders(g, name) {
     const rows = [];
     for (const file of Object.keys(a.buffers)) {
       const ours = await a.buffers[file];
-      const theirs = await a.ctx.decodeAudioData(window.Module.FS.readFile('/assets/' + file).slice().buffer);
+      const theirs = await (window.lhBrowserDecode || a.ctx.decodeAudioData).call(a.ctx, window.Module.FS.readFile('/assets/' + file).slice().buffer);
       rows.push({file, decoder: ours && ours.lhDecoder, channels: ours && ours.numberOfChannels,
                  frames: ours && ours.length, loudness: ours && rms(ours),
                  nativeChannels: theirs.numberOfChannels,

@@ -12,6 +12,7 @@ mergeInto(LibraryManager.library, {
     // Some browsers' decodeAudioData cannot read Ogg Vorbis: after its first refusal of an .ogg
     // file (or from the start, with the page's ?ogg=wasm) libvorbisfile in the module decodes.
     oggInWasm: false,
+    log: function(line) { const p = stringToNewUTF8(line); _lh_web_audio_log(p); _free(p); },
     buffer: function(file, effect) {
       const a = LH_AUDIO;
       let p = a.buffers[file];
@@ -28,12 +29,12 @@ mergeInto(LibraryManager.library, {
             const copy = ogg ? bytes.slice(0) : null;
             return a.ctx.decodeAudioData(bytes).catch(e => {
               if (!copy) throw e;
-              if (!a.oggInWasm) console.log('audio: the browser cannot decode ' + file + ' (' + (e && e.message || e) + '); Ogg Vorbis is decoded in wasm from now on');
+              if (!a.oggInWasm) a.log('audio: the browser cannot decode ' + file + ' (' + (e && e.message || e) + '); Ogg Vorbis is decoded in wasm from now on');
               a.oggInWasm = true;
               return a.decodeInWasm(file, copy, effect);
             });
           })
-          .catch(e => { console.log('audio: cannot play ' + file + ' (' + (e && e.message || e) + ')'); return null; });
+          .catch(e => { a.log('audio: cannot play ' + file + ' (' + (e && e.message || e) + ')'); return null; });
         a.buffers[file] = p;
       }
       return p;

@@ -194,6 +194,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lh_web_http_done(int id, int status, const 
     if (web::g_http) web::g_http->finished(id, status, body, length, error);
 }
 
+// The JavaScript half's lines go into the game's log, as the C++ half's do.
+extern "C" EMSCRIPTEN_KEEPALIVE void lh_web_audio_log(const char* line) { engine::log("%s", line ? line : ""); }
+
 // The fallback decoder for browsers that cannot decode Ogg Vorbis (web_library.js). Answers a
 // new buffer of planar float samples the caller frees and fills `shape` with channels, rate
 // and frames; null after one log line naming the file.
