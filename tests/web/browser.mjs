@@ -158,6 +158,18 @@ async function replay(base, file) {
     if (ogg === 'refused') {
       const said = (await g.page.evaluate(() => window.lh.logs)).filter(l => /cannot decode .*decoded in wasm/.test(l));
       if (said.length !== 1) fail(`${name}: the fallback was announced ${said.length} times, not once`);
+      // A file the module cannot read: one line naming it, and the effect is over at once.
+      const broken = await g.page.evaluate(async () => {
+        const a = window.Module.lhAudio;
+        window.Module.FS.writeFile('/assets/broken.ogg', new TextEncoder().encode('OggS but nothing more'));
+        const s = a.sound('broken.ogg', false, a.effectGain, true);
+        a.start(s);
+        await a.buffers['broken.ogg'];
+        await new Promise(r => setTimeout(r, 0));
+        return {stopped: s.stopped, lines: window.lh.logs.filter(l => l.includes('broken.ogg'))};
+      });
+      if (!broken.stopped || broken.lines.length !== 1 || !/cannot play broken\.ogg \(not a readable/.test(broken.lines[0]))
+        fail(`${name}: an unreadable file: ${JSON.stringify(broken)}`);
     }
     console.log(`${name}: ${b.length} events, ${shots.length} screenshots`);
   } finally {

@@ -65,6 +65,9 @@ mergeInto(LibraryManager.library, {
       s.starting = true;
       a.buffer(s.file, s.effect).then(buf => {
         s.starting = false;
+        // A sound that cannot play is over at once (a loop stays on until it is stopped), as
+        // the desktop's refused file is: nobody waits for it to end.
+        if (!buf && !s.loop && !s.stopped) { s.stopped = true; s.onended && s.onended(); }
         if (!buf || s.stopped || s.paused || s.source) return;
         const src = a.ctx.createBufferSource();
         src.buffer = buf;
