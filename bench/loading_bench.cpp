@@ -130,18 +130,20 @@ int child(const std::string& rendererName, int decodeThreads) {
     // one that built the new scene (the scene changes at the start of the frame after it).
     auto change = [&](const std::string& label, float x, float y) {
         const std::string before = screenName();
-        double worst = 0, setup = 0, previous = 0, setupCpu = 0, previousCpu = 0;
+        double worst = 0, worstCpu = 0, setup = 0, previous = 0, setupCpu = 0, previousCpu = 0;
         bool arrived = false;
         int after = 0;
         for (int i = 0; i < 60 * 4 && after < 18; ++i) {
             double ms = i == 0 ? frame([&] { referenceTap(x, y); }) : frame();
             worst = std::max(worst, ms);
+            worstCpu = std::max(worstCpu, lastCpu);
             if (!arrived && screenName() != before) arrived = true, setup = previous, setupCpu = previousCpu;
             if (arrived && !director->inTransition()) ++after;
             previous = ms;
             previousCpu = lastCpu;
         }
-        std::printf("change %s %s %.2f %.2f %.2f\n", label.c_str(), screenName().c_str(), setup, worst, setupCpu);
+        std::printf("change %s %s %.2f %.2f %.2f %.2f\n", label.c_str(), screenName().c_str(), setup, worst, setupCpu,
+                    worstCpu);
         memory(label);
     };
     frame();
@@ -173,7 +175,7 @@ int child(const std::string& rendererName, int decodeThreads) {
 
 struct Tour {
     std::vector<std::string> order;
-    std::map<std::string, std::vector<double>> setup, worst, setupCpu, peak, rss;
+    std::map<std::string, std::vector<double>> setup, worst, setupCpu, worstCpu, peak, rss;
     bool ok = false;
 };
 
@@ -188,11 +190,12 @@ Tour runChild(const std::string& self, const std::string& renderer, int threads,
         std::string kind, label, screen;
         in >> kind >> label;
         if (kind == "change") {
-            double a, b, c;
-            in >> screen >> a >> b >> c;
+            double a, b, c, d;
+            in >> screen >> a >> b >> c >> d;
             into.setup[label].push_back(a);
             into.worst[label].push_back(b);
             into.setupCpu[label].push_back(c);
+            into.worstCpu[label].push_back(d);
             if (std::find(into.order.begin(), into.order.end(), label) == into.order.end()) into.order.push_back(label);
             any = true;
         } else if (kind == "memory") {
@@ -218,6 +221,7 @@ int main(int argc, char** argv) {
 #ifdef M_MMAP_THRESHOLD
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);     // as the desktop host does
 #endif
+    if (!std::getenv("LH_BENCH_NO_KEPT_BLOCKS")) sdl::keepLargeBlocksForSdl();
     if (argc >= 4 && std::string(argv[1]) == "--child") return child(argv[2], std::atoi(argv[3]));
     int repeat = 1;
     std::vector<std::string> renderers{"software", "opengl"};
@@ -243,13 +247,14 @@ int main(int argc, char** argv) {
         }
         std::printf("\n%s renderer, %d repetition(s), medians; frame loop = --decode-threads 0, workers = %d\n",
                     renderer.c_str(), repeat, workers);
-        std::printf("| scene change | set-up frame, loop / workers (ms) | its main-thread CPU, loop / workers (ms) | worst frame, loop / workers (ms) | workers / loop |"
-                    " peak after, workers (MB) | own (anonymous) after, workers (MB) |\n|---|---|---|---|---|---|---|\n");
+        std::printf("| scene change | set-up frame, loop / workers (ms) | its main-thread CPU, loop / workers (ms) | worst frame, loop / workers (ms) | workers / loop | worst frame's main-thread CPU, loop / workers (ms) |"
+                    " peak after, workers (MB) | own (anonymous) after, workers (MB) |\n|---|---|---|---|---|---|---|---|\n");
         for (const auto& label : pool.order) {
             double wl = median(loop.worst[label]), wp = median(pool.worst[label]);
-            std::printf("| %s | %.1f / %.1f | %.1f / %.1f | %.1f / %.1f | %.2f | %.0f | %.0f |\n", label.c_str(),
+            std::printf("| %s | %.1f / %.1f | %.1f / %.1f | %.1f / %.1f | %.2f | %.1f / %.1f | %.0f | %.0f |\n", label.c_str(),
                         median(loop.setup[label]), median(pool.setup[label]), median(loop.setupCpu[label]),
-                        median(pool.setupCpu[label]), wl, wp, wl > 0 ? wp / wl : 0,
+                        median(pool.setupCpu[label]), wl, wp, wl > 0 ? wp / wl : 0, median(loop.worstCpu[label]),
+                        median(pool.worstCpu[label]),
                         median(pool.peak[label]), median(pool.rss[label]));
         }
         std::printf("peak of the whole tour: frame loop %.0f MB, workers %.0f MB\n",

@@ -459,6 +459,7 @@ int main(int argc, char** argv) {
     // instead of staying in a heap.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    sdl::keepLargeBlocksForSdl();
     StartupTimes startup;
     hostErr();   // copied now, before anything silences standard error
     std::vector<std::string> args(argv, argv + argc);

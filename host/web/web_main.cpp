@@ -122,9 +122,11 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     h.frameH = frameHeight;
     engine::Services& s = h.services;
     s.renderer = h.renderer;
-    // A replay runs faster than a clock, so it stays silent, as a headless desktop run does.
+    // A replay runs faster than a clock, so it stays silent, as a headless desktop run does, or
+    // (replayMode 2) plays but answers by the files' lengths on the game's clock.
     s.audio = engine::makeRecordingAudio(
-        web::makeWebAudio("assets/", mute || replayMode, [] { return page().clock; }, "/assets"), h.recorder);
+        web::makeWebAudio("assets/", mute || replayMode == 1, [] { return page().clock; }, "/assets", replayMode != 0),
+        h.recorder);
     s.http = engine::makeRecordingHttp(web::makeFetchHttp(), h.recorder);
     s.fonts = web::makeCanvasFonts();
     s.host = host::makeHostServices();

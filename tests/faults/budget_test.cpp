@@ -19,6 +19,7 @@
 #include "capped.h"
 #include "engine/log.h"
 #include "faults.h"
+#include "ogg_patch.h"
 #include "settings.h"
 
 #ifdef LH_HAVE_MIXER
@@ -65,30 +66,6 @@ const char* nameOf(Special kind) {
     case Special::Huge: return "a 4 GB file";
     }
     return "?";
-}
-
-// Ogg pages carry a CRC over the whole page; a patched header needs a new one to be read at all.
-void fixOggCrc(std::string& ogg, size_t page) {
-    const size_t segments = static_cast<unsigned char>(ogg[page + 26]);
-    size_t length = 27 + segments;
-    for (size_t i = 0; i < segments; ++i) length += static_cast<unsigned char>(ogg[page + 27 + i]);
-    for (int i = 22; i < 26; ++i) ogg[page + size_t(i)] = 0;
-    uint32_t crc = 0;
-    for (size_t i = page; i < page + length; ++i) {
-        crc ^= uint32_t(static_cast<unsigned char>(ogg[i])) << 24;
-        for (int b = 0; b < 8; ++b) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    for (int i = 0; i < 4; ++i) ogg[page + 22 + size_t(i)] = char(crc >> (8 * i));
-}
-
-// A shipped effect whose identification header claims another rate or channel count.
-std::string oggClaiming(const std::string& ogg, uint32_t rate, int channels) {
-    std::string out = ogg;
-    EXPECT_EQ(out.compare(28, 7, "\x01vorbis"), 0) << "the identification header opens the first page";
-    out[39] = char(channels);
-    for (int i = 0; i < 4; ++i) out[40 + size_t(i)] = char(rate >> (8 * i));
-    fixOggCrc(out, 0);
-    return out;
 }
 
 // A real voice line longer than the budget allows: silence, made with sox (a build tool of the

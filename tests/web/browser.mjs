@@ -8,6 +8,14 @@
 //                                  screenshot matches the desktop's within a tolerance
 //                                  (tests/web/replays/lifecycle.replay: the page hidden for
 //                                  real and shown again is background and foreground)
+//   node browser.mjs replay FILE --ogg wasm
+//                                  the same with the sounds played and every Ogg Vorbis file decoded
+//                                  by the module's libvorbisfile (as for a browser that cannot):
+//                                  the trace still equals the desktop's, and each buffer's channels
+//                                  and length match the browser's own decoder's
+//   node browser.mjs replay FILE --ogg refused
+//                                  the same where the browser's decoder refuses Ogg Vorbis: the
+//                                  page says so once and falls back by itself
 //   node browser.mjs context       a lost WebGL context is restored and the game draws again
 //   node browser.mjs audio         audio starts on the first touch, not before
 //   node browser.mjs offline       a broken transfer is tried again; the title starts with all
@@ -99,7 +107,10 @@ function comparable(events) {
 
 // ---- Replays ---------------------------------------------------------------------------------
 async function replay(base, file) {
-  const name = path.basename(file, '.replay') + (opt('size') ? '_' + opt('size') : '');
+  // --ogg wasm: the module decodes from the start; --ogg refused: the browser's decoder refuses
+  // Ogg Vorbis (as some Safari versions do) and the page has to notice.
+  const ogg = opt('ogg');
+  const name = path.basename(file, '.replay') + (opt('size') ? '_' + opt('size') : '') + (ogg ? '_ogg_' + ogg : '');
   const dir = path.join(out, name);
   const desktopDir = path.join(dir, 'desktop'), webDir = path.join(dir, 'web');
   fs.mkdirSync(desktopDir, {recursive: true});
@@ -112,7 +123,8 @@ async function replay(base, file) {
 
   const browser = await launch();
   try {
-    const g = await openGame(browser, base, '?replay=1', size);
+    const query = ogg === 'wasm' ? '?replay=1&sound=1&ogg=wasm' : ogg ? '?replay=1&sound=1' : '?replay=1';
+    const g = await openGame(browser, base, query, size, ogg === 'refused' ? refuseOgg : null);
     const err = await g.page.evaluate(t => window.lh.replayLoad(t), fs.readFileSync(file, 'utf8'));
     if (err) { fail(`${name}: ${err}`); return; }
     const shots = await playReplay(g, webDir);
@@ -142,10 +154,77 @@ async function replay(base, file) {
         fail(`${name}: ${shot} differs from the desktop's: ${d.size || (100 * d.share).toFixed(2) + '% of pixels'}`);
       else console.log(`${name}: ${shot} matches (${(100 * d.share).toFixed(2)}% of pixels apart)`);
     }
+    if (ogg) await compareDecoders(g, name);
+    if (ogg === 'refused') {
+      const said = (await g.page.evaluate(() => window.lh.logs)).filter(l => /cannot decode .*decoded in wasm/.test(l));
+      if (said.length !== 1) fail(`${name}: the fallback was announced ${said.length} times, not once`);
+      // A file the module cannot read: one line naming it, and the effect is over at once.
+      const broken = await g.page.evaluate(async () => {
+        const a = window.Module.lhAudio;
+        window.Module.FS.writeFile('/assets/broken.ogg', new TextEncoder().encode('OggS but nothing more'));
+        const s = a.sound('broken.ogg', false, a.effectGain, true);
+        a.start(s);
+        await a.buffers['broken.ogg'];
+        await new Promise(r => setTimeout(r, 0));
+        return {stopped: s.stopped, lines: window.lh.logs.filter(l => l.includes('broken.ogg'))};
+      });
+      if (!broken.stopped || broken.lines.length !== 1 || !/cannot play broken\.ogg \(not a readable/.test(broken.lines[0]))
+        fail(`${name}: an unreadable file: ${JSON.stringify(broken)}`);
+    }
     console.log(`${name}: ${b.length} events, ${shots.length} screenshots`);
   } finally {
     await browser.close();
   }
+}
+
+// Every sound the run played was decoded by the module; the browser's decoder, given the same
+// bytes, finds the same channels, about the same loudness and (at the file's rate) the same
+// length. Not to the sample: Chromium's decoder trims up to half a Vorbis block off the edges,
+// where libvorbisfile keeps the length the stream's granule positions give, which is what the
+// desktop plays and times effects by.
+const EDGE_FRAMES = 1024, LOUDNESS_TOLERANCE = 0.05;
+async function refuseOgg(page) {
+  await page.evaluateOnNewDocument(() => {
+    const P = (window.AudioContext || window.webkitAudioContext).prototype;
+    window.lhBrowserDecode = P.decodeAudioData;
+    P.decodeAudioData = function (bytes) {
+      const b = new Uint8Array(bytes, 0, 4);
+      if (String.fromCharCode(...b) === 'OggS') return Promise.reject(new DOMException('Unable to decode audio data', 'EncodingError'));
+      return window.lhBrowserDecode.call(this, bytes);
+    };
+  });
+}
+async function compareDecoders(g, name) {
+  const r = await g.page.evaluate(async () => {
+    const a = window.Module.lhAudio;
+    if (!a.ctx) return {error: 'audio never started'};
+    const rms = b => {
+      let sum = 0, n = 0;
+      for (let c = 0; c < b.numberOfChannels; c++) for (const v of b.getChannelData(c)) { sum += v * v; n++; }
+      return Math.sqrt(sum / Math.max(1, n));
+    };
+    const rows = [];
+    for (const file of Object.keys(a.buffers)) {
+      const ours = await a.buffers[file];
+      const theirs = await (window.lhBrowserDecode || a.ctx.decodeAudioData).call(a.ctx, window.Module.FS.readFile('/assets/' + file).slice().buffer);
+      rows.push({file, decoder: ours && ours.lhDecoder, channels: ours && ours.numberOfChannels,
+                 frames: ours && ours.length, loudness: ours && rms(ours),
+                 nativeChannels: theirs.numberOfChannels,
+                 nativeFrames: ours && theirs.length * ours.sampleRate / theirs.sampleRate, nativeLoudness: rms(theirs)});
+    }
+    return {rows};
+  });
+  if (r.error) { fail(`${name}: ${r.error}`); return; }
+  if (!r.rows.length) fail(`${name}: no sound was decoded`);
+  for (const x of r.rows) {
+    const what = `${x.file}: ${x.channels} channels, ${x.frames} frames, loudness ${x.loudness} in wasm against ` +
+                 `${x.nativeChannels}, ${x.nativeFrames}, ${x.nativeLoudness} by the browser`;
+    if (x.decoder !== 'wasm') fail(`${name}: ${x.file} was not decoded in wasm (${x.decoder})`);
+    else if (x.channels !== x.nativeChannels || Math.abs(x.frames - x.nativeFrames) > EDGE_FRAMES ||
+             Math.abs(x.loudness - x.nativeLoudness) > LOUDNESS_TOLERANCE * x.nativeLoudness)
+      fail(`${name}: ${what}`);
+  }
+  console.log(`${name}: ${r.rows.length} sounds decoded in wasm, as the browser decodes them`);
 }
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
@@ -199,6 +278,9 @@ async function offline(base) {
     const foreign = [];
     // The first transfer of the big pack breaks off: the page must try again, not give up.
     let broken = false, intercepting = true;
+    // Until then the service worker is bypassed: once it controls the page it answers from the
+    // copy it fetched itself, and the broken transfer would depend on which came first.
+    await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     page.on('request', r => {
       if (!r.url().startsWith(base) && !r.url().startsWith('data:')) foreign.push(r.url());
@@ -212,6 +294,7 @@ async function offline(base) {
     if (!broken || !retried) fail(`offline: a broken transfer was ${broken ? 'not tried again' : 'never made'}`);
     intercepting = false;
     await page.setRequestInterception(false);
+    await page.setBypassServiceWorker(false);
     // The title starts before the rest has loaded: none of its pictures may be missing then.
     const missing = (await page.evaluate(() => window.lh.logs)).filter(l => /cannot (load|read)/.test(l));
     if (missing.length) fail('offline: the title started without ' + missing.join(' | '));

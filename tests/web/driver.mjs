@@ -15,11 +15,13 @@ export async function launch() {
   });
 }
 
-export async function openGame(browser, base, query, size = [WIDTH, HEIGHT]) {
+// `prepare(page)`, when given, runs before the page loads (to stand in for another browser).
+export async function openGame(browser, base, query, size = [WIDTH, HEIGHT], prepare = null) {
   const page = await browser.newPage();
   await page.setViewport({width: size[0], height: size[1], deviceScaleFactor: 1, hasTouch: true});
   const errors = [];
   page.on('pageerror', e => errors.push(e.message));
+  if (prepare) await prepare(page);
   await page.goto(base + query);
   await page.waitForFunction('window.lh && (window.lh.ready || window.lh.failed)', {timeout: 60000});
   const failed = await page.evaluate(() => window.lh.failed);

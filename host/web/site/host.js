@@ -5,6 +5,8 @@
 (function () {
   const params = new URLSearchParams(location.search);
   const replayMode = params.has('replay');          // driven step by step by the test runner
+  // ?sound: a replay plays its sounds (answers stay on the game's clock); ?ogg=wasm: every
+  // Ogg Vorbis file is decoded by the module's libvorbisfile (web_library.js)
   const mute = params.has('mute');
   const canvas = document.getElementById('game');
   const loading = document.getElementById('loading');
@@ -264,7 +266,7 @@
       const [w, h] = [canvas.width, canvas.height];
       const settings = Module.stringToNewUTF8(settingsText());
       const lang = Module.stringToNewUTF8(navigator.language || 'en');
-      const ok = Module._lh_start(w, h, settings, lang, mute ? 1 : 0, replayMode ? 1 : 0);
+      const ok = Module._lh_start(w, h, settings, lang, mute ? 1 : 0, replayMode ? (params.has('sound') ? 2 : 1) : 0);
       Module._free(settings);
       Module._free(lang);
       if (!ok) throw new Error('this browser has no WebGL');

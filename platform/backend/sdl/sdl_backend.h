@@ -12,6 +12,11 @@ struct SDL_Window;
 
 namespace sdl {
 
+// Keeps a few large blocks SDL frees for its next requests (16 MiB at most): the software
+// renderer's per-triangle scratch pictures then stop costing page faults. Call it first, before
+// SDL_Init; calling it again does nothing.
+void keepLargeBlocksForSdl();
+
 // ---- Renderer --------------------------------------------------------------------------------
 // A renderer for a window: the "opengl" driver when it gives a GL context, "software" otherwise.
 // Null (and one log line) when neither can be created.

@@ -10,14 +10,7 @@
 namespace sdl {
 namespace {
 
-constexpr double kDeviceRate = 44100, kDeviceFrameBytes = 4;   // what Mix_OpenAudio asks for
-constexpr double kDecodedSampleBytes = 4;                      // decoders may give floats
-
-struct Shape {
-    int channels = 0;
-    long rate = 0;
-    double frames = -1;   // per channel; -1 when unknown
-};
+using Shape = engine::SoundShape;
 
 // libvorbisfile reads from the bytes in memory.
 struct Memory {
@@ -89,24 +82,7 @@ std::string checkSound(const std::string& bytes, bool effect, const SoundBudget&
     else if (bytes.size() >= 4 && bytes.compare(0, 4, "RIFF") == 0) read = wavShape(bytes, shape, why);
     else why = "not an Ogg Vorbis or WAV sound";
     if (!read) return why;
-    if (shape.channels < 1 || shape.channels > budget.maxChannels)
-        return "claims " + std::to_string(shape.channels) + " channels, allowed 1 to " +
-               std::to_string(budget.maxChannels);
-    if (shape.rate < budget.minRate || shape.rate > budget.maxRate)
-        return "claims " + std::to_string(shape.rate) + " Hz, allowed " + std::to_string(budget.minRate) + " to " +
-               std::to_string(budget.maxRate);
-    if (!effect) return "";
-    if (shape.frames < 0) return "its length cannot be read";
-    const double seconds = shape.frames / double(shape.rate);
-    if (seconds > budget.maxSeconds)
-        return "lasts " + std::to_string(long(seconds)) + " s, over the " + std::to_string(long(budget.maxSeconds)) +
-               " s allowed";
-    const double decoded = std::max(shape.frames * shape.channels * kDecodedSampleBytes,
-                                    seconds * kDeviceRate * kDeviceFrameBytes);
-    if (decoded > budget.maxDecodedBytes)
-        return "decodes to " + std::to_string(long(decoded)) + " bytes, over the " +
-               std::to_string(long(budget.maxDecodedBytes)) + " allowed";
-    return "";
+    return engine::checkSoundShape(shape, effect, budget);
 }
 
 }  // namespace sdl

@@ -6,14 +6,11 @@
 #pragma once
 #include <string>
 
+#include "engine/sound_budget.h"
+
 namespace sdl {
 
-struct SoundBudget {
-    int maxChannels = 8;
-    long minRate = 8000, maxRate = 192000;   // Hz
-    double maxSeconds = 60;                  // effects; music streams and has no such limit
-    double maxDecodedBytes = 16u << 20;      // in the source format and at the device's
-};
+using SoundBudget = engine::SoundBudget;
 
 // Empty when the sound in `bytes` keeps to the budget (the length only when `effect`),
 // otherwise the reason in a few words ("claims 1 Hz", "lasts 3600 s, over 60 s", ...).

@@ -22,9 +22,11 @@ bool restoreContext(engine::Renderer& renderer);
 // Effects and music read from the module's files in `assetDir` (else fetched from `baseUrl`),
 // decoded once and cached. The audio state is kept here whatever the browser allows, so a muted
 // or still locked page answers the game's questions as a playing one does; `clock` (seconds)
-// times one-shot effects then, by their files' lengths.
+// times one-shot effects then, by their files' lengths, and always with `clockAnswers`.
+// Ogg Vorbis the browser cannot decode (or every file, with the page's ?ogg=wasm) is decoded
+// by libvorbisfile in the module, within the desktop's per-file budget.
 std::shared_ptr<engine::Audio> makeWebAudio(const std::string& baseUrl, bool mute, std::function<double()> clock,
-                                            const std::string& assetDir);
+                                            const std::string& assetDir, bool clockAnswers = false);
 std::shared_ptr<engine::HttpClient> makeFetchHttp();
 std::shared_ptr<engine::Fonts> makeCanvasFonts();
 

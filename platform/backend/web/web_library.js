@@ -5,32 +5,69 @@ mergeInto(LibraryManager.library, {
   // One context, unlocked by the first touch (browsers start audio only after a gesture).
   // Buffers are decoded once per file and cached. A playing sound remembers where it started
   // so a pause keeps its position; loops use the buffer's own loop flag, which has no gap.
-  $LH_AUDIO__deps: ['$FS'],
+  $LH_AUDIO__deps: ['$FS', 'malloc', 'free', '$stringToNewUTF8'],
   $LH_AUDIO: {
     base: '', files: '/assets/', mute: false, ctx: null, music: null, effects: {}, buffers: {},
     musicGain: null, effectGain: null, musicVolume: 1, effectVolume: 1,
-    buffer: function(file) {
-      let p = LH_AUDIO.buffers[file];
+    // Some browsers' decodeAudioData cannot read Ogg Vorbis: after its first refusal of an .ogg
+    // file (or from the start, with the page's ?ogg=wasm) libvorbisfile in the module decodes.
+    oggInWasm: false,
+    log: function(line) { const p = stringToNewUTF8(line); _lh_web_audio_log(p); _free(p); },
+    buffer: function(file, effect) {
+      const a = LH_AUDIO;
+      let p = a.buffers[file];
       if (!p) {
         // The packs put every sound into the module's files; a copy is decoded (decoding
         // detaches what it is given).
         let bytes = null;
-        try { bytes = FS.readFile(LH_AUDIO.files + file).slice().buffer; } catch (e) {}
-        p = (bytes ? Promise.resolve(bytes) : fetch(LH_AUDIO.base + encodeURIComponent(file))
+        try { bytes = FS.readFile(a.files + file).slice().buffer; } catch (e) {}
+        const ogg = /\.ogg$/i.test(file);
+        p = (bytes ? Promise.resolve(bytes) : fetch(a.base + encodeURIComponent(file))
           .then(r => { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); }))
-          .then(bytes => LH_AUDIO.ctx.decodeAudioData(bytes))
-          .catch(e => { console.log('audio: cannot play ' + file + ' (' + e.message + ')'); return null; });
-        LH_AUDIO.buffers[file] = p;
+          .then(bytes => {
+            if (ogg && a.oggInWasm) return a.decodeInWasm(file, bytes, effect);
+            const copy = ogg ? bytes.slice(0) : null;
+            return a.ctx.decodeAudioData(bytes).catch(e => {
+              if (!copy) throw e;
+              if (!a.oggInWasm) a.log('audio: the browser cannot decode ' + file + ' (' + (e && e.message || e) + '); Ogg Vorbis is decoded in wasm from now on');
+              a.oggInWasm = true;
+              return a.decodeInWasm(file, copy, effect);
+            });
+          })
+          .catch(e => { a.log('audio: cannot play ' + file + ' (' + (e && e.message || e) + ')'); return null; });
+        a.buffers[file] = p;
       }
       return p;
+    },
+    // libvorbisfile's planar floats into an AudioBuffer at the file's own rate (the source
+    // node resamples as it plays); null when the module refused the file (it says why).
+    decodeInWasm: function(file, bytes, effect) {
+      const a = LH_AUDIO, data = new Uint8Array(bytes);
+      const at = _malloc(Math.max(1, data.length)), shape = _malloc(12), name = stringToNewUTF8(file);
+      let out = 0;
+      try {
+        HEAPU8.set(data, at);
+        out = _lh_web_ogg_decode(at, data.length, effect ? 1 : 0, name, shape);
+        if (!out) return null;
+        const channels = HEAP32[shape >> 2], rate = HEAP32[(shape >> 2) + 1], frames = HEAP32[(shape >> 2) + 2];
+        const buf = a.ctx.createBuffer(channels, Math.max(1, frames), rate);
+        for (let c = 0; c < channels; c++) buf.copyToChannel(HEAPF32.subarray((out >> 2) + c * frames, (out >> 2) + (c + 1) * frames), c);
+        buf.lhDecoder = 'wasm';
+        return buf;
+      } finally {
+        _free(at); _free(shape); _free(name); if (out) _free(out);
+      }
     },
     // A sound: {file, loop, offset, source, startedAt, paused, stopped, gain}
     start: function(s) {
       const a = LH_AUDIO;
       if (!a.ctx || s.stopped || s.paused || s.source || s.starting) return;
       s.starting = true;
-      a.buffer(s.file).then(buf => {
+      a.buffer(s.file, s.effect).then(buf => {
         s.starting = false;
+        // A sound that cannot play is over at once (a loop stays on until it is stopped), as
+        // the desktop's refused file is: nobody waits for it to end.
+        if (!buf && !s.loop && !s.stopped) { s.stopped = true; s.onended && s.onended(); }
         if (!buf || s.stopped || s.paused || s.source) return;
         const src = a.ctx.createBufferSource();
         src.buffer = buf;
@@ -52,8 +89,8 @@ mergeInto(LibraryManager.library, {
         try { src.stop(); } catch (e) {}
       }
     },
-    sound: function(file, loop, gain) {
-      return {file, loop, offset: 0, source: null, startedAt: 0, paused: false, stopped: false, gain};
+    sound: function(file, loop, gain, effect) {
+      return {file, loop, effect, offset: 0, source: null, startedAt: 0, paused: false, stopped: false, gain};
     },
   },
   lh_audio_effect_playing__deps: ['$LH_AUDIO'],
@@ -65,6 +102,8 @@ mergeInto(LibraryManager.library, {
   lh_audio_init: function(base, mute) {
     LH_AUDIO.base = UTF8ToString(base);
     LH_AUDIO.mute = !!mute;
+    LH_AUDIO.oggInWasm = typeof location !== 'undefined' && new URLSearchParams(location.search).get('ogg') === 'wasm';
+    Module.lhAudio = LH_AUDIO;   // for the browser suites
   },
   // Called by the host on the first touch or key.
   lh_audio_unlock__deps: ['$LH_AUDIO'],
@@ -135,7 +174,7 @@ mergeInto(LibraryManager.library, {
   lh_audio_effect_play: function(id, file, loop) {
     const a = LH_AUDIO;
     if (!a.ctx && !loop) return;   // a short sound from before the unlock is not saved up
-    const s = a.sound(UTF8ToString(file), !!loop, a.effectGain);
+    const s = a.sound(UTF8ToString(file), !!loop, a.effectGain, true);
     s.onended = () => { delete a.effects[id]; };
     a.effects[id] = s;
     a.start(s);

@@ -9,6 +9,7 @@
 
 #include "engine/log.h"
 #include "backend/null/null_backend.h"
+#include "ogg_decoder.h"
 #include "web_backend.h"
 
 extern "C" {
@@ -32,11 +33,13 @@ namespace {
 
 // ---- Audio -------------------------------------------------------------------------------
 // While the browser plays nothing (muted, or not yet unlocked) an effect counts as playing for
-// its file's length on the caller's clock, as the desktop's mixer without a device answers.
+// its file's length on the caller's clock, as the desktop's mixer without a device answers;
+// with `clockAnswers` it always does (a replay steps faster than the sound plays).
 class WebAudio final : public engine::Audio {
 public:
-    WebAudio(const std::string& base, bool mute, std::function<double()> clock, std::string assetDir)
-        : timeline_(std::move(clock), std::move(assetDir)) {
+    WebAudio(const std::string& base, bool mute, std::function<double()> clock, std::string assetDir,
+             bool clockAnswers)
+        : clockAnswers_(clockAnswers), timeline_(std::move(clock), std::move(assetDir)) {
         lh_audio_init(base.c_str(), mute);
         if (mute) engine::log("audio: muted");
     }
@@ -59,7 +62,7 @@ public:
         lh_audio_music_pause(0);
     }
     // A tune played once ends by itself.
-    bool isMusicPlaying() const override { return state_ == Playing && !lh_audio_music_ended(); }
+    bool isMusicPlaying() const override { return state_ == Playing && (clockAnswers_ || !lh_audio_music_ended()); }
     void setMusicVolume(float v) override {
         musicVolume_ = std::clamp(v, 0.0f, 1.0f);
         lh_audio_volume(1, musicVolume_);
@@ -76,7 +79,7 @@ public:
         lh_audio_effect_stop(int(id));
     }
     bool isEffectPlaying(unsigned id) const override {
-        return lh_audio_state() == 2 ? lh_audio_effect_playing(int(id)) != 0 : timeline_.playing(id);
+        return lh_audio_state() == 2 && !clockAnswers_ ? lh_audio_effect_playing(int(id)) != 0 : timeline_.playing(id);
     }
     void stopAllEffects() override {
         timeline_.clear();
@@ -93,6 +96,7 @@ public:
 private:
     enum State { Stopped, Playing, Paused };
     State state_ = Stopped;
+    bool clockAnswers_;
     float musicVolume_ = 1, effectsVolume_ = 1;
     unsigned nextId_ = 1;
     engine::EffectTimeline timeline_;
@@ -166,8 +170,8 @@ public:
 }  // namespace
 
 std::shared_ptr<engine::Audio> makeWebAudio(const std::string& baseUrl, bool mute, std::function<double()> clock,
-                                            const std::string& assetDir) {
-    return std::make_shared<WebAudio>(baseUrl, mute, std::move(clock), assetDir);
+                                            const std::string& assetDir, bool clockAnswers) {
+    return std::make_shared<WebAudio>(baseUrl, mute, std::move(clock), assetDir, clockAnswers);
 }
 std::shared_ptr<engine::HttpClient> makeFetchHttp() { return std::make_shared<FetchHttp>(); }
 std::shared_ptr<engine::Fonts> makeCanvasFonts() { return std::make_shared<CanvasFonts>(); }
@@ -188,4 +192,30 @@ EMSCRIPTEN_KEEPALIVE int lh_web_audio_unlock() { return lh_audio_unlock(); }
 extern "C" EMSCRIPTEN_KEEPALIVE void lh_web_http_done(int id, int status, const uint8_t* body, int length,
                                                       const char* error) {
     if (web::g_http) web::g_http->finished(id, status, body, length, error);
+}
+
+// The JavaScript half's lines go into the game's log, as the C++ half's do.
+extern "C" EMSCRIPTEN_KEEPALIVE void lh_web_audio_log(const char* line) { engine::log("%s", line ? line : ""); }
+
+// The fallback decoder for browsers that cannot decode Ogg Vorbis (web_library.js). Answers a
+// new buffer of planar float samples the caller frees and fills `shape` with channels, rate
+// and frames; null after one log line naming the file.
+extern "C" EMSCRIPTEN_KEEPALIVE float* lh_web_ogg_decode(const uint8_t* bytes, int length, int effect,
+                                                         const char* file, int* shape) {
+    web::DecodedSound sound;
+    const std::string why = web::decodeOgg(bytes, size_t(std::max(0, length)), effect != 0, sound);
+    if (!why.empty()) {
+        engine::log("audio: cannot play %s (%s)", file ? file : "?", why.c_str());
+        return nullptr;
+    }
+    auto* out = static_cast<float*>(std::malloc(std::max<size_t>(1, sound.samples.size()) * sizeof(float)));
+    if (!out) {
+        engine::log("audio: cannot play %s (out of memory)", file ? file : "?");
+        return nullptr;
+    }
+    std::copy(sound.samples.begin(), sound.samples.end(), out);
+    shape[0] = sound.channels;
+    shape[1] = int(sound.rate);
+    shape[2] = int(sound.frames);
+    return out;
 }

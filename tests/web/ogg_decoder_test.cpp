@@ -1,0 +1,75 @@
+// The module's own Ogg Vorbis decoder, for browsers that cannot decode it: the whole stream in
+// planar floats at the file's shape, and a file beyond the desktop's budget refused before any
+// of it is decoded.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "ogg_decoder.h"
+#include "ogg_patch.h"
+
+namespace {
+
+std::string readAsset(const std::string& name) {
+    std::ifstream in(std::string(LH_ASSET_DIR) + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+std::string decode(const std::string& bytes, bool effect, web::DecodedSound& out, engine::SoundBudget budget = {}) {
+    return web::decodeOgg(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), effect, out, budget);
+}
+
+// The length is the granule positions' (what the desktop plays and times effects by), the
+// samples are sound, not silence or garbage.
+TEST(OggDecoder, DecodesAShippedEffectWhole) {
+    const std::string ogg = readAsset("more button.ogg");
+    ASSERT_FALSE(ogg.empty());
+    web::DecodedSound s;
+    ASSERT_EQ(decode(ogg, true, s), "");
+    EXPECT_EQ(s.channels, 1);
+    EXPECT_EQ(s.rate, 22050);
+    EXPECT_EQ(s.frames, 5733u);
+    ASSERT_EQ(s.samples.size(), s.frames);
+    double energy = 0, peak = 0;
+    for (float v : s.samples) {
+        ASSERT_TRUE(std::isfinite(v));
+        energy += double(v) * v;
+        peak = std::max(peak, double(std::fabs(v)));
+    }
+    EXPECT_GT(energy / double(s.frames), 1e-5);
+    EXPECT_LE(peak, 1.5);
+}
+
+TEST(OggDecoder, RefusesWhatTheBudgetDoesNotAllow) {
+    const std::string ogg = readAsset("hey its a bathing time.ogg");   // 1.5 s
+    ASSERT_FALSE(ogg.empty());
+    engine::SoundBudget oneSecond;
+    oneSecond.maxSeconds = 1;
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool effect;
+        engine::SoundBudget budget;
+        std::string reason;   // "" when it decodes
+    } cases[] = {
+        {"a header claiming 1 Hz", oggClaiming(ogg, 1, 1), false, {}, "claims 1 Hz, allowed 8000 to 192000"},
+        {"a header claiming 40 channels", oggClaiming(ogg, 22050, 40), true, {}, "claims 40 channels, allowed 1 to 8"},
+        {"an effect longer than allowed", ogg, true, oneSecond, "lasts 1 s, over the 1 s allowed"},
+        {"music as long, which has no limit", ogg, false, oneSecond, ""},
+        {"no sound at all", std::string(5000, 'x'), true, {}, "not a readable Ogg Vorbis stream"},
+        {"a cut-off header", ogg.substr(0, 40), true, {}, "not a readable Ogg Vorbis stream"},
+        {"nothing", "", true, {}, "no bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        web::DecodedSound s;
+        EXPECT_EQ(decode(c.bytes, c.effect, s, c.budget), c.reason);
+        if (c.reason.empty()) EXPECT_EQ(s.samples.size(), s.frames * size_t(s.channels));
+        else EXPECT_TRUE(s.samples.empty());
+    }
+}
+
+}  // namespace
