@@ -8,6 +8,7 @@
 #include "Rooms.h"
 #include "engine/director.h"
 #include "host_bridge.h"
+#include "quiet_activity.h"
 #include "sdl_backend.h"
 
 #ifndef LH_ASSET_DIR
@@ -16,15 +17,7 @@
 
 namespace {
 
-class QuietActivity final : public host::HostActivity {
-public:
-    StaticMethod findStaticMethod(const std::string&, const std::string&, const std::string&) override {
-        return [] {};
-    }
-    void openUrl(const std::string&) override {}
-    std::string storedSetting(const std::string&) const override { return ""; }
-    std::string deviceLanguage() const override { return "en"; }
-};
+using bench::QuietActivity;
 
 engine::Services gameServices(bool software) {
     engine::Services s;

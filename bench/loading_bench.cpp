@@ -32,6 +32,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "host_bridge.h"
+#include "quiet_activity.h"
 #include "sdl_backend.h"
 
 #ifndef LH_ASSET_DIR
@@ -43,15 +44,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.0f / 60;
 
-class QuietActivity final : public host::HostActivity {
-public:
-    StaticMethod findStaticMethod(const std::string&, const std::string&, const std::string&) override {
-        return [] {};
-    }
-    void openUrl(const std::string&) override {}
-    std::string storedSetting(const std::string&) const override { return ""; }
-    std::string deviceLanguage() const override { return "en"; }
-};
+using bench::QuietActivity;
 
 // The main thread's own CPU time: other processes on a shared machine do not inflate it.
 double threadCpuMs() {

@@ -92,13 +92,7 @@ public:
             return;
         }
         deviceOpened();
-        if (musicState_ != Stopped && !musicFile_.empty()) {
-            State was = musicState_;
-            playMusic(musicFile_, musicLoop_);
-            if (was == Paused) pauseMusic();
-        }
-        applyMusicVolume();
-        applyEffectVolumes();
+        resumeWhatWasAskedFor();
         for (const Pending& p : pending) {
             timeline_.stopped(p.id);
             startEffect(p.file, p.loop, p.id);
@@ -124,13 +118,7 @@ public:
             return false;
         }
         engine::log("audio: device opened");
-        if (musicState_ != Stopped && !musicFile_.empty()) {
-            State was = musicState_;
-            playMusic(musicFile_, musicLoop_);
-            if (was == Paused) pauseMusic();
-        }
-        applyMusicVolume();
-        applyEffectVolumes();
+        resumeWhatWasAskedFor();
         return true;
     }
 
@@ -328,6 +316,17 @@ private:
             return false;
         }
         return true;
+    }
+
+    // A device that opened late: the tune the game asked for, in the state it asked, and its volumes.
+    void resumeWhatWasAskedFor() {
+        if (musicState_ != Stopped && !musicFile_.empty()) {
+            State was = musicState_;
+            playMusic(musicFile_, musicLoop_);
+            if (was == Paused) pauseMusic();
+        }
+        applyMusicVolume();
+        applyEffectVolumes();
     }
 
     void deviceOpened() {
