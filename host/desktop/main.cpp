@@ -22,11 +22,13 @@
 #include <utility>
 #include <vector>
 
+#include "AppDelegate.h"
+#include "GoogleAnalytics.h"
 #include "asset_search.h"
 #include "cli.h"
 #include "decode_pool.h"
 #include "net/curl_http.h"
-#include "desktop_activity.h"
+#include "stand_in_activity.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -38,20 +40,15 @@
 #include "preferences.h"
 #include "replay.h"
 #include "sdl_backend.h"
-#include "settings.h"
+#include "settings_file.h"
 #include "window_identity.h"
 #include "single_instance.h"
 #include "window_input.h"
 
-#if __has_include("AppDelegate.h")
-#include "AppDelegate.h"
-#include "GoogleAnalytics.h"
-#define LH_HAVE_GAME 1
-#endif
 
 namespace {
 
-using desktop::ReplayStep;
+using hostcommon::ReplayStep;
 
 constexpr float kStep = 1.0f / 60.0f;
 
@@ -101,7 +98,7 @@ private:
 
 struct Host {
     desktop::Options options;
-    std::optional<desktop::ReplayPlayer> replay;
+    std::optional<hostcommon::ReplayPlayer> replay;
     std::ofstream trace;
     std::shared_ptr<engine::Recorder> recorder = std::make_shared<engine::Recorder>();
     double clock = 0;                  // simulated seconds since start: trace and replay time
@@ -120,8 +117,8 @@ struct Host {
     std::string settingsFile;
     bool headlessFullscreen = false;
     int windowedW = 0, windowedH = 0;   // started full screen: the size to leave it for
-    std::unique_ptr<desktop::Parents> parents;
-    std::unique_ptr<desktop::ParentsView> parentsView;
+    std::unique_ptr<hostcommon::Parents> parents;
+    std::unique_ptr<hostcommon::ParentsView> parentsView;
     std::map<int, engine::Vec2> fingerAt;         // last position of each finger, for a cancel
 };
 
@@ -164,7 +161,7 @@ engine::TouchDispatcher* touches() {
     return d ? &d->touches() : nullptr;
 }
 
-using Phase = desktop::InputSink::Phase;
+using Phase = hostcommon::InputSink::Phase;
 
 void deliver(Phase phase, int finger, engine::Vec2 view) {
     auto* t = touches();
@@ -231,7 +228,7 @@ bool isFullscreen(const Host& h) {
 }
 
 // What the parents' layer asks of this host.
-class ParentsBridge final : public desktop::ParentsHost {
+class ParentsBridge final : public hostcommon::ParentsHost {
 public:
     explicit ParentsBridge(Host& h) : h_(h) {}
     void pauseGame(bool paused) override {
@@ -258,10 +255,10 @@ public:
         h_.recorder->record(event, std::move(fields));
     }
     void log(const std::string& line) override { engine::log("%s", line.c_str()); }
-    void savePreferences(const desktop::Preferences& p) override {
-        desktop::Preferences saved = p;
+    void savePreferences(const hostcommon::Preferences& p) override {
+        hostcommon::Preferences saved = p;
         if (h_.window && !isFullscreen(h_)) SDL_GetWindowSize(h_.window, &saved.windowWidth, &saved.windowHeight);
-        h_.settings = desktop::mergePreferences(h_.settings, saved);
+        h_.settings = hostcommon::mergePreferences(h_.settings, saved);
         if (desktop::saveSettings(h_.settingsFile, h_.settings))
             engine::log("settings: saved %s", h_.settingsFile.c_str());
     }
@@ -282,13 +279,13 @@ void runReplayStep(Host& h, const ReplayStep& s) {
     case ReplayStep::Kind::Move: touchFromHost(h, Phase::Moved, s.finger, view); break;
     case ReplayStep::Kind::Up: touchFromHost(h, Phase::Ended, s.finger, view); break;
     case ReplayStep::Kind::Cancel: cancelFromHost(h, s.finger, view); break;
-    case ReplayStep::Kind::Back: h.parents->key(desktop::HostKey::Back); break;
+    case ReplayStep::Kind::Back: h.parents->key(hostcommon::HostKey::Back); break;
     case ReplayStep::Kind::Background: setMinimised(h, true); break;
     case ReplayStep::Kind::Foreground: setMinimised(h, false); break;
     case ReplayStep::Kind::Screenshot: screenshot(h, s.file); break;
     case ReplayStep::Kind::Quit: h.quit = true; break;
     case ReplayStep::Kind::Close: h.parents->closeRequest(); break;
-    case ReplayStep::Kind::Key: h.parents->key(desktop::hostKeyFromName(s.file).value_or(desktop::HostKey::Other)); break;
+    case ReplayStep::Kind::Key: h.parents->key(hostcommon::hostKeyFromName(s.file).value_or(hostcommon::HostKey::Other)); break;
     }
 }
 
@@ -305,16 +302,16 @@ void refit(Host& h) {
 }
 
 // What the window's events mean for the game.
-class WindowSink final : public desktop::InputSink {
+class WindowSink final : public hostcommon::InputSink {
 public:
     explicit WindowSink(Host& h) : h_(h) {}
     void touch(Phase phase, int finger, float x, float y) override { touchFromHost(h_, phase, finger, {x, y}); }
-    void back() override { h_.parents->key(desktop::HostKey::Back); }
+    void back() override { h_.parents->key(hostcommon::HostKey::Back); }
     void background() override { setMinimised(h_, true); }
     void foreground() override { setMinimised(h_, false); }
     void resized() override { refit(h_); }
-    void toggleFullscreen() override { h_.parents->key(desktop::HostKey::Fullscreen); }
-    void key(desktop::HostKey k) override { h_.parents->key(k); }
+    void toggleFullscreen() override { h_.parents->key(hostcommon::HostKey::Fullscreen); }
+    void key(hostcommon::HostKey k) override { h_.parents->key(k); }
     void audioDeviceAdded() override { if (h_.mixer) sdl::openAudioDeviceLater(*h_.mixer); }
     void deviceReset() override {
         // The graphics context is gone: every texture is remade, the scene stays.
@@ -382,11 +379,11 @@ void runHeadless(Host& h) {
 // --monkey: seeded random input instead of a script, the game checked after every frame; the
 // summary goes to standard output, and a broken invariant makes the exit status 3.
 void runMonkey(Host& h) {
-    desktop::MonkeyOptions m;
+    hostcommon::MonkeyOptions m;
     m.seed = *h.options.monkey;
     m.seconds = h.options.seconds;
     m.stepping = [&h](double reached) { h.clock = reached; };
-    desktop::Monkey monkey(m);
+    hostcommon::Monkey monkey(m);
     // Only the last frame is read (by --screenshot), unless every frame is asked for.
     auto drawNext = [&] {
         bool last = h.clock + 1.0 / 60 + 1e-9 >= m.seconds;
@@ -479,12 +476,12 @@ int main(int argc, char** argv) {
     // A bad script stops the run before any window opens.
     if (!o.replay.empty()) {
         std::string text, why;
-        if (!engine::readBoundedFile(o.replay, desktop::kMaxReplayBytes, text, why)) {
+        if (!engine::readBoundedFile(o.replay, hostcommon::kMaxReplayBytes, text, why)) {
             std::fprintf(stderr, "little-hooves: cannot read replay %s (%s)\n", engine::quoted(o.replay).c_str(),
                          why.c_str());
             return 1;
         }
-        desktop::ReplayParse parsed = desktop::parseReplay(text);
+        hostcommon::ReplayParse parsed = hostcommon::parseReplay(text);
         if (!parsed.ok()) {
             // FILE:LINE names the line; the parser's own "line N: " would name it twice.
             std::string what = parsed.error;
@@ -524,12 +521,12 @@ int main(int argc, char** argv) {
     engine::log("assets: %s", assetDir.c_str());
     h.settingsFile = desktop::settingsPath();
     h.settings = desktop::loadSettings(h.settingsFile);
-    std::string language = o.language.empty() ? desktop::environmentLanguage() : desktop::languageCode(o.language);
-    desktop::DesktopActivity activity(h.settings, language);
+    std::string language = o.language.empty() ? desktop::environmentLanguage() : hostcommon::languageCode(o.language);
+    hostcommon::StandInActivity activity(h.settings, language);
 
     // The parents' preferences: the file's, then this run's flags over them.
     std::vector<std::string> problems;
-    desktop::Preferences prefs = desktop::readPreferences(h.settings, problems);
+    hostcommon::Preferences prefs = hostcommon::readPreferences(h.settings, problems);
     for (const std::string& p : problems) engine::log("settings: %s: %s", h.settingsFile.c_str(), p.c_str());
     if (o.fullscreen) prefs.fullscreen = true;
     if (o.windowed) prefs.fullscreen = false;
@@ -544,7 +541,7 @@ int main(int argc, char** argv) {
     ParentsBridge parentsBridge(h);
     // Headless runs ask the same questions every time, so a replay can answer them.
     unsigned seed = o.headless ? 1u : std::random_device{}();
-    h.parents = std::make_unique<desktop::Parents>(parentsBridge, prefs, seed);
+    h.parents = std::make_unique<hostcommon::Parents>(parentsBridge, prefs, seed);
 
     if (o.headless) {
         h.renderer = sdl::makeOffscreenRenderer();
@@ -627,8 +624,8 @@ int main(int argc, char** argv) {
     engine::Services& services = h.services;
     h.parents->setFrameSize(h.frameW, h.frameH);
     services.fonts = sdl::makeTtfFonts();   // one instance: the font library is set up once
-    h.parentsView = std::make_unique<desktop::ParentsView>(assetDir, services.fonts, language);
-    services.renderer = std::make_shared<desktop::OverlayRenderer>(
+    h.parentsView = std::make_unique<hostcommon::ParentsView>(assetDir, services.fonts, language);
+    services.renderer = std::make_shared<hostcommon::OverlayRenderer>(
         h.renderer, [&h](engine::Renderer& r, const engine::Viewport& v) { h.parentsView->draw(r, v, *h.parents); });
     // Headless time runs faster than a clock, so it stays silent. A window's device opens on a
     // worker while the first frames are drawn.
@@ -644,12 +641,8 @@ int main(int argc, char** argv) {
     services.recorder = h.recorder;
     services.assetDir = assetDir;
 
-#ifdef LH_HAVE_GAME
     AppDelegate::install();
     if (o.analyticsEndpoint) GoogleAnalytics::setEndpoint(*o.analyticsEndpoint);
-#else
-    // TODO: the game is not built yet; the host runs the engine with nothing on screen.
-#endif
     startup.mark("services");
     host::onLibraryLoad(&activity);
     host::onRendererReady(h.frameW, h.frameH, services);

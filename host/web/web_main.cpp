@@ -17,7 +17,7 @@
 #include <string>
 
 #include "AppDelegate.h"
-#include "desktop_activity.h"
+#include "stand_in_activity.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/sliced_decoder.h"
@@ -44,7 +44,7 @@ constexpr float kStep = 1.0f / 60.0f;
 
 struct Host {
     std::shared_ptr<engine::Recorder> recorder = std::make_shared<engine::Recorder>();
-    std::unique_ptr<desktop::DesktopActivity> activity;
+    std::unique_ptr<hostcommon::StandInActivity> activity;
     engine::Services services;
     std::shared_ptr<engine::Renderer> renderer;
     double clock = 0;
@@ -52,7 +52,7 @@ struct Host {
     bool background = false;
     bool started = false;
     // Replay mode
-    std::optional<desktop::ReplayPlayer> replay;
+    std::optional<hostcommon::ReplayPlayer> replay;
     // Measuring (the web benchmark): every frame drawn and timed, per screen.
     bool measure = false;
     std::string scene;
@@ -110,10 +110,10 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
         page().recorder->record("log", {{"text", line}});
     });
 
-    desktop::SettingsParse parsed = desktop::parseSettings(settings ? settings : "");
+    hostcommon::SettingsParse parsed = hostcommon::parseSettings(settings ? settings : "");
     for (const std::string& problem : parsed.problems) engine::log("settings: %s", problem.c_str());
-    std::string code = desktop::languageCode(language ? language : "");
-    h.activity = std::make_unique<desktop::DesktopActivity>(parsed.values, code.empty() ? "en" : code);
+    std::string code = hostcommon::languageCode(language ? language : "");
+    h.activity = std::make_unique<hostcommon::StandInActivity>(parsed.values, code.empty() ? "en" : code);
 
     h.renderer = web::makeWebGLRenderer("#game");
     if (!h.renderer) return 0;
@@ -211,7 +211,7 @@ EMSCRIPTEN_KEEPALIVE int lh_context_restored() {
 // "" when the script is good, else "LINE: message".
 EMSCRIPTEN_KEEPALIVE const char* lh_replay_load(const char* text) {
     Host& h = page();
-    desktop::ReplayParse parsed = desktop::parseReplay(text ? text : "");
+    hostcommon::ReplayParse parsed = hostcommon::parseReplay(text ? text : "");
     if (!parsed.ok()) {
         h.answer = std::to_string(parsed.errorLine) + ": " + parsed.error;
         return h.answer.c_str();
@@ -234,7 +234,7 @@ EMSCRIPTEN_KEEPALIVE const char* lh_replay_next() {
             h.clock = double(h.frames) / 60.0;
             std::ostringstream o;
             int n = 0;
-            h.replay->advance(h.clock, [&](const desktop::ReplayStep& s) {
+            h.replay->advance(h.clock, [&](const hostcommon::ReplayStep& s) {
                 // In the order of ReplayStep::Kind; a key's name comes in "file".
                 static const char* kinds[] = {"down", "move", "up", "cancel", "back", "background",
                                               "foreground", "screenshot", "quit", "close", "key"};

@@ -7,11 +7,11 @@
 
 #include "host_bridge.h"
 
-namespace desktop {
+namespace hostcommon {
 
-class DesktopActivity final : public host::HostActivity {
+class StandInActivity final : public host::HostActivity {
 public:
-    DesktopActivity(std::map<std::string, std::string> settings, std::string language);
+    StandInActivity(std::map<std::string, std::string> settings, std::string language);
     StaticMethod findStaticMethod(const std::string& classPath, const std::string& name,
                                   const std::string& signature) override;
     void openUrl(const std::string& text) override;
@@ -23,4 +23,4 @@ private:
     std::string language_;
 };
 
-}  // namespace desktop
+}  // namespace hostcommon

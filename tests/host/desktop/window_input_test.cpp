@@ -8,9 +8,9 @@
 
 namespace {
 
-using Phase = desktop::InputSink::Phase;
+using Phase = hostcommon::InputSink::Phase;
 
-struct Recorded : desktop::InputSink {
+struct Recorded : hostcommon::InputSink {
     std::vector<std::string> calls;
     void touch(Phase p, int finger, float x, float y) override {
         std::ostringstream s;
@@ -25,7 +25,7 @@ struct Recorded : desktop::InputSink {
     void toggleFullscreen() override { calls.push_back("fullscreen"); }
     void deviceReset() override { calls.push_back("reset"); }
     void quit() override { calls.push_back("quit"); }
-    void key(desktop::HostKey k) override { calls.push_back("key " + std::to_string(int(k))); }
+    void key(hostcommon::HostKey k) override { calls.push_back("key " + std::to_string(int(k))); }
     void audioDeviceAdded() override { calls.push_back("audio device"); }
 };
 
@@ -127,7 +127,7 @@ TEST(WindowInput, ChordsAndAudioDevices) {
     SDL_Event output{}, capture{};
     output.type = capture.type = SDL_AUDIODEVICEADDED;
     capture.adevice.iscapture = 1;
-    using K = desktop::HostKey;
+    using K = hostcommon::HostKey;
     for (const SDL_Event& e : {key(SDLK_F4, false, KMOD_LALT), key(SDLK_F4), key(SDLK_q, false, KMOD_RCTRL), key(SDLK_q),
                                key(SDLK_p, false, KMOD_LCTRL | KMOD_LALT), key(SDLK_p, false, KMOD_LCTRL),
                                key(SDLK_LGUI), key(SDLK_q, true, KMOD_LCTRL), output, capture})

@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "parents_text.h"
 
-namespace desktop {
+namespace hostcommon {
 namespace {
 
 constexpr engine::Color4 kInk{74, 59, 82, 255};
@@ -161,4 +161,4 @@ void ParentsView::draw(engine::Renderer& renderer, const engine::Viewport& viewp
     }
 }
 
-}  // namespace desktop
+}  // namespace hostcommon

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace desktop {
+namespace hostcommon {
 
 // Budgets of a script (the reasons are in docs/reliability.md).
 constexpr size_t kMaxReplayBytes = 4u << 20;          // the file, checked before it is read
@@ -84,4 +84,4 @@ private:
     bool quit_ = false;
 };
 
-}  // namespace desktop
+}  // namespace hostcommon

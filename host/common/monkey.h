@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace desktop {
+namespace hostcommon {
 
 struct MonkeyOptions {
     unsigned seed = 1;
@@ -80,4 +80,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace desktop
+}  // namespace hostcommon

@@ -1,16 +1,16 @@
-#include "desktop_activity.h"
+#include "stand_in_activity.h"
 
 #include <algorithm>
 #include <array>
 
 #include "engine/log.h"
 
-namespace desktop {
+namespace hostcommon {
 
-DesktopActivity::DesktopActivity(std::map<std::string, std::string> settings, std::string language)
+StandInActivity::StandInActivity(std::map<std::string, std::string> settings, std::string language)
     : settings_(std::move(settings)), language_(std::move(language)) {}
 
-host::HostActivity::StaticMethod DesktopActivity::findStaticMethod(const std::string& classPath,
+host::HostActivity::StaticMethod StandInActivity::findStaticMethod(const std::string& classPath,
                                                                    const std::string& name,
                                                                    const std::string& signature) {
     static constexpr std::array<const char*, 5> kMethods = {"mainScreenTrue", "mainScreenFalse", "showMore",
@@ -21,11 +21,11 @@ host::HostActivity::StaticMethod DesktopActivity::findStaticMethod(const std::st
     return [name] { engine::log("host: %s", name.c_str()); };
 }
 
-void DesktopActivity::openUrl(const std::string& text) { engine::log("host: openUrl %s", text.c_str()); }
+void StandInActivity::openUrl(const std::string& text) { engine::log("host: openUrl %s", text.c_str()); }
 
-std::string DesktopActivity::storedSetting(const std::string& key) const {
+std::string StandInActivity::storedSetting(const std::string& key) const {
     auto it = settings_.find(key);
     return it == settings_.end() ? "" : it->second;
 }
 
-}  // namespace desktop
+}  // namespace hostcommon

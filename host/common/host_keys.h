@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace desktop {
+namespace hostcommon {
 
 // Keys and requests that matter to the host besides the back key and F11.
 enum class HostKey {
@@ -39,4 +39,4 @@ inline std::optional<HostKey> hostKeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace desktop
+}  // namespace hostcommon

@@ -14,9 +14,9 @@
 
 #include "engine/trace.h"
 #include "preferences.h"
-#include "window_input.h"
+#include "input_sink.h"
 
-namespace desktop {
+namespace hostcommon {
 
 struct Box {
     float x = 0, y = 0, w = 0, h = 0;   // frame pixels, origin top-left
@@ -119,4 +119,4 @@ private:
     bool quitting_ = false;                            // a quit is asked for once
 };
 
-}  // namespace desktop
+}  // namespace hostcommon

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace desktop {
+namespace hostcommon {
 namespace {
 
 // The game's own keys: read by the game through the host activity, never written by the host.
@@ -81,4 +81,4 @@ std::map<std::string, std::string> mergePreferences(const std::map<std::string, 
     return out;
 }
 
-}  // namespace desktop
+}  // namespace hostcommon

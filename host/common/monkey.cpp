@@ -29,7 +29,7 @@
 #include "engine/transition.h"
 #include "host_bridge.h"
 
-namespace desktop {
+namespace hostcommon {
 namespace {
 
 using engine::Vec2;
@@ -1092,4 +1092,4 @@ std::string MonkeyReport::summary() const {
     return out.str();
 }
 
-}  // namespace desktop
+}  // namespace hostcommon

@@ -3,7 +3,7 @@
 #include <array>
 #include <map>
 
-namespace desktop {
+namespace hostcommon {
 namespace {
 
 using Row = std::array<const char*, size_t(ParentsText::Count)>;
@@ -31,4 +31,4 @@ std::string parentsText(ParentsText id, const std::string& language) {
     return it->second[size_t(id)];
 }
 
-}  // namespace desktop
+}  // namespace hostcommon

@@ -10,18 +10,18 @@
 
 namespace {
 
-using desktop::HostKey;
-using desktop::Parents;
-using Phase = desktop::InputSink::Phase;
+using hostcommon::HostKey;
+using hostcommon::Parents;
+using Phase = hostcommon::InputSink::Phase;
 constexpr double kFrame = 1.0 / 60;
 
-struct FakeHost : desktop::ParentsHost {
+struct FakeHost : hostcommon::ParentsHost {
     bool paused = false, quitted = false, full = false, locked = false, hidden = false;
     float level = 1;
     int tunes = 0, saves = 0, backs = 0;
     std::vector<int> cancelled;
     std::vector<std::string> events, logs;
-    desktop::Preferences saved;
+    hostcommon::Preferences saved;
 
     void pauseGame(bool p) override { paused = p; }
     void cancelTouch(int finger) override { cancelled.push_back(finger); }
@@ -42,7 +42,7 @@ struct FakeHost : desktop::ParentsHost {
         events.push_back(s);
     }
     void log(const std::string& line) override { logs.push_back(line); }
-    void savePreferences(const desktop::Preferences& p) override { saved = p, ++saves; }
+    void savePreferences(const hostcommon::Preferences& p) override { saved = p, ++saves; }
     bool saw(const std::string& prefix) const {
         for (auto& e : events)
             if (e.rfind(prefix, 0) == 0) return true;
@@ -53,7 +53,7 @@ struct FakeHost : desktop::ParentsHost {
 struct Rig {
     FakeHost host;
     Parents parents;
-    explicit Rig(desktop::Preferences p = {}) : parents(host, p, 7) {
+    explicit Rig(hostcommon::Preferences p = {}) : parents(host, p, 7) {
         parents.setFrameSize(960, 640);
         parents.start();
     }
@@ -61,7 +61,7 @@ struct Rig {
         for (int i = 0, n = int(seconds * 60 + 0.5); i < n; ++i) parents.update(kFrame, minimised);
     }
     bool touch(Phase ph, float x, float y, int finger = 0) { return parents.touch(ph, finger, x, y); }
-    void tap(const desktop::Box& b) {
+    void tap(const hostcommon::Box& b) {
         touch(Phase::Began, b.x + b.w / 2, b.y + b.h / 2);
         touch(Phase::Ended, b.x + b.w / 2, b.y + b.h / 2);
     }
@@ -161,7 +161,7 @@ TEST(ParentsGate, QuestionsAreThreeDifferentTwoDigitNumbersWithTheLargestAnywher
     std::mt19937 random(1);
     std::set<int> where;
     for (int i = 0; i < 200; ++i) {
-        auto q = desktop::makeQuestion(random);
+        auto q = hostcommon::makeQuestion(random);
         std::set<int> distinct(q.numbers.begin(), q.numbers.end());
         EXPECT_EQ(distinct.size(), 3u);
         for (int n : q.numbers) EXPECT_TRUE(n >= 10 && n <= 99) << n;
@@ -254,7 +254,7 @@ TEST(ParentsTimeLimit, AStuckTouchIsCutOffAfterAWhile) {
 
 TEST(ParentsPreferences, ReadFromTheSettingsAndWrittenBackWhole) {
     std::vector<std::string> problems;
-    auto p = desktop::readPreferences({{"Fullscreen", "1"}, {"Lock", "yes"}, {"HideCursor", "maybe"},
+    auto p = hostcommon::readPreferences({{"Fullscreen", "1"}, {"Lock", "yes"}, {"HideCursor", "maybe"},
                                        {"LoudnessCap", "75"}, {"TimeLimitMinutes", "30"}, {"WindowSize", "1280x800"},
                                        {"LanguageTag", "4"}, {"Colour", "blue"}},
                                       problems);
@@ -267,20 +267,20 @@ TEST(ParentsPreferences, ReadFromTheSettingsAndWrittenBackWhole) {
 
     for (const char* bad : {"0", "101", "50.5", "-3", "loud", "1e999"}) {
         problems.clear();
-        EXPECT_EQ(desktop::readPreferences({{"LoudnessCap", bad}}, problems).loudnessPercent, 100) << bad;
+        EXPECT_EQ(hostcommon::readPreferences({{"LoudnessCap", bad}}, problems).loudnessPercent, 100) << bad;
         EXPECT_EQ(problems.size(), 1u) << bad;
     }
     for (const char* bad : {"-1", "1441", "nan", "30min"}) {
         problems.clear();
-        EXPECT_EQ(desktop::readPreferences({{"TimeLimitMinutes", bad}}, problems).timeLimitMinutes, 0) << bad;
+        EXPECT_EQ(hostcommon::readPreferences({{"TimeLimitMinutes", bad}}, problems).timeLimitMinutes, 0) << bad;
     }
 
     // The game's keys stay, the unknown one goes, and what is written reads back the same.
-    auto merged = desktop::mergePreferences({{"LanguageTag", "4"}, {"Colour", "blue"}}, p);
+    auto merged = hostcommon::mergePreferences({{"LanguageTag", "4"}, {"Colour", "blue"}}, p);
     EXPECT_EQ(merged.at("LanguageTag"), "4");
     EXPECT_EQ(merged.count("Colour"), 0u);
     problems.clear();
-    EXPECT_EQ(desktop::readPreferences(merged, problems), p);
+    EXPECT_EQ(hostcommon::readPreferences(merged, problems), p);
     EXPECT_TRUE(problems.empty());
 }
 

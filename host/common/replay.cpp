@@ -10,7 +10,7 @@
 #include "engine/printable.h"
 #include "host_keys.h"
 
-namespace desktop {
+namespace hostcommon {
 namespace {
 
 using Kind = ReplayCommand::Kind;
@@ -295,4 +295,4 @@ void ReplayPlayer::advance(double now, const std::function<void(const ReplayStep
     }
 }
 
-}  // namespace desktop
+}  // namespace hostcommon

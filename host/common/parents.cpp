@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace desktop {
+namespace hostcommon {
 namespace {
 
 using Phase = InputSink::Phase;
@@ -287,4 +287,4 @@ void Parents::update(double dt, bool minimised) {
     }
 }
 
-}  // namespace desktop
+}  // namespace hostcommon

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace desktop {
+namespace hostcommon {
 
 struct Preferences {
     bool fullscreen = false;
@@ -30,4 +30,4 @@ Preferences readPreferences(const std::map<std::string, std::string>& settings, 
 std::map<std::string, std::string> mergePreferences(const std::map<std::string, std::string>& settings,
                                                     const Preferences& p);
 
-}  // namespace desktop
+}  // namespace hostcommon

@@ -9,7 +9,7 @@
 #include "engine/services.h"
 #include "parents.h"
 
-namespace desktop {
+namespace hostcommon {
 
 class ParentsView {
 public:
@@ -69,4 +69,4 @@ private:
     engine::Viewport viewport_;
 };
 
-}  // namespace desktop
+}  // namespace hostcommon

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-namespace desktop {
+namespace hostcommon {
 
 enum class ParentsText {
     Question,        // the gate's question
@@ -26,4 +26,4 @@ enum class ParentsText {
 // The text in `language` ("en", "ru", ...), English where the language has none.
 std::string parentsText(ParentsText id, const std::string& language);
 
-}  // namespace desktop
+}  // namespace hostcommon

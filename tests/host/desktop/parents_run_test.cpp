@@ -81,24 +81,24 @@ double timeOf(const std::string& line) { return std::stod(line.substr(5)); }
 
 // The middle of a box of the layout in replay coordinates (1024 by 768, origin bottom-left) at
 // the default 960 by 640 frame.
-std::string at(const desktop::Box& b) {
+std::string at(const hostcommon::Box& b) {
     float px = b.x + b.w / 2, py = b.y + b.h / 2;
     std::ostringstream s;
     s << px * 1024 / 960 << " " << 768 - py * 768 / 640;
     return s.str();
 }
-const desktop::ParentsLayout kLayout = desktop::layoutParents(960, 640);
+const hostcommon::ParentsLayout kLayout = hostcommon::layoutParents(960, 640);
 const std::string kHold = "hold 20 750 3\n";
 
 // Headless runs ask the same first question every time: the numbers of a first opening.
-desktop::GateQuestion firstQuestion() {
-    static std::optional<desktop::GateQuestion> q;
+hostcommon::GateQuestion firstQuestion() {
+    static std::optional<hostcommon::GateQuestion> q;
     if (!q) {
         Session r;
         r("wait 0.2\n" + kHold + "wait 0.1\n");
         auto opened = r.events("host.gate");
         EXPECT_EQ(opened.size(), 1u);
-        desktop::GateQuestion g;
+        hostcommon::GateQuestion g;
         size_t p = opened.at(0).find("\"numbers\":\"");
         std::istringstream(opened.at(0).substr(p + 11)) >> g.numbers[0] >> g.numbers[1] >> g.numbers[2];
         q = g;

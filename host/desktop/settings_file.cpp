@@ -1,8 +1,7 @@
-// Stored settings file and locale parsing.
-#include "settings.h"
+// The stored settings in a file: what a phone keeps in the host activity's preferences lives
+// here in a key=value file in the XDG config folder; the device language comes from the locale.
+#include "settings_file.h"
 
-#include <cctype>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,46 +12,10 @@
 #include "engine/log.h"
 
 namespace desktop {
-namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-bool printableText(std::string_view s) {
-    for (unsigned char c : s)
-        if (c < 0x20 && c != '\t') return false;
-    return true;
-}
-
-}  // namespace
-
-SettingsParse parseSettings(std::string_view text) {
-    SettingsParse out;
-    // Editors on some systems start UTF-8 files with a byte order mark; it is no part of a key.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    int lineNo = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        pos = nl == std::string_view::npos ? text.size() : nl + 1;
-        ++lineNo;
-        line = trim(line);
-        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-        if (line.front() == '[' && line.back() == ']') continue;
-        size_t eq = line.find('=');
-        std::string_view key = eq == std::string_view::npos ? "" : trim(line.substr(0, eq));
-        if (key.empty() || !printableText(line)) {
-            out.problems.push_back("line " + std::to_string(lineNo) + " is not key=value, ignored");
-            continue;
-        }
-        out.values[std::string(key)] = std::string(trim(line.substr(eq + 1)));
-    }
-    return out;
-}
+using hostcommon::SettingsParse;
+using hostcommon::parseSettings;
+using hostcommon::languageCode;
 
 std::string settingsPath() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -104,16 +67,6 @@ bool saveSettings(const std::string& path, const std::map<std::string, std::stri
     return true;
 }
 
-std::string languageCode(std::string_view locale) {
-    size_t n = 0;
-    while (n < locale.size() && std::isalpha(static_cast<unsigned char>(locale[n]))) ++n;
-    if (n < 2 || n > 3) return "";
-    if (n < locale.size() && locale[n] != '_' && locale[n] != '-' && locale[n] != '.' && locale[n] != '@') return "";
-    std::string code;
-    for (size_t i = 0; i < n; ++i) code += char(std::tolower(static_cast<unsigned char>(locale[i])));
-    return code;
-}
-
 std::string environmentLanguage() {
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
@@ -122,6 +75,14 @@ std::string environmentLanguage() {
         return code.empty() ? "en" : code;   // C, POSIX and the like
     }
     return "en";
+}
+
+std::map<std::string, std::string> SettingsFile::load() { return loadSettings(path_); }
+
+bool SettingsFile::save(const std::map<std::string, std::string>& values) {
+    if (!saveSettings(path_, values)) return false;
+    engine::log("settings: saved %s", path_.c_str());
+    return true;
 }
 
 }  // namespace desktop

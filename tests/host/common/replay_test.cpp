@@ -9,10 +9,10 @@
 
 namespace {
 
-using desktop::parseReplay;
-using desktop::ReplayPlayer;
-using desktop::ReplayStep;
-using Kind = desktop::ReplayCommand::Kind;
+using hostcommon::parseReplay;
+using hostcommon::ReplayPlayer;
+using hostcommon::ReplayStep;
+using Kind = hostcommon::ReplayCommand::Kind;
 
 TEST(ReplayParse, ReadsEveryCommandWithCommentsAndBlankLines) {
     auto p = parseReplay(
@@ -234,7 +234,7 @@ TEST(ReplayParse, ArbitraryBytesNeverBreakIt) {
     for (int round = 0; round < 2000; ++round) {
         std::string text(rng() % 80, ' ');
         for (char& c : text) c = rng() % 4 ? alphabet[rng() % alphabet.size()] : char(rng() % 256);
-        auto p = desktop::parseReplay(text);
+        auto p = hostcommon::parseReplay(text);
         int lines = 1 + int(std::count(text.begin(), text.end(), '\n'));
         if (!p.ok()) {
             EXPECT_GE(p.errorLine, 1);
