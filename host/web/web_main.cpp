@@ -4,13 +4,12 @@
 // them as real touch events and asks again, so frames are fixed 1/60 s steps as in a headless
 // desktop run and the trace's times are the same.
 //
-// [SECTION] set-up: services, the activity, trace and log to the page
+// [SECTION] set-up: the session (host/common) with the page's trace, log and services
 // [SECTION] input and lifecycle
 // [SECTION] replay mode
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -20,9 +19,11 @@
 #include "stand_in_activity.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/trace.h"
 #include "engine/sliced_decoder.h"
 #include "host_bridge.h"
 #include "replay.h"
+#include "session.h"
 #include "settings.h"
 #include "web_backend.h"
 
@@ -43,7 +44,7 @@ constexpr float kStep = 1.0f / 60.0f;
 // ============================================================================================
 
 struct Host {
-    std::shared_ptr<engine::Recorder> recorder = std::make_shared<engine::Recorder>();
+    hostcommon::Session session{[this] { return clock; }};
     std::unique_ptr<hostcommon::StandInActivity> activity;
     engine::Services services;
     std::shared_ptr<engine::Renderer> renderer;
@@ -69,16 +70,6 @@ Host& page() {
     return h;
 }
 
-std::string jsonEscape(const std::string& s) {
-    std::string o;
-    for (char c : s) {
-        if (c == '"' || c == '\\') { o += '\\'; o += c; }
-        else if (static_cast<unsigned char>(c) < 0x20) { char b[8]; std::snprintf(b, sizeof b, "\\u%04x", c); o += b; }
-        else o += c;
-    }
-    return o;
-}
-
 }  // namespace
 
 extern "C" {
@@ -89,8 +80,7 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
                                   int mute, int replayMode) {
     Host& h = page();
     if (h.started) return 1;
-    h.recorder->setKeepEvents(false);
-    h.recorder->addListener([](const engine::TraceEvent& e) {
+    h.session.traceTo([](const engine::TraceEvent& e) {
         std::string json = e.toJson();
         lh_page_trace_impl(json.c_str());
         // The screen frames are timed against (the name follows "scene":").
@@ -104,11 +94,7 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
             }
         }
     });
-    h.recorder->setClock([] { return page().clock; });
-    engine::setLogSink([](const std::string& line) {
-        lh_page_log_impl(line.c_str());
-        page().recorder->record("log", {{"text", line}});
-    });
+    h.session.logTo([](const std::string& line) { lh_page_log_impl(line.c_str()); });
 
     hostcommon::SettingsParse parsed = hostcommon::parseSettings(settings ? settings : "");
     for (const std::string& problem : parsed.problems) engine::log("settings: %s", problem.c_str());
@@ -124,23 +110,18 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     s.renderer = h.renderer;
     // A replay runs faster than a clock, so it stays silent, as a headless desktop run does, or
     // (replayMode 2) plays but answers by the files' lengths on the game's clock.
-    s.audio = engine::makeRecordingAudio(
-        web::makeWebAudio("assets/", mute || replayMode == 1, [] { return page().clock; }, "/assets", replayMode != 0),
-        h.recorder);
-    s.http = engine::makeRecordingHttp(web::makeFetchHttp(), h.recorder);
+    h.session.recordServices(
+        s, web::makeWebAudio("assets/", mute || replayMode == 1, [] { return page().clock; }, "/assets", replayMode != 0),
+        web::makeFetchHttp());
     s.fonts = web::makeCanvasFonts();
-    s.host = host::makeHostServices();
     // No threads here: a room's pictures decode a few milliseconds a frame during its entry.
     s.decoder = engine::makeSlicedDecoder(0.006);
-    s.recorder = h.recorder;
     s.assetDir = "/assets";
 
     AppDelegate::install();
-    host::onLibraryLoad(h.activity.get());
-    host::onRendererReady(frameWidth, frameHeight, s);
-    h.recorder->setClock([] { return page().clock; });
+    h.session.startGame(*h.activity, frameWidth, frameHeight, s);
     h.started = true;
-    host::onFrame(0);
+    h.session.firstFrame();
     return 1;
 }
 
@@ -235,17 +216,7 @@ EMSCRIPTEN_KEEPALIVE const char* lh_replay_next() {
             std::ostringstream o;
             int n = 0;
             h.replay->advance(h.clock, [&](const hostcommon::ReplayStep& s) {
-                // In the order of ReplayStep::Kind; a key's name comes in "file".
-                static const char* kinds[] = {"down", "move", "up", "cancel", "back", "background",
-                                              "foreground", "screenshot", "quit", "close", "key"};
-                auto* d = engine::Director::instance();
-                engine::Vec2 view;
-                if (d) {
-                    engine::Size win = d->windowSize();
-                    view = d->windowToView({s.x * win.width / 1024.0f, s.y * win.height / 768.0f});
-                }
-                o << (n++ ? "," : "") << "{\"kind\":\"" << kinds[int(s.kind)] << "\",\"x\":" << view.x
-                  << ",\"y\":" << view.y << ",\"finger\":" << s.finger << ",\"line\":" << s.line << ",\"file\":\"" << jsonEscape(s.file) << "\"}";
+                o << (n++ ? "," : "") << hostcommon::replayStepJson(s, hostcommon::replayPointInView(s));
             });
             h.stepsTaken = true;
             if (n) {
@@ -290,7 +261,7 @@ EMSCRIPTEN_KEEPALIVE const char* lh_timings() {
     o << "{";
     int n = 0;
     for (auto& [scene, t] : h.timings)
-        o << (n++ ? "," : "") << "\"" << jsonEscape(scene) << "\":{\"frames\":" << t.frames << ",\"mean\":"
+        o << (n++ ? "," : "") << engine::jsonString(scene) << ":{\"frames\":" << t.frames << ",\"mean\":"
           << (t.frames ? t.sum / double(t.frames) : 0) << ",\"worst\":" << t.worst << ",\"entryWorst\":" << t.entryWorst << "}";
     o << "}";
     h.answer = o.str();
