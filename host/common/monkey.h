@@ -2,7 +2,9 @@
 // drags, long presses and scrubs aimed mostly at buttons and thumbnails, two fingers, the back
 // key, background and foreground, frame-size changes, a recreated graphics context), sent
 // through the native entry points, with the scene graph's invariants checked after every frame.
-// The desktop host runs it with --monkey SEED; tests run it on the scenario rig.
+// The desktop host runs it with --monkey SEED; tests run it on the scenario rig. Its parts, one
+// a file: the planner (what next), the gestures, the input it sends, the invariants; this runner
+// holds them and keeps the report.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -30,6 +32,9 @@ struct MonkeyOptions {
     // When set, told the time each frame's step reaches just before the step (after the
     // frame's input), so a host's trace clock reads as a replay's does.
     std::function<void(double seconds)> stepping;
+    // When set, the process's resident memory high-water mark in kilobytes (an operating
+    // system's figure, so the host's to give); read every 120 frames and at the end.
+    std::function<long()> peakMemoryKb;
 };
 
 struct MonkeyReport {

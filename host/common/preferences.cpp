@@ -1,8 +1,9 @@
 #include "preferences.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace hostcommon {
 namespace {
@@ -16,10 +17,14 @@ bool parseBool(const std::string& v, bool& out) {
     return false;
 }
 
+// Plain decimals as from_chars reads them (no sign, no hex, no words). strtod: the browser
+// build's C++ library has no floating-point from_chars, and no locale is ever set.
 bool parseNumber(const std::string& v, double lo, double hi, double& out) {
-    double d = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(d) || d < lo || d > hi) return false;
+    if (v.empty() || v.front() == '+' || v.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+    char* end = nullptr;
+    errno = 0;
+    double d = std::strtod(v.c_str(), &end);
+    if (end != v.c_str() + v.size() || errno == ERANGE || !std::isfinite(d) || d < lo || d > hi) return false;
     out = d;
     return true;
 }

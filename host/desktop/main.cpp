@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -381,6 +382,11 @@ void runMonkey(Host& h) {
     m.seed = *h.options.monkey;
     m.seconds = h.options.seconds;
     m.stepping = [&h](double reached) { h.clock = reached; };
+    m.peakMemoryKb = [] {
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        return long(ru.ru_maxrss);
+    };
     hostcommon::Monkey monkey(m);
     // Only the last frame is read (by --screenshot), unless every frame is asked for.
     auto drawNext = [&] {
