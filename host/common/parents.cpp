@@ -32,24 +32,8 @@ ParentsLayout layoutParents(int frameWidth, int frameHeight) {
     return l;
 }
 
-int GateQuestion::largest() const {
-    return int(std::max_element(numbers.begin(), numbers.end()) - numbers.begin());
-}
-
-GateQuestion makeQuestion(std::mt19937& random) {
-    std::uniform_int_distribution<int> pick(11, 99);
-    GateQuestion q;
-    for (size_t i = 0; i < q.numbers.size(); ++i) {
-        int n;
-        do n = pick(random);
-        while (std::find(q.numbers.begin(), q.numbers.begin() + long(i), n) != q.numbers.begin() + long(i));
-        q.numbers[i] = n;
-    }
-    return q;
-}
-
 Parents::Parents(ParentsHost& host, Preferences preferences, unsigned seed)
-    : host_(host), prefs_(preferences), random_(seed) {
+    : host_(host), prefs_(preferences), gate_(seed) {
     if (prefs_.lock) prefs_.fullscreen = true;
 }
 
@@ -68,17 +52,9 @@ float Parents::fade() const {
     return float(std::clamp(fadeTime_ / kFadeSeconds, 0.0, 1.0));
 }
 
-double Parents::holdProgress() const { return holdFinger_ < 0 ? 0 : std::min(1.0, holdTime_ / kHoldSeconds); }
-
 bool Parents::touch(Phase phase, int finger, float x, float y) {
     // The corner hold, on whatever screen can be left through the gate.
-    bool gateable = screen_ == Screen::Play || screen_ == Screen::Rest;
-    if (phase == Phase::Began && holdFinger_ < 0 && gateable && layout_.corner.contains(x, y)) {
-        holdFinger_ = finger;
-        holdTime_ = 0;
-    } else if (finger == holdFinger_ && (phase == Phase::Ended || !layout_.corner.contains(x, y))) {
-        holdFinger_ = -1;
-    }
+    gate_.touch(phase, finger, x, y, layout_.corner, screen_ == Screen::Play || screen_ == Screen::Rest);
 
     if (screen_ == Screen::Play) {
         // While the game fades out no new touch starts in it.
@@ -98,23 +74,23 @@ bool Parents::touch(Phase phase, int finger, float x, float y) {
 }
 
 bool Parents::cancelTouch(int finger) {
-    if (finger == holdFinger_) holdFinger_ = -1;
+    gate_.cancel(finger);
     pressAt_.reset();
     return gameFingers_.erase(finger) > 0;
 }
 
 void Parents::tapped(float x, float y) {
     if (screen_ == Screen::Question) {
-        for (int i = 0; i < 3; ++i) {
-            if (!layout_.numbers[size_t(i)].contains(x, y)) continue;
-            if (i == question_.largest()) {
-                host_.record("host.gate", {{"state", std::string("passed")}});
-                screen_ = Screen::Panel;
-            } else {
-                host_.record("host.gate", {{"state", std::string("failed")}});
-                closeGate();
-            }
-            return;
+        switch (gate_.answer(x, y, layout_.numbers)) {
+        case ParentsGate::Answer::Right:
+            host_.record("host.gate", {{"state", std::string("passed")}});
+            screen_ = Screen::Panel;
+            break;
+        case ParentsGate::Answer::Wrong:
+            host_.record("host.gate", {{"state", std::string("failed")}});
+            closeGate();
+            break;
+        case ParentsGate::Answer::None: break;
         }
     } else if (screen_ == Screen::Panel) {
         tappedPanel(x, y);
@@ -172,15 +148,15 @@ void Parents::changed() { host_.savePreferences(prefs_); }
 void Parents::openGate() {
     for (int f : gameFingers_) host_.cancelTouch(f);
     gameFingers_.clear();
-    holdFinger_ = -1;
+    gate_.forgetHold();
     pressAt_.reset();
     if (screen_ == Screen::Play) host_.pauseGame(true);
     // A fade under way stands still under the gate and goes on after it; its sound comes back.
     host_.setAudioLevel(cap());
-    question_ = makeQuestion(random_);
+    const GateQuestion& q = gate_.ask();
     screen_ = Screen::Question;
     char numbers[32];
-    std::snprintf(numbers, sizeof numbers, "%d %d %d", question_.numbers[0], question_.numbers[1], question_.numbers[2]);
+    std::snprintf(numbers, sizeof numbers, "%d %d %d", q.numbers[0], q.numbers[1], q.numbers[2]);
     host_.record("host.gate", {{"state", std::string("opened")}, {"numbers", std::string(numbers)}});
 }
 
@@ -246,11 +222,7 @@ void Parents::closeRequest() {
 }
 
 void Parents::update(double dt, bool minimised) {
-    if (holdFinger_ >= 0 && (screen_ == Screen::Play || screen_ == Screen::Rest)) {
-        holdTime_ += dt;
-        // A frame's rounding must not make a full hold fall short.
-        if (holdTime_ + 1e-6 >= kHoldSeconds) openGate();
-    }
+    if ((screen_ == Screen::Play || screen_ == Screen::Rest) && gate_.held(dt)) openGate();
     if (screen_ != Screen::Play || minimised || prefs_.timeLimitMinutes <= 0) return;
     switch (phase_) {
     case Stage::Counting:

@@ -15,13 +15,9 @@
 #include "engine/trace.h"
 #include "preferences.h"
 #include "input_sink.h"
+#include "parents_gate.h"
 
 namespace hostcommon {
-
-struct Box {
-    float x = 0, y = 0, w = 0, h = 0;   // frame pixels, origin top-left
-    bool contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
-};
 
 // Where everything is, in frame pixels: a 1024 by 768 design box fitted inside the frame and
 // centred; the gate's corner is the frame's own top-left corner.
@@ -35,13 +31,6 @@ struct ParentsLayout {
     Box place(float x, float y, float w, float h) const { return {left + x * scale, top + y * scale, w * scale, h * scale}; }
 };
 ParentsLayout layoutParents(int frameWidth, int frameHeight);
-
-struct GateQuestion {
-    std::array<int, 3> numbers{};            // left to right, all different
-    int largest() const;                      // the index of the right answer
-};
-// Three different two-digit numbers: no help from how many digits a number has.
-GateQuestion makeQuestion(std::mt19937& random);
 
 // What the layer asks of the host around it.
 class ParentsHost {
@@ -65,7 +54,7 @@ public:
 class Parents {
 public:
     enum class Screen { Play, Question, Panel, Rest };
-    static constexpr double kHoldSeconds = 3;
+    static constexpr double kHoldSeconds = ParentsGate::kHoldSeconds;
     static constexpr double kFadeSeconds = 2;
     static constexpr double kLongestTouchSeconds = 10;   // the rest waits this long for a touch to end
 
@@ -85,9 +74,9 @@ public:
     Screen screen() const { return screen_; }
     bool resting() const { return phase_ == Stage::Resting; }
     float fade() const;                                 // 0 while playing, to 1 over the fade
-    double holdProgress() const;                        // 0..1 of a hold in the corner
+    double holdProgress() const { return gate_.holdProgress(); }   // 0..1 of a hold in the corner
     double playedSeconds() const { return played_; }
-    const GateQuestion& question() const { return question_; }
+    const GateQuestion& question() const { return gate_.question(); }
     const Preferences& preferences() const { return prefs_; }
     const ParentsLayout& layout() const { return layout_; }
 
@@ -105,14 +94,11 @@ private:
 
     ParentsHost& host_;
     Preferences prefs_;
-    std::mt19937 random_;
     ParentsLayout layout_;
     Screen screen_ = Screen::Play;
     Stage phase_ = Stage::Counting;
-    GateQuestion question_;
+    ParentsGate gate_;
     double played_ = 0, fadeTime_ = 0, dueTime_ = 0;
-    int holdFinger_ = -1;
-    double holdTime_ = 0;
     std::set<int> gameFingers_;                        // down in the game and not yet up
     std::optional<std::pair<float, float>> pressAt_;   // where a finger went down on the overlay
     std::set<std::string> loggedIgnores_;

@@ -7,7 +7,9 @@
 // [SECTION] set-up: the session (host/common) with the page's trace, log and services
 // [SECTION] input and lifecycle
 // [SECTION] replay mode
+// [SECTION] monkey
 #include <emscripten.h>
+#include <emscripten/heap.h>
 
 #include <algorithm>
 #include <map>
@@ -22,6 +24,7 @@
 #include "engine/trace.h"
 #include "engine/sliced_decoder.h"
 #include "host_bridge.h"
+#include "monkey.h"
 #include "replay.h"
 #include "session.h"
 #include "settings.h"
@@ -264,6 +267,36 @@ EMSCRIPTEN_KEEPALIVE const char* lh_timings() {
         o << (n++ ? "," : "") << engine::jsonString(scene) << ":{\"frames\":" << t.frames << ",\"mean\":"
           << (t.frames ? t.sum / double(t.frames) : 0) << ",\"worst\":" << t.worst << ",\"entryWorst\":" << t.entryWorst << "}";
     o << "}";
+    h.answer = o.str();
+    return h.answer.c_str();
+}
+
+// ============================================================================================
+// [SECTION] monkey
+// ============================================================================================
+
+// The monkey (host/common), the desktop's --monkey, for `seconds` of fixed 1/60 s frames in one
+// call (the page's own loop waits meanwhile), on the page's clock. Answers
+// {"clean":..,"screens":[..],"summary":".."}, the summary as the desktop prints it.
+EMSCRIPTEN_KEEPALIVE const char* lh_monkey(unsigned seed, double seconds) {
+    Host& h = page();
+    if (!h.started) return "{}";
+    hostcommon::MonkeyOptions m;
+    m.seed = seed;
+    m.seconds = seconds;
+    const double from = h.clock;
+    m.stepping = [from](double reached) { page().clock = from + reached; };
+    // The module's heap only grows: its size is its high-water mark.
+    m.peakMemoryKb = [] { return long(emscripten_get_heap_size() / 1024); };
+    hostcommon::Monkey monkey(m);
+    monkey.run();
+    // The monkey tries odd frame sizes; the canvas keeps its own.
+    host::onSurfaceResized(h.frameW, h.frameH);
+    const hostcommon::MonkeyReport& r = monkey.report();
+    std::ostringstream o;
+    o << "{\"clean\":" << (r.clean() ? "true" : "false") << ",\"screens\":[";
+    for (size_t i = 0; i < r.screens.size(); ++i) o << (i ? "," : "") << engine::jsonString(r.screens[i]);
+    o << "],\"summary\":" << engine::jsonString(r.summary()) << "}";
     h.answer = o.str();
     return h.answer.c_str();
 }
