@@ -2,9 +2,10 @@
 // none, headless), feeds the native entry points, turns mouse, touch and keys into the game's
 // input, runs replay scripts and writes traces.
 //
-// [SECTION] set-up: flags, replay, trace, log, services
+// [SECTION] set-up: the host's state, screenshots and the trace file
 // [SECTION] input: replay steps and window events to the entry points
 // [SECTION] loops: windowed (wall clock) and headless (fixed 1/60 s steps)
+// [SECTION] start-up steps, in the order main() takes them (the session start is host/common's)
 #include <SDL.h>
 #include <fcntl.h>
 #include <malloc.h>
