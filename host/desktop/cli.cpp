@@ -54,7 +54,7 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     app.add_option("--language", o.language, "Device language code (en, ru, ja, ...); default from LANG")
         ->check([](const std::string& v) -> std::string {
-            return languageCode(v).empty() ? "--language needs a language code such as en or ru, got \"" + v + "\"" : "";
+            return hostcommon::languageCode(v).empty() ? "--language needs a language code such as en or ru, got \"" + v + "\"" : "";
         });
     std::string endpoint;
     auto* ep = app.add_option("--analytics-endpoint", endpoint, "Send the screen-view hits to this URL");

@@ -2,12 +2,14 @@
 // none, headless), feeds the native entry points, turns mouse, touch and keys into the game's
 // input, runs replay scripts and writes traces.
 //
-// [SECTION] set-up: flags, replay, trace, log, services
+// [SECTION] set-up: the host's state, screenshots and the trace file
 // [SECTION] input: replay steps and window events to the entry points
 // [SECTION] loops: windowed (wall clock) and headless (fixed 1/60 s steps)
+// [SECTION] start-up steps, in the order main() takes them (the session start is host/common's)
 #include <SDL.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,11 +24,12 @@
 #include <utility>
 #include <vector>
 
+#include "AppDelegate.h"
+#include "GoogleAnalytics.h"
 #include "asset_search.h"
 #include "cli.h"
 #include "decode_pool.h"
 #include "net/curl_http.h"
-#include "desktop_activity.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -38,20 +41,17 @@
 #include "preferences.h"
 #include "replay.h"
 #include "sdl_backend.h"
-#include "settings.h"
+#include "session.h"
+#include "settings_file.h"
 #include "window_identity.h"
 #include "single_instance.h"
+#include "stand_in_activity.h"
 #include "window_input.h"
 
-#if __has_include("AppDelegate.h")
-#include "AppDelegate.h"
-#include "GoogleAnalytics.h"
-#define LH_HAVE_GAME 1
-#endif
 
 namespace {
 
-using desktop::ReplayStep;
+using hostcommon::ReplayStep;
 
 constexpr float kStep = 1.0f / 60.0f;
 
@@ -101,9 +101,8 @@ private:
 
 struct Host {
     desktop::Options options;
-    std::optional<desktop::ReplayPlayer> replay;
+    std::optional<hostcommon::ReplayPlayer> replay;
     std::ofstream trace;
-    std::shared_ptr<engine::Recorder> recorder = std::make_shared<engine::Recorder>();
     double clock = 0;                  // simulated seconds since start: trace and replay time
     SDL_Window* window = nullptr;
     std::shared_ptr<engine::Renderer> renderer;
@@ -117,12 +116,16 @@ struct Host {
     std::unique_ptr<desktop::WindowInput> input;   // the mouse and the replay are finger 0
     std::shared_ptr<engine::Audio> mixer;          // under the recording wrapper: the cap goes here
     std::map<std::string, std::string> settings;   // as read, rewritten when a parent changes one
-    std::string settingsFile;
     bool headlessFullscreen = false;
     int windowedW = 0, windowedH = 0;   // started full screen: the size to leave it for
-    std::unique_ptr<desktop::Parents> parents;
-    std::unique_ptr<desktop::ParentsView> parentsView;
+    std::unique_ptr<hostcommon::Parents> parents;
+    std::unique_ptr<hostcommon::ParentsView> parentsView;
     std::map<int, engine::Vec2> fingerAt;         // last position of each finger, for a cancel
+    std::unique_ptr<desktop::SettingsFile> settingsStore;
+    std::unique_ptr<hostcommon::StandInActivity> activity;
+    std::unique_ptr<desktop::SingleInstance> instance;
+    // Last, so it goes first: the log sink lets go before the trace file closes.
+    hostcommon::Session session{[this] { return clock; }};
 };
 
 // The host's own outputs (a trace, a screenshot) that could not be written make the exit status.
@@ -164,7 +167,7 @@ engine::TouchDispatcher* touches() {
     return d ? &d->touches() : nullptr;
 }
 
-using Phase = desktop::InputSink::Phase;
+using Phase = hostcommon::InputSink::Phase;
 
 void deliver(Phase phase, int finger, engine::Vec2 view) {
     auto* t = touches();
@@ -231,7 +234,7 @@ bool isFullscreen(const Host& h) {
 }
 
 // What the parents' layer asks of this host.
-class ParentsBridge final : public desktop::ParentsHost {
+class ParentsBridge final : public hostcommon::ParentsHost {
 public:
     explicit ParentsBridge(Host& h) : h_(h) {}
     void pauseGame(bool paused) override {
@@ -255,15 +258,14 @@ public:
     void setAudioLevel(float level) override { if (h_.mixer) sdl::setMasterVolume(*h_.mixer, level); }
     void playRestTune() override { if (h_.mixer) sdl::playHostSound(*h_.mixer, "host_rest.ogg"); }
     void record(const char* event, std::vector<std::pair<std::string, engine::TraceValue>> fields) override {
-        h_.recorder->record(event, std::move(fields));
+        h_.session.recorder()->record(event, std::move(fields));
     }
     void log(const std::string& line) override { engine::log("%s", line.c_str()); }
-    void savePreferences(const desktop::Preferences& p) override {
-        desktop::Preferences saved = p;
+    void savePreferences(const hostcommon::Preferences& p) override {
+        hostcommon::Preferences saved = p;
         if (h_.window && !isFullscreen(h_)) SDL_GetWindowSize(h_.window, &saved.windowWidth, &saved.windowHeight);
-        h_.settings = desktop::mergePreferences(h_.settings, saved);
-        if (desktop::saveSettings(h_.settingsFile, h_.settings))
-            engine::log("settings: saved %s", h_.settingsFile.c_str());
+        h_.settings = hostcommon::mergePreferences(h_.settings, saved);
+        h_.settingsStore->save(h_.settings);
     }
 
 private:
@@ -271,24 +273,19 @@ private:
 };
 
 void runReplayStep(Host& h, const ReplayStep& s) {
-    auto* d = engine::Director::instance();
-    engine::Vec2 view;
-    if (d) {
-        engine::Size win = d->windowSize();
-        view = d->windowToView({s.x * win.width / 1024.0f, s.y * win.height / 768.0f});
-    }
+    const engine::Vec2 view = hostcommon::replayPointInView(s);
     switch (s.kind) {
     case ReplayStep::Kind::Down: touchFromHost(h, Phase::Began, s.finger, view); break;
     case ReplayStep::Kind::Move: touchFromHost(h, Phase::Moved, s.finger, view); break;
     case ReplayStep::Kind::Up: touchFromHost(h, Phase::Ended, s.finger, view); break;
     case ReplayStep::Kind::Cancel: cancelFromHost(h, s.finger, view); break;
-    case ReplayStep::Kind::Back: h.parents->key(desktop::HostKey::Back); break;
+    case ReplayStep::Kind::Back: h.parents->key(hostcommon::HostKey::Back); break;
     case ReplayStep::Kind::Background: setMinimised(h, true); break;
     case ReplayStep::Kind::Foreground: setMinimised(h, false); break;
     case ReplayStep::Kind::Screenshot: screenshot(h, s.file); break;
     case ReplayStep::Kind::Quit: h.quit = true; break;
     case ReplayStep::Kind::Close: h.parents->closeRequest(); break;
-    case ReplayStep::Kind::Key: h.parents->key(desktop::hostKeyFromName(s.file).value_or(desktop::HostKey::Other)); break;
+    case ReplayStep::Kind::Key: h.parents->key(hostcommon::hostKeyFromName(s.file).value_or(hostcommon::HostKey::Other)); break;
     }
 }
 
@@ -305,16 +302,16 @@ void refit(Host& h) {
 }
 
 // What the window's events mean for the game.
-class WindowSink final : public desktop::InputSink {
+class WindowSink final : public hostcommon::InputSink {
 public:
     explicit WindowSink(Host& h) : h_(h) {}
     void touch(Phase phase, int finger, float x, float y) override { touchFromHost(h_, phase, finger, {x, y}); }
-    void back() override { h_.parents->key(desktop::HostKey::Back); }
+    void back() override { h_.parents->key(hostcommon::HostKey::Back); }
     void background() override { setMinimised(h_, true); }
     void foreground() override { setMinimised(h_, false); }
     void resized() override { refit(h_); }
-    void toggleFullscreen() override { h_.parents->key(desktop::HostKey::Fullscreen); }
-    void key(desktop::HostKey k) override { h_.parents->key(k); }
+    void toggleFullscreen() override { h_.parents->key(hostcommon::HostKey::Fullscreen); }
+    void key(hostcommon::HostKey k) override { h_.parents->key(k); }
     void audioDeviceAdded() override { if (h_.mixer) sdl::openAudioDeviceLater(*h_.mixer); }
     void deviceReset() override {
         // The graphics context is gone: every texture is remade, the scene stays.
@@ -382,11 +379,16 @@ void runHeadless(Host& h) {
 // --monkey: seeded random input instead of a script, the game checked after every frame; the
 // summary goes to standard output, and a broken invariant makes the exit status 3.
 void runMonkey(Host& h) {
-    desktop::MonkeyOptions m;
+    hostcommon::MonkeyOptions m;
     m.seed = *h.options.monkey;
     m.seconds = h.options.seconds;
     m.stepping = [&h](double reached) { h.clock = reached; };
-    desktop::Monkey monkey(m);
+    m.peakMemoryKb = [] {
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        return long(ru.ru_maxrss);
+    };
+    hostcommon::Monkey monkey(m);
     // Only the last frame is read (by --screenshot), unless every frame is asked for.
     auto drawNext = [&] {
         bool last = h.clock + 1.0 / 60 + 1e-9 >= m.seconds;
@@ -450,9 +452,14 @@ int noDisplay(const char* why) {
     return 2;
 }
 
-}  // namespace
+// ============================================================================================
+// [SECTION] start-up steps, in the order main() takes them
+// ============================================================================================
 
-int main(int argc, char** argv) {
+// What a step that stops the run leaves main() to return.
+using Stop = std::optional<int>;
+
+void tuneMemory() {
 #ifdef M_MMAP_THRESHOLD
     // Decoded pictures are large and short-lived (let go once uploaded, often freed on another
     // thread than the one that made them): mapped on their own, their pages go back at once
@@ -460,77 +467,90 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     sdl::keepLargeBlocksForSdl();
-    StartupTimes startup;
-    hostErr();   // copied now, before anything silences standard error
+}
+
+Stop readCommandLine(Host& h, int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     desktop::CliResult cli = desktop::parseCommandLine(args);
     if (!cli.out.empty()) std::fputs(cli.out.c_str(), stdout);
     if (!cli.err.empty()) std::fputs(engine::printable(cli.err, true).c_str(), stderr);
     if (cli.exit) return cli.exitCode;
-
-    Host h;
     h.options = cli.options;
-    WindowSink sink(h);
-    h.input = std::make_unique<desktop::WindowInput>(sink);
+    return {};
+}
+
+// A bad script stops the run before any window opens.
+Stop loadReplay(Host& h) {
     const desktop::Options& o = h.options;
-
-    std::unique_ptr<desktop::SingleInstance> instance;
-
-    // A bad script stops the run before any window opens.
-    if (!o.replay.empty()) {
-        std::string text, why;
-        if (!engine::readBoundedFile(o.replay, desktop::kMaxReplayBytes, text, why)) {
-            std::fprintf(stderr, "little-hooves: cannot read replay %s (%s)\n", engine::quoted(o.replay).c_str(),
-                         why.c_str());
-            return 1;
-        }
-        desktop::ReplayParse parsed = desktop::parseReplay(text);
-        if (!parsed.ok()) {
-            // FILE:LINE names the line; the parser's own "line N: " would name it twice.
-            std::string what = parsed.error;
-            const std::string own = "line " + std::to_string(parsed.errorLine) + ": ";
-            if (what.rfind(own, 0) == 0) what.erase(0, own.size());
-            std::fprintf(stderr, "little-hooves: %s:%d: %s\n", engine::printable(o.replay).c_str(), parsed.errorLine,
-                         what.c_str());
-            return 1;
-        }
-        h.replay.emplace(parsed.commands);
+    if (o.replay.empty()) return {};
+    std::string text, why;
+    if (!engine::readBoundedFile(o.replay, hostcommon::kMaxReplayBytes, text, why)) {
+        std::fprintf(stderr, "little-hooves: cannot read replay %s (%s)\n", engine::quoted(o.replay).c_str(),
+                     why.c_str());
+        return 1;
     }
-    if (!o.trace.empty()) {
-        h.trace.open(o.trace, std::ios::trunc);
-        if (!h.trace) {
-            std::fprintf(stderr, "little-hooves: cannot write the trace to %s (%s)\n", engine::quoted(o.trace).c_str(),
-                         std::strerror(errno));
-            return kOutputLost;
-        }
-        h.recorder->addListener([&h](const engine::TraceEvent& e) { writeTrace(h, e); });
+    hostcommon::ReplayParse parsed = hostcommon::parseReplay(text);
+    if (!parsed.ok()) {
+        // FILE:LINE names the line; the parser's own "line N: " would name it twice.
+        std::string what = parsed.error;
+        const std::string own = "line " + std::to_string(parsed.errorLine) + ": ";
+        if (what.rfind(own, 0) == 0) what.erase(0, own.size());
+        std::fprintf(stderr, "little-hooves: %s:%d: %s\n", engine::printable(o.replay).c_str(), parsed.errorLine,
+                     what.c_str());
+        return 1;
     }
-    h.recorder->setKeepEvents(false);
-    h.recorder->setClock([&h] { return h.clock; });   // again once the director is made
-    engine::setLogSink([&h](const std::string& line) {
-        std::fprintf(hostErr(), "%s\n", line.c_str());
-        h.recorder->record("log", {{"text", line}});
-    });
+    h.replay.emplace(parsed.commands);
+    return {};
+}
 
+Stop openTrace(Host& h) {
+    const desktop::Options& o = h.options;
+    if (o.trace.empty()) return {};
+    h.trace.open(o.trace, std::ios::trunc);
+    if (!h.trace) {
+        std::fprintf(stderr, "little-hooves: cannot write the trace to %s (%s)\n", engine::quoted(o.trace).c_str(),
+                     std::strerror(errno));
+        return kOutputLost;
+    }
+    h.session.traceTo([&h](const engine::TraceEvent& e) { writeTrace(h, e); });
+    return {};
+}
+
+void startLogging(Host& h) {
+    h.session.logTo([](const std::string& line) { std::fprintf(hostErr(), "%s\n", line.c_str()); });
+}
+
+Stop findAssets(const Host& h, std::string& assetDir) {
     const desktop::AssetChoice assets =
-        desktop::findAssetDir({o.assets, std::getenv(desktop::kAssetVariable), desktop::programDir()});
+        desktop::findAssetDir({h.options.assets, std::getenv(desktop::kAssetVariable), desktop::programDir()});
     if (assets.dir.empty()) {
         engine::setLogSink(nullptr);
         std::fprintf(stderr, "little-hooves: no usable asset folder; looked at: %s\n",
                      engine::printable(assets.looked).c_str());
         return 4;
     }
-    const std::string& assetDir = assets.dir;
+    assetDir = assets.dir;
     engine::log("assets: %s", assetDir.c_str());
-    h.settingsFile = desktop::settingsPath();
-    h.settings = desktop::loadSettings(h.settingsFile);
-    std::string language = o.language.empty() ? desktop::environmentLanguage() : desktop::languageCode(o.language);
-    desktop::DesktopActivity activity(h.settings, language);
+    return {};
+}
 
-    // The parents' preferences: the file's, then this run's flags over them.
+// The stored settings, the language and the stand-in activity that answers the game with them.
+std::string loadSettings(Host& h) {
+    const desktop::Options& o = h.options;
+    h.settingsStore = std::make_unique<desktop::SettingsFile>(desktop::settingsPath());
+    h.settings = h.settingsStore->load();
+    std::string language = o.language.empty() ? desktop::environmentLanguage() : hostcommon::languageCode(o.language);
+    h.activity = std::make_unique<hostcommon::StandInActivity>(h.settings, language);
+    return language;
+}
+
+// The parents' preferences: the file's, then this run's flags over them.
+hostcommon::Preferences readPreferences(Host& h) {
+    const desktop::Options& o = h.options;
     std::vector<std::string> problems;
-    desktop::Preferences prefs = desktop::readPreferences(h.settings, problems);
-    for (const std::string& p : problems) engine::log("settings: %s: %s", h.settingsFile.c_str(), p.c_str());
+    hostcommon::Preferences prefs = hostcommon::readPreferences(h.settings, problems);
+    for (const std::string& p : problems)
+        engine::log("settings: %s: %s", h.settingsStore->where().c_str(), p.c_str());
     if (o.fullscreen) prefs.fullscreen = true;
     if (o.windowed) prefs.fullscreen = false;
     if (o.lock) prefs.lock = *o.lock;
@@ -541,94 +561,112 @@ int main(int argc, char** argv) {
         h.options.width = prefs.windowWidth;
         h.options.height = prefs.windowHeight;
     }
-    ParentsBridge parentsBridge(h);
+    return prefs;
+}
+
+void makeParents(Host& h, ParentsBridge& bridge, const hostcommon::Preferences& prefs) {
     // Headless runs ask the same questions every time, so a replay can answer them.
-    unsigned seed = o.headless ? 1u : std::random_device{}();
-    h.parents = std::make_unique<desktop::Parents>(parentsBridge, prefs, seed);
+    unsigned seed = h.options.headless ? 1u : std::random_device{}();
+    h.parents = std::make_unique<hostcommon::Parents>(bridge, prefs, seed);
+}
 
-    if (o.headless) {
-        h.renderer = sdl::makeOffscreenRenderer();
-        h.frameW = o.width;
-        h.frameH = o.height;
-        if (!h.renderer) {
-            engine::setLogSink(nullptr);
-            return 1;
-        }
-    } else {
-        desktop::WindowInput::setHints();
-        desktop::nameTheApplication();
-        // Display libraries that find nothing print their own complaints; ours below says it.
-        int saved = ::dup(2), null = ::open("/dev/null", O_WRONLY);
-        if (saved >= 0 && null >= 0) ::dup2(null, 2);
-        int videoFailed = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        startup.mark("video");
-        if (saved >= 0) {
-            ::dup2(saved, 2);
-            ::close(saved);
-        }
-        if (null >= 0) ::close(null);
-        if (videoFailed != 0) {
-            engine::setLogSink(nullptr);
-            return noDisplay(SDL_GetError());
-        }
-        // SDL falls back to its invisible drivers when no display answers; a window nobody
-        // can see is no window, unless those drivers were asked for by name.
-        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-            SDL_Quit();
-            engine::setLogSink(nullptr);
-            return noDisplay("no X11 or Wayland display found");
-        }
-        // One game at a time: a second launch raises the running window and stops here, once
-        // it is known that there is a display to show one on.
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        instance = std::make_unique<desktop::SingleInstance>(runtime ? runtime : "");
-        if (instance->role() == desktop::SingleInstance::Role::Second) {
-            std::puts("little-hooves: already running; its window was asked to come to the front");
-            SDL_Quit();
-            engine::setLogSink(nullptr);
-            return 0;
-        }
-        const bool full = prefs.fullscreen || prefs.lock;
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        // Full screen from the start is made at the screen's size: with no window manager (a
-        // kiosk session) nobody else would grow the window, and the picture would be drawn for
-        // a screen the window does not cover.
-        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = o.width, hgt = o.height;
-        SDL_DisplayMode desk{};
-        if (full && SDL_GetDesktopDisplayMode(0, &desk) == 0) {
-            x = y = 0;
-            w = desk.w;
-            hgt = desk.h;
-            h.windowedW = o.width;
-            h.windowedH = o.height;
-        }
-        h.window = SDL_CreateWindow("Little Hooves", x, y, w, hgt, flags);
-        startup.mark("window");
-        if (h.window) h.renderer = sdl::makeWindowRenderer(h.window);
-        startup.mark("renderer");
-        if (!h.renderer) {
-            std::string why = SDL_GetError();
-            if (h.window) SDL_DestroyWindow(h.window);
-            SDL_Quit();
-            engine::setLogSink(nullptr);
-            return noDisplay(why.c_str());
-        }
-        // After the renderer: making it may remake the window, which forgets a minimum size.
-        desktop::dressWindow(h.window, assetDir);
-        if (!sdl::rendererOutputSize(*h.renderer, h.frameW, h.frameH)) SDL_GetWindowSize(h.window, &h.frameW, &h.frameH);
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(h.window, &ww, &wh);
-        h.input->setSizes(ww, wh, h.frameW, h.frameH);
-        engine::log("render: %s, frame %dx%d", h.renderer->name(), h.frameW, h.frameH);
+Stop openOffscreen(Host& h) {
+    h.renderer = sdl::makeOffscreenRenderer();
+    h.frameW = h.options.width;
+    h.frameH = h.options.height;
+    if (!h.renderer) {
+        engine::setLogSink(nullptr);
+        return 1;
     }
+    return {};
+}
 
+// SDL's video, quietly: display libraries that find nothing print their own complaints, and
+// ours says it. SDL falls back to its invisible drivers when no display answers; a window
+// nobody can see is no window, unless those drivers were asked for by name.
+Stop startVideo(StartupTimes& startup) {
+    desktop::WindowInput::setHints();
+    desktop::nameTheApplication();
+    int saved = ::dup(2), null = ::open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) ::dup2(null, 2);
+    int videoFailed = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    startup.mark("video");
+    if (saved >= 0) {
+        ::dup2(saved, 2);
+        ::close(saved);
+    }
+    if (null >= 0) ::close(null);
+    if (videoFailed != 0) {
+        engine::setLogSink(nullptr);
+        return noDisplay(SDL_GetError());
+    }
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_Quit();
+        engine::setLogSink(nullptr);
+        return noDisplay("no X11 or Wayland display found");
+    }
+    return {};
+}
+
+// One game at a time: a second launch raises the running window and stops here, once it is
+// known that there is a display to show one on.
+Stop claimSingleInstance(Host& h) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    h.instance = std::make_unique<desktop::SingleInstance>(runtime ? runtime : "");
+    if (h.instance->role() != desktop::SingleInstance::Role::Second) return {};
+    std::puts("little-hooves: already running; its window was asked to come to the front");
+    SDL_Quit();
+    engine::setLogSink(nullptr);
+    return 0;
+}
+
+Stop openWindow(Host& h, const hostcommon::Preferences& prefs, const std::string& assetDir, StartupTimes& startup) {
+    const desktop::Options& o = h.options;
+    const bool full = prefs.fullscreen || prefs.lock;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Full screen from the start is made at the screen's size: with no window manager (a
+    // kiosk session) nobody else would grow the window, and the picture would be drawn for
+    // a screen the window does not cover.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = o.width, hgt = o.height;
+    SDL_DisplayMode desk{};
+    if (full && SDL_GetDesktopDisplayMode(0, &desk) == 0) {
+        x = y = 0;
+        w = desk.w;
+        hgt = desk.h;
+        h.windowedW = o.width;
+        h.windowedH = o.height;
+    }
+    h.window = SDL_CreateWindow("Little Hooves", x, y, w, hgt, flags);
+    startup.mark("window");
+    if (h.window) h.renderer = sdl::makeWindowRenderer(h.window);
+    startup.mark("renderer");
+    if (!h.renderer) {
+        std::string why = SDL_GetError();
+        if (h.window) SDL_DestroyWindow(h.window);
+        SDL_Quit();
+        engine::setLogSink(nullptr);
+        return noDisplay(why.c_str());
+    }
+    // After the renderer: making it may remake the window, which forgets a minimum size.
+    desktop::dressWindow(h.window, assetDir);
+    if (!sdl::rendererOutputSize(*h.renderer, h.frameW, h.frameH)) SDL_GetWindowSize(h.window, &h.frameW, &h.frameH);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(h.window, &ww, &wh);
+    h.input->setSizes(ww, wh, h.frameW, h.frameH);
+    engine::log("render: %s, frame %dx%d", h.renderer->name(), h.frameW, h.frameH);
+    return {};
+}
+
+// The parents' layer drawn over the game, the devices, and the game's services.
+void makeServices(Host& h, const std::string& assetDir, const std::string& language) {
+    const desktop::Options& o = h.options;
     engine::Services& services = h.services;
     h.parents->setFrameSize(h.frameW, h.frameH);
     services.fonts = sdl::makeTtfFonts();   // one instance: the font library is set up once
-    h.parentsView = std::make_unique<desktop::ParentsView>(assetDir, services.fonts, language);
-    services.renderer = std::make_shared<desktop::OverlayRenderer>(
+    h.parentsView = std::make_unique<hostcommon::ParentsView>(assetDir, services.fonts, language);
+    services.renderer = std::make_shared<hostcommon::OverlayRenderer>(
         h.renderer, [&h](engine::Renderer& r, const engine::Viewport& v) { h.parentsView->draw(r, v, *h.parents); });
     // Headless time runs faster than a clock, so it stays silent. A window's device opens on a
     // worker while the first frames are drawn.
@@ -636,42 +674,37 @@ int main(int argc, char** argv) {
     audio.openInBackground = !o.headless;
     audio.clock = [&h] { return h.clock; };
     h.mixer = sdl::makeMixerAudio(audio);
-    services.audio = engine::makeRecordingAudio(h.mixer, h.recorder);
-    services.http = engine::makeRecordingHttp(net::makeCurlHttpClient(), h.recorder);
-    services.host = host::makeHostServices();
+    h.session.recordServices(services, h.mixer, net::makeCurlHttpClient());
     int decoders = o.decodeThreads.value_or(decode::defaultDecodeThreads());
     if (decoders > 0) services.decoder = decode::makeDecodePool(decoders);
-    services.recorder = h.recorder;
     services.assetDir = assetDir;
+}
 
-#ifdef LH_HAVE_GAME
+void startGame(Host& h, StartupTimes& startup) {
+    const desktop::Options& o = h.options;
     AppDelegate::install();
     if (o.analyticsEndpoint) GoogleAnalytics::setEndpoint(*o.analyticsEndpoint);
-#else
-    // TODO: the game is not built yet; the host runs the engine with nothing on screen.
-#endif
     startup.mark("services");
-    host::onLibraryLoad(&activity);
-    host::onRendererReady(h.frameW, h.frameH, services);
+    h.session.startGame(*h.activity, h.frameW, h.frameH, h.services);
     startup.mark("game");
-    // Traces run on the host's clock, the one replay scripts wait on; the director's stands
-    // still while the game is in the background.
-    h.recorder->setClock([&h] { return h.clock; });
-    // The first scene is on screen before any time passes (a screenshot at 0 s sees it).
     if (!o.headless)
         sdl::setFramesReadable(*h.renderer, !o.screenshot.empty() || (h.replay && h.replay->screenshotDueBy(0)));
-    host::onFrame(0);
+    h.session.firstFrame();
     startup.mark("first-frame");
     startup.report();
     h.parents->start();
+}
 
-    if (o.headless && o.monkey) runMonkey(h);
-    else if (o.headless) runHeadless(h);
-    else runWindowed(h, instance.get());
+void run(Host& h) {
+    if (h.options.headless && h.options.monkey) runMonkey(h);
+    else if (h.options.headless) runHeadless(h);
+    else runWindowed(h, h.instance.get());
+}
 
-    if (!o.screenshot.empty()) screenshot(h, o.screenshot);
+int finish(Host& h) {
+    if (!h.options.screenshot.empty()) screenshot(h, h.options.screenshot);
     host::shutdown();
-    services = {};
+    h.services = {};
     h.parentsView.reset();
     h.mixer.reset();
     h.renderer.reset();
@@ -679,4 +712,36 @@ int main(int argc, char** argv) {
     SDL_Quit();
     engine::setLogSink(nullptr);
     return h.exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tuneMemory();
+    StartupTimes startup;
+    hostErr();   // copied now, before anything silences standard error
+    Host h;
+    WindowSink sink(h);
+    h.input = std::make_unique<desktop::WindowInput>(sink);
+    if (Stop stop = readCommandLine(h, argc, argv)) return *stop;
+    if (Stop stop = loadReplay(h)) return *stop;
+    if (Stop stop = openTrace(h)) return *stop;
+    startLogging(h);
+    std::string assetDir;
+    if (Stop stop = findAssets(h, assetDir)) return *stop;
+    const std::string language = loadSettings(h);
+    const hostcommon::Preferences prefs = readPreferences(h);
+    ParentsBridge parentsBridge(h);
+    makeParents(h, parentsBridge, prefs);
+    if (h.options.headless) {
+        if (Stop stop = openOffscreen(h)) return *stop;
+    } else {
+        if (Stop stop = startVideo(startup)) return *stop;
+        if (Stop stop = claimSingleInstance(h)) return *stop;
+        if (Stop stop = openWindow(h, prefs, assetDir, startup)) return *stop;
+    }
+    makeServices(h, assetDir, language);
+    startGame(h, startup);
+    run(h);
+    return finish(h);
 }

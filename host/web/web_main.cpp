@@ -4,25 +4,29 @@
 // them as real touch events and asks again, so frames are fixed 1/60 s steps as in a headless
 // desktop run and the trace's times are the same.
 //
-// [SECTION] set-up: services, the activity, trace and log to the page
+// [SECTION] set-up: the session (host/common) with the page's trace, log and services
 // [SECTION] input and lifecycle
 // [SECTION] replay mode
+// [SECTION] monkey
 #include <emscripten.h>
+#include <emscripten/heap.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "AppDelegate.h"
-#include "desktop_activity.h"
+#include "stand_in_activity.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/trace.h"
 #include "engine/sliced_decoder.h"
 #include "host_bridge.h"
+#include "monkey.h"
 #include "replay.h"
+#include "session.h"
 #include "settings.h"
 #include "web_backend.h"
 
@@ -43,8 +47,8 @@ constexpr float kStep = 1.0f / 60.0f;
 // ============================================================================================
 
 struct Host {
-    std::shared_ptr<engine::Recorder> recorder = std::make_shared<engine::Recorder>();
-    std::unique_ptr<desktop::DesktopActivity> activity;
+    hostcommon::Session session{[this] { return clock; }};
+    std::unique_ptr<hostcommon::StandInActivity> activity;
     engine::Services services;
     std::shared_ptr<engine::Renderer> renderer;
     double clock = 0;
@@ -52,7 +56,7 @@ struct Host {
     bool background = false;
     bool started = false;
     // Replay mode
-    std::optional<desktop::ReplayPlayer> replay;
+    std::optional<hostcommon::ReplayPlayer> replay;
     // Measuring (the web benchmark): every frame drawn and timed, per screen.
     bool measure = false;
     std::string scene;
@@ -69,16 +73,6 @@ Host& page() {
     return h;
 }
 
-std::string jsonEscape(const std::string& s) {
-    std::string o;
-    for (char c : s) {
-        if (c == '"' || c == '\\') { o += '\\'; o += c; }
-        else if (static_cast<unsigned char>(c) < 0x20) { char b[8]; std::snprintf(b, sizeof b, "\\u%04x", c); o += b; }
-        else o += c;
-    }
-    return o;
-}
-
 }  // namespace
 
 extern "C" {
@@ -89,8 +83,7 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
                                   int mute, int replayMode) {
     Host& h = page();
     if (h.started) return 1;
-    h.recorder->setKeepEvents(false);
-    h.recorder->addListener([](const engine::TraceEvent& e) {
+    h.session.traceTo([](const engine::TraceEvent& e) {
         std::string json = e.toJson();
         lh_page_trace_impl(json.c_str());
         // The screen frames are timed against (the name follows "scene":").
@@ -104,16 +97,12 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
             }
         }
     });
-    h.recorder->setClock([] { return page().clock; });
-    engine::setLogSink([](const std::string& line) {
-        lh_page_log_impl(line.c_str());
-        page().recorder->record("log", {{"text", line}});
-    });
+    h.session.logTo([](const std::string& line) { lh_page_log_impl(line.c_str()); });
 
-    desktop::SettingsParse parsed = desktop::parseSettings(settings ? settings : "");
+    hostcommon::SettingsParse parsed = hostcommon::parseSettings(settings ? settings : "");
     for (const std::string& problem : parsed.problems) engine::log("settings: %s", problem.c_str());
-    std::string code = desktop::languageCode(language ? language : "");
-    h.activity = std::make_unique<desktop::DesktopActivity>(parsed.values, code.empty() ? "en" : code);
+    std::string code = hostcommon::languageCode(language ? language : "");
+    h.activity = std::make_unique<hostcommon::StandInActivity>(parsed.values, code.empty() ? "en" : code);
 
     h.renderer = web::makeWebGLRenderer("#game");
     if (!h.renderer) return 0;
@@ -124,23 +113,18 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     s.renderer = h.renderer;
     // A replay runs faster than a clock, so it stays silent, as a headless desktop run does, or
     // (replayMode 2) plays but answers by the files' lengths on the game's clock.
-    s.audio = engine::makeRecordingAudio(
-        web::makeWebAudio("assets/", mute || replayMode == 1, [] { return page().clock; }, "/assets", replayMode != 0),
-        h.recorder);
-    s.http = engine::makeRecordingHttp(web::makeFetchHttp(), h.recorder);
+    h.session.recordServices(
+        s, web::makeWebAudio("assets/", mute || replayMode == 1, [] { return page().clock; }, "/assets", replayMode != 0),
+        web::makeFetchHttp());
     s.fonts = web::makeCanvasFonts();
-    s.host = host::makeHostServices();
     // No threads here: a room's pictures decode a few milliseconds a frame during its entry.
     s.decoder = engine::makeSlicedDecoder(0.006);
-    s.recorder = h.recorder;
     s.assetDir = "/assets";
 
     AppDelegate::install();
-    host::onLibraryLoad(h.activity.get());
-    host::onRendererReady(frameWidth, frameHeight, s);
-    h.recorder->setClock([] { return page().clock; });
+    h.session.startGame(*h.activity, frameWidth, frameHeight, s);
     h.started = true;
-    host::onFrame(0);
+    h.session.firstFrame();
     return 1;
 }
 
@@ -211,7 +195,7 @@ EMSCRIPTEN_KEEPALIVE int lh_context_restored() {
 // "" when the script is good, else "LINE: message".
 EMSCRIPTEN_KEEPALIVE const char* lh_replay_load(const char* text) {
     Host& h = page();
-    desktop::ReplayParse parsed = desktop::parseReplay(text ? text : "");
+    hostcommon::ReplayParse parsed = hostcommon::parseReplay(text ? text : "");
     if (!parsed.ok()) {
         h.answer = std::to_string(parsed.errorLine) + ": " + parsed.error;
         return h.answer.c_str();
@@ -234,18 +218,8 @@ EMSCRIPTEN_KEEPALIVE const char* lh_replay_next() {
             h.clock = double(h.frames) / 60.0;
             std::ostringstream o;
             int n = 0;
-            h.replay->advance(h.clock, [&](const desktop::ReplayStep& s) {
-                // In the order of ReplayStep::Kind; a key's name comes in "file".
-                static const char* kinds[] = {"down", "move", "up", "cancel", "back", "background",
-                                              "foreground", "screenshot", "quit", "close", "key"};
-                auto* d = engine::Director::instance();
-                engine::Vec2 view;
-                if (d) {
-                    engine::Size win = d->windowSize();
-                    view = d->windowToView({s.x * win.width / 1024.0f, s.y * win.height / 768.0f});
-                }
-                o << (n++ ? "," : "") << "{\"kind\":\"" << kinds[int(s.kind)] << "\",\"x\":" << view.x
-                  << ",\"y\":" << view.y << ",\"finger\":" << s.finger << ",\"line\":" << s.line << ",\"file\":\"" << jsonEscape(s.file) << "\"}";
+            h.replay->advance(h.clock, [&](const hostcommon::ReplayStep& s) {
+                o << (n++ ? "," : "") << hostcommon::replayStepJson(s, hostcommon::replayPointInView(s));
             });
             h.stepsTaken = true;
             if (n) {
@@ -290,9 +264,39 @@ EMSCRIPTEN_KEEPALIVE const char* lh_timings() {
     o << "{";
     int n = 0;
     for (auto& [scene, t] : h.timings)
-        o << (n++ ? "," : "") << "\"" << jsonEscape(scene) << "\":{\"frames\":" << t.frames << ",\"mean\":"
+        o << (n++ ? "," : "") << engine::jsonString(scene) << ":{\"frames\":" << t.frames << ",\"mean\":"
           << (t.frames ? t.sum / double(t.frames) : 0) << ",\"worst\":" << t.worst << ",\"entryWorst\":" << t.entryWorst << "}";
     o << "}";
+    h.answer = o.str();
+    return h.answer.c_str();
+}
+
+// ============================================================================================
+// [SECTION] monkey
+// ============================================================================================
+
+// The monkey (host/common), the desktop's --monkey, for `seconds` of fixed 1/60 s frames in one
+// call (the page's own loop waits meanwhile), on the page's clock. Answers
+// {"clean":..,"screens":[..],"summary":".."}, the summary as the desktop prints it.
+EMSCRIPTEN_KEEPALIVE const char* lh_monkey(unsigned seed, double seconds) {
+    Host& h = page();
+    if (!h.started) return "{}";
+    hostcommon::MonkeyOptions m;
+    m.seed = seed;
+    m.seconds = seconds;
+    const double from = h.clock;
+    m.stepping = [from](double reached) { page().clock = from + reached; };
+    // The module's heap only grows: its size is its high-water mark.
+    m.peakMemoryKb = [] { return long(emscripten_get_heap_size() / 1024); };
+    hostcommon::Monkey monkey(m);
+    monkey.run();
+    // The monkey tries odd frame sizes; the canvas keeps its own.
+    host::onSurfaceResized(h.frameW, h.frameH);
+    const hostcommon::MonkeyReport& r = monkey.report();
+    std::ostringstream o;
+    o << "{\"clean\":" << (r.clean() ? "true" : "false") << ",\"screens\":[";
+    for (size_t i = 0; i < r.screens.size(); ++i) o << (i ? "," : "") << engine::jsonString(r.screens[i]);
+    o << "],\"summary\":" << engine::jsonString(r.summary()) << "}";
     h.answer = o.str();
     return h.answer.c_str();
 }

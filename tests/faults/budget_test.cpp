@@ -20,7 +20,7 @@
 #include "engine/log.h"
 #include "faults.h"
 #include "ogg_patch.h"
-#include "settings.h"
+#include "settings_file.h"
 
 #ifdef LH_HAVE_MIXER
 #include "sdl_backend.h"

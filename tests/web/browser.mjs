@@ -21,7 +21,7 @@
 //   node browser.mjs offline       a broken transfer is tried again; the title starts with all
 //                                  its pictures; a second visit
 //                                  without network plays; no request to another origin
-//   node browser.mjs monkey [SEED] random touches, drags, back keys and hides for a while
+//   node browser.mjs monkey [SEED] the desktop's monkey in the page for --seconds (20) of frames
 // Options: --site DIR (build-web/site), --desktop EXE, --out DIR, --checker check_replay.py
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -372,66 +372,27 @@ async function audio(base) {
 }
 
 // ---- Monkey ----------------------------------------------------------------------------------
-// Seeded random taps, drags, two-finger touches, back keys and hides on the running page (its
-// own clock) for a while; no page error, no soft assertion, more than one screen seen, and the
-// game still running at the end.
+// The desktop's monkey (host/common) inside the page: seeded gestures, the back key, lifecycle,
+// frame sizes and a lost context through the entry points, the scene checked every frame. No
+// page error, no soft assertion or broken invariant, more than one screen seen, and the game
+// still running on the page's own loop afterwards.
 async function monkey(base, seed, seconds) {
-  let state = seed >>> 0 || 1;
-  const rand = () => { state ^= state << 13; state >>>= 0; state ^= state >>> 17; state ^= state << 5; state >>>= 0; return state / 4294967296; };
   const browser = await launch();
   try {
     const g = await openGame(browser, base, '?mute=1');
-    const fingers = new Map();
-    const end = Date.now() + seconds * 1000;
-    // Half the taps land near the ways onward (play, next page, the page's picture, back), in
-    // reference units, so the run leaves the title; the rest anywhere.
-    const ways = [[512, 230], [920, 384], [512, 384], [60, 700], [100, 60]];
-    const at = () => {
-      if (rand() < 0.5) {
-        const [x, y] = ways[Math.floor(rand() * ways.length)];
-        return [(x + (rand() - 0.5) * 60) * WIDTH / 1024, HEIGHT - (y + (rand() - 0.5) * 60) * HEIGHT / 768];
-      }
-      return [rand() * WIDTH, rand() * HEIGHT];
-    };
-    let events = 0;
-    while (Date.now() < end) {
-      const r = rand();
-      if (r < 0.55) {
-        const [x, y] = at();
-        await touch(g, fingers, 'touchStart', 0, x, y);
-        await touch(g, fingers, 'touchEnd', 0, x, y);
-      } else if (r < 0.8) {
-        let [x, y] = at();
-        await touch(g, fingers, 'touchStart', 0, x, y);
-        for (let i = 0; i < 8; i++) { x += (rand() - 0.5) * 80; y += (rand() - 0.5) * 80; await touch(g, fingers, 'touchMove', 0, x, y); await sleep(16); }
-        await touch(g, fingers, 'touchEnd', 0, x, y);
-      } else if (r < 0.88) {
-        const [x, y] = at(), [u, v] = at();
-        await touch(g, fingers, 'touchStart', 0, x, y);
-        await touch(g, fingers, 'touchStart', 1, u, v);
-        await touch(g, fingers, 'touchEnd', 1, u, v);
-        await touch(g, fingers, 'touchEnd', 0, x, y);
-      } else if (r < 0.92) {
-        await g.page.keyboard.press('Escape');
-      } else {
-        await setHidden(g, true);
-        await sleep(100);
-        await setHidden(g, false);
-      }
-      events++;
-      await sleep(rand() * 250);
-    }
+    const report = await g.page.evaluate((s, t) => window.lh.monkey(s, t), seed, seconds);
     const clock = await g.page.evaluate(() => window.lh.clock());
     await sleep(300);
     const later = await g.page.evaluate(() => window.lh.clock());
     const logs = await g.page.evaluate(() => window.lh.logs);
-    const scenes = new Set(scenesOf(await g.page.evaluate(() => window.lh.trace)));
     if (g.errors.length) fail('monkey: page errors: ' + g.errors.join('; '));
+    if (!report.summary) fail('monkey: no report');
+    else if (!report.clean) fail('monkey: ' + report.summary.trim().split('\n').slice(-4).join(' | '));
     const asserts = logs.filter(l => l.startsWith('assert:'));
     if (asserts.length) fail('monkey: soft assertions: ' + asserts.slice(0, 3).join(' | '));
-    if (scenes.size < 2) fail('monkey: stayed on one screen: ' + [...scenes].join(', '));
+    if (!(report.screens && report.screens.length >= 2)) fail('monkey: stayed on one screen: ' + (report.screens || []).join(', '));
     if (!(later > clock)) fail('monkey: the game stopped running');
-    console.log(`monkey: seed ${seed}, ${events} gestures, screens ${[...scenes].join(' ')}`);
+    if (report.summary) process.stdout.write(report.summary);
   } finally {
     await browser.close();
   }

@@ -305,6 +305,7 @@
     measure: on => Module._lh_measure(on ? 1 : 0),
     timings: () => JSON.parse(Module.UTF8ToString(Module._lh_timings())),
     heapBytes: () => Module.HEAP8.buffer.byteLength,
+    monkey: (seed, seconds) => JSON.parse(Module.UTF8ToString(Module._lh_monkey(seed, seconds))),
   };
 
   if ('serviceWorker' in navigator && !replayMode && location.protocol !== 'file:')

@@ -1,0 +1,108 @@
+// The parents' layer of the desktop host: the child lock, the touch-only gate (hold the top-left
+// corner, then a question a small child cannot answer), the parents' panel, and the play-time
+// limit that fades the game out into a rest screen. It decides; the host around it (ParentsHost)
+// does the window, audio and lifecycle work, so all of it runs in tests without a window.
+#pragma once
+#include <array>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/trace.h"
+#include "preferences.h"
+#include "input_sink.h"
+#include "parents_gate.h"
+
+namespace hostcommon {
+
+// Where everything is, in frame pixels: a 1024 by 768 design box fitted inside the frame and
+// centred; the gate's corner is the frame's own top-left corner.
+struct ParentsLayout {
+    float scale = 1, left = 0, top = 0;      // design units to pixels
+    Box corner;                               // 48 by 48 design units
+    Box questionCard;
+    std::array<Box, 3> numbers;
+    Box panelCard, back, fullscreen, lock, quit;
+    std::array<Box, 4> loudness, timeLimit;
+    Box place(float x, float y, float w, float h) const { return {left + x * scale, top + y * scale, w * scale, h * scale}; }
+};
+ParentsLayout layoutParents(int frameWidth, int frameHeight);
+
+// What the layer asks of the host around it.
+class ParentsHost {
+public:
+    virtual ~ParentsHost() = default;
+    // The game to the background (and back) exactly as when the window is minimised.
+    virtual void pauseGame(bool paused) = 0;
+    virtual void cancelTouch(int finger) = 0;          // a game touch that will not end normally
+    virtual void gameBack() = 0;
+    virtual void quit() = 0;
+    virtual bool fullscreen() const = 0;
+    virtual void setFullscreen(bool on) = 0;
+    virtual void applyLock(bool locked, bool hideCursor) = 0;   // keyboard grab, cursor
+    virtual void setAudioLevel(float level) = 0;       // the mixer's master level, 0..1
+    virtual void playRestTune() = 0;
+    virtual void record(const char* event, std::vector<std::pair<std::string, engine::TraceValue>> fields) = 0;
+    virtual void log(const std::string& line) = 0;
+    virtual void savePreferences(const Preferences& p) = 0;
+};
+
+class Parents {
+public:
+    enum class Screen { Play, Question, Panel, Rest };
+    static constexpr double kHoldSeconds = ParentsGate::kHoldSeconds;
+    static constexpr double kFadeSeconds = 2;
+    static constexpr double kLongestTouchSeconds = 10;   // the rest waits this long for a touch to end
+
+    Parents(ParentsHost& host, Preferences preferences, unsigned seed);
+    void start();                                       // lock, cursor and cap as set
+    void setFrameSize(int width, int height);
+
+    // A finger in frame pixels; true when the game should get it as well.
+    bool touch(InputSink::Phase phase, int finger, float x, float y);
+    // A finger that went away without coming up (no tap); true when the game should hear it.
+    bool cancelTouch(int finger);
+    void key(HostKey key);
+    void closeRequest();                                // the window manager's close
+    // Once a frame, before the game's step: hold, time limit, fade.
+    void update(double dt, bool minimised);
+
+    Screen screen() const { return screen_; }
+    bool resting() const { return phase_ == Stage::Resting; }
+    float fade() const;                                 // 0 while playing, to 1 over the fade
+    double holdProgress() const { return gate_.holdProgress(); }   // 0..1 of a hold in the corner
+    double playedSeconds() const { return played_; }
+    const GateQuestion& question() const { return gate_.question(); }
+    const Preferences& preferences() const { return prefs_; }
+    const ParentsLayout& layout() const { return layout_; }
+
+private:
+    enum class Stage { Counting, Due, Fading, Resting };
+    void openGate();
+    void closeGate();
+    void tapped(float x, float y);
+    void tappedPanel(float x, float y);
+    void ignored(const char* what);
+    void quitFrom(const char* reason);
+    void changed();
+    void setCap(int percent);
+    float cap() const { return prefs_.loudnessPercent / 100.0f; }
+
+    ParentsHost& host_;
+    Preferences prefs_;
+    ParentsLayout layout_;
+    Screen screen_ = Screen::Play;
+    Stage phase_ = Stage::Counting;
+    ParentsGate gate_;
+    double played_ = 0, fadeTime_ = 0, dueTime_ = 0;
+    std::set<int> gameFingers_;                        // down in the game and not yet up
+    std::optional<std::pair<float, float>> pressAt_;   // where a finger went down on the overlay
+    std::set<std::string> loggedIgnores_;
+    bool quitting_ = false;                            // a quit is asked for once
+};
+
+}  // namespace hostcommon

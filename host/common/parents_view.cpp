@@ -1,0 +1,164 @@
+#include "parents_view.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/log.h"
+#include "parents_text.h"
+
+namespace hostcommon {
+namespace {
+
+constexpr engine::Color4 kInk{74, 59, 82, 255};
+constexpr engine::Color4 kWhite{255, 255, 255, 255};
+constexpr engine::Color4 kNight{38, 34, 74, 255};
+
+std::string minutesLabel(int minutes, const std::string& language) {
+    return minutes == 0 ? parentsText(ParentsText::Off, language)
+                        : std::to_string(minutes) + " " + parentsText(ParentsText::Minutes, language);
+}
+
+}  // namespace
+
+ParentsView::ParentsView(std::string assetDir, std::shared_ptr<engine::Fonts> fonts, std::string language)
+    : assetDir_(std::move(assetDir)), fonts_(std::move(fonts)), language_(std::move(language)) {}
+
+engine::Texture* ParentsView::picture(const std::string& name) {
+    auto it = pictures_.find(name);
+    if (it != pictures_.end()) return it->second.get();
+    engine::Image img;
+    engine::Ref<engine::Texture> t;
+    if (engine::decodePngFile(assetDir_ + "/" + name, img)) t = engine::make<engine::Texture>(name, std::move(img));
+    else engine::log("parents: cannot load %s, drawing a plain box instead", name.c_str());
+    return (pictures_[name] = t).get();
+}
+
+engine::Texture* ParentsView::text(const std::string& s, float pixels) {
+    int size = std::max(8, int(std::lround(pixels)));
+    auto key = std::make_pair(s, size);
+    auto it = texts_.find(key);
+    if (it != texts_.end()) return it->second.get();
+    engine::Image img;
+    engine::Ref<engine::Texture> t;
+    if (fonts_ && fonts_->render(s, "Arial", float(size), img) && img.width > 0)
+        t = engine::make<engine::Texture>("text:" + s, std::move(img));
+    // Texts change with the settings only: a handful stay cached.
+    if (texts_.size() > 256) texts_.clear();
+    return (texts_[key] = t).get();
+}
+
+void ParentsView::quad(const Box& b, engine::Texture* texture, engine::Color4 c) {
+    const engine::Viewport& v = viewport_;
+    auto at = [&](float px, float py, float u, float w) {
+        return engine::Vertex{(px - v.offsetX) / v.scale, (float(v.frameHeight) - py - v.offsetY) / v.scale, u, w, c};
+    };
+    engine::Vertex tl = at(b.x, b.y, 0, 0), tr = at(b.x + b.w, b.y, 1, 0);
+    engine::Vertex bl = at(b.x, b.y + b.h, 0, 1), br = at(b.x + b.w, b.y + b.h, 1, 1);
+    engine::Vertex tri[6] = {bl, br, tl, tl, br, tr};
+    renderer_->drawTriangles(texture, tri, 6, engine::BlendMode::Normal);
+}
+
+void ParentsView::button(const Box& b, const std::string& pic, const std::string& label, float pixels) {
+    engine::Texture* t = picture(pic);
+    quad(b, t, t ? kWhite : engine::Color4{249, 168, 212, 255});
+    if (label.empty()) return;
+    engine::Texture* tx = text(label, pixels);
+    if (!tx) return;
+    // Shrunk to fit the button, never stretched.
+    float w = float(tx->width()), h = float(tx->height());
+    float k = std::min(1.0f, (b.w * 0.9f) / std::max(1.0f, w));
+    w *= k;
+    h *= k;
+    quad({b.x + (b.w - w) / 2, b.y + (b.h - h) / 2, w, h}, tx, kInk);
+}
+
+void ParentsView::drawQuestion(const Parents& p) {
+    const ParentsLayout& l = p.layout();
+    button(l.questionCard, "host_card.png", "", 0);
+    engine::Texture* q = text(parentsText(ParentsText::Question, language_), 40 * l.scale);
+    if (q) {
+        float w = std::min(float(q->width()), l.questionCard.w * 0.9f), h = q->height() * w / std::max(1, q->width());
+        quad({l.questionCard.x + (l.questionCard.w - w) / 2, l.questionCard.y + 70 * l.scale, w, h}, q, kInk);
+    }
+    for (size_t i = 0; i < 3; ++i)
+        button(l.numbers[i], "host_number.png", std::to_string(p.question().numbers[i]), 96 * l.scale);
+}
+
+void ParentsView::drawPanel(const Parents& p) {
+    const ParentsLayout& l = p.layout();
+    const Preferences& prefs = p.preferences();
+    auto t = [&](ParentsText id) { return parentsText(id, language_); };
+    button(l.panelCard, "host_card.png", "", 0);
+    engine::Texture* title = text(t(ParentsText::Title), 44 * l.scale);
+    if (title) quad({l.panelCard.x + (l.panelCard.w - title->width()) / 2, l.panelCard.y + 24 * l.scale,
+                     float(title->width()), float(title->height())}, title, kInk);
+    std::string back = t(ParentsText::BackToGame);
+    if (p.resting() && prefs.timeLimitMinutes > 0) {
+        char minutes[32], buf[160];
+        std::snprintf(minutes, sizeof minutes, "%g", prefs.timeLimitMinutes);
+        std::snprintf(buf, sizeof buf, t(ParentsText::MoreTime).c_str(), minutes);
+        back = buf;
+    }
+    button(l.back, "host_button.png", back, 44 * l.scale);
+    const std::pair<ParentsText, float> rows[] = {{ParentsText::Loudness, l.loudness[0].y},
+                                                  {ParentsText::PlayTime, l.timeLimit[0].y}};
+    for (auto [id, y] : rows)
+        if (engine::Texture* tx = text(t(id), 34 * l.scale)) {
+            float w = std::min(float(tx->width()), 250 * l.scale), h = tx->height() * w / std::max(1, tx->width());
+            quad({l.left + 100 * l.scale, y + (90 * l.scale - h) / 2, w, h}, tx, kInk);
+        }
+    for (size_t i = 0; i < 4; ++i) {
+        bool on = prefs.loudnessPercent == kLoudnessChoices[i];
+        button(l.loudness[i], on ? "host_choice_on.png" : "host_choice.png", std::to_string(kLoudnessChoices[i]) + " %",
+               34 * l.scale);
+        on = std::lround(prefs.timeLimitMinutes) == kTimeLimitChoices[i];
+        button(l.timeLimit[i], on ? "host_choice_on.png" : "host_choice.png", minutesLabel(kTimeLimitChoices[i], language_),
+               34 * l.scale);
+    }
+    // Each toggle names what it will do.
+    button(l.fullscreen, "host_toggle.png",
+           t(prefs.fullscreen ? ParentsText::LeaveFullscreen : ParentsText::EnterFullscreen), 36 * l.scale);
+    button(l.lock, prefs.lock ? "host_toggle_on.png" : "host_toggle.png",
+           t(prefs.lock ? ParentsText::LockIsOn : ParentsText::LockIsOff), 36 * l.scale);
+    button(l.quit, "host_quit.png", t(ParentsText::Quit), 36 * l.scale);
+}
+
+void ParentsView::drawRest(const Parents& p) {
+    const engine::Viewport& v = viewport_;
+    float fw = float(v.frameWidth), fh = float(v.frameHeight);
+    engine::Texture* pic = picture("host_rest.png");
+    quad({0, 0, fw, fh}, nullptr, kNight);
+    if (pic) {
+        // Covers the frame; what is wider or taller than the frame is cut off evenly.
+        float k = std::max(fw / pic->width(), fh / pic->height());
+        float w = pic->width() * k, h = pic->height() * k;
+        quad({(fw - w) / 2, (fh - h) / 2, w, h}, pic, kWhite);
+    }
+    const ParentsLayout& l = p.layout();
+    if (engine::Texture* hint = text(parentsText(ParentsText::RestHint, language_), 22 * l.scale)) {
+        float w = std::min(float(hint->width()), fw * 0.9f), h = hint->height() * w / std::max(1, hint->width());
+        quad({(fw - w) / 2, fh - h - 12 * l.scale, w, h}, hint, engine::Color4{255, 255, 255, 170});
+    }
+}
+
+void ParentsView::draw(engine::Renderer& renderer, const engine::Viewport& viewport, const Parents& p) {
+    renderer_ = &renderer;
+    viewport_ = viewport;
+    const float fw = float(viewport.frameWidth), fh = float(viewport.frameHeight);
+    Parents::Screen s = p.screen();
+    if (s == Parents::Screen::Play && p.fade() > 0)
+        quad({0, 0, fw, fh}, nullptr, {kNight.r, kNight.g, kNight.b, uint8_t(std::lround(p.fade() * 255))});
+    if (p.resting()) drawRest(p);
+    if (s == Parents::Screen::Question || s == Parents::Screen::Panel)
+        quad({0, 0, fw, fh}, nullptr, {kNight.r, kNight.g, kNight.b, 150});
+    if (s == Parents::Screen::Question) drawQuestion(p);
+    if (s == Parents::Screen::Panel) drawPanel(p);
+    // A hold under way shows in its corner once it is clearly meant, so a parent knows to wait.
+    if (p.holdProgress() > 0.3) {
+        const Box& c = p.layout().corner;
+        float k = float(p.holdProgress());
+        quad({c.x, c.y, c.w * k, c.h * k}, nullptr, {255, 255, 255, 140});
+    }
+}
+
+}  // namespace hostcommon

@@ -1,0 +1,89 @@
+#include "preferences.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace hostcommon {
+namespace {
+
+// The game's own keys: read by the game through the host activity, never written by the host.
+constexpr const char* kGameKeys[] = {"IsSeTLanguageManually", "LanguageTag"};
+
+bool parseBool(const std::string& v, bool& out) {
+    if (v == "1" || v == "true" || v == "yes" || v == "on") return out = true, true;
+    if (v == "0" || v == "false" || v == "no" || v == "off") return out = false, true;
+    return false;
+}
+
+// Plain decimals as from_chars reads them (no sign, no hex, no words). strtod: the browser
+// build's C++ library has no floating-point from_chars, and no locale is ever set.
+bool parseNumber(const std::string& v, double lo, double hi, double& out) {
+    if (v.empty() || v.front() == '+' || v.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+    char* end = nullptr;
+    errno = 0;
+    double d = std::strtod(v.c_str(), &end);
+    if (end != v.c_str() + v.size() || errno == ERANGE || !std::isfinite(d) || d < lo || d > hi) return false;
+    out = d;
+    return true;
+}
+
+bool parseSize(const std::string& v, int& w, int& h) {
+    int a = 0, b = 0;
+    char rest = 0;
+    if (std::sscanf(v.c_str(), "%dx%d%c", &a, &b, &rest) != 2 || a < 320 || b < 240 || a > 16384 || b > 16384)
+        return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+std::string number(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return buf;
+}
+
+}  // namespace
+
+Preferences readPreferences(const std::map<std::string, std::string>& settings, std::vector<std::string>& problems) {
+    Preferences p;
+    for (const auto& [key, value] : settings) {
+        bool ok = true;
+        double d = 0;
+        if (key == "Fullscreen") ok = parseBool(value, p.fullscreen);
+        else if (key == "Lock") ok = parseBool(value, p.lock);
+        else if (key == "HideCursor") ok = parseBool(value, p.hideCursor);
+        else if (key == "LoudnessCap") {
+            ok = parseNumber(value, 1, 100, d) && d == std::floor(d);
+            if (ok) p.loudnessPercent = int(d);
+        } else if (key == "TimeLimitMinutes") {
+            ok = parseNumber(value, 0, 24 * 60, d);
+            if (ok) p.timeLimitMinutes = d;
+        } else if (key == "WindowSize") ok = parseSize(value, p.windowWidth, p.windowHeight);
+        else if (key != kGameKeys[0] && key != kGameKeys[1]) {
+            problems.push_back("unknown key " + key + ", ignored");
+            continue;
+        }
+        if (!ok) problems.push_back(key + "=" + value + " is no usable value, ignored");
+    }
+    return p;
+}
+
+std::map<std::string, std::string> mergePreferences(const std::map<std::string, std::string>& settings,
+                                                    const Preferences& p) {
+    std::map<std::string, std::string> out;
+    for (const char* k : kGameKeys)
+        if (auto it = settings.find(k); it != settings.end()) out[k] = it->second;
+    out["Fullscreen"] = p.fullscreen ? "1" : "0";
+    out["Lock"] = p.lock ? "1" : "0";
+    out["HideCursor"] = p.hideCursor ? "1" : "0";
+    out["LoudnessCap"] = std::to_string(p.loudnessPercent);
+    out["TimeLimitMinutes"] = number(p.timeLimitMinutes);
+    if (p.windowWidth > 0 && p.windowHeight > 0)
+        out["WindowSize"] = std::to_string(p.windowWidth) + "x" + std::to_string(p.windowHeight);
+    return out;
+}
+
+}  // namespace hostcommon

@@ -1,0 +1,35 @@
+// The desktop's settings store: a key=value file in the XDG config folder, and the device
+// language from the locale.
+#pragma once
+#include <map>
+#include <string>
+
+#include "settings.h"
+
+namespace desktop {
+
+// $XDG_CONFIG_HOME/little-hooves/settings.ini, else ~/.config/little-hooves/settings.ini.
+std::string settingsPath();
+// Reads the file; logs one line when it is missing, not a regular file or too large (and gives
+// no values), and one line for every line it cannot use.
+std::map<std::string, std::string> loadSettings(const std::string& path);
+// Writes every key=value to a temporary file beside `path`, then renames it over: a reader (or
+// a crash) sees the old file or the new one, never half of one. False and one log line on failure.
+bool saveSettings(const std::string& path, const std::map<std::string, std::string>& values);
+
+// The device language from the environment (LC_ALL, LC_MESSAGES, LANG), "en" for C or POSIX.
+std::string environmentLanguage();
+
+class SettingsFile final : public hostcommon::SettingsStore {
+public:
+    explicit SettingsFile(std::string path) : path_(std::move(path)) {}
+    std::map<std::string, std::string> load() override;
+    // Logs "settings: saved <path>" when it worked.
+    bool save(const std::map<std::string, std::string>& values) override;
+    std::string where() const override { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace desktop

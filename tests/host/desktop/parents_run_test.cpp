@@ -1,0 +1,240 @@
+// The parents' layer in the little-hooves program, run headless through replay scripts: the lock
+// in the trace, the gate and the panel through touches alone, the game paused exactly under the
+// panel, the play-time limit on the host's clock, the cap leaving the game's trace alone, the
+// settings file, and a second launch that starts no second game.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/texture.h"
+#include "parents.h"
+#include "single_instance.h"
+
+#ifndef LH_DESKTOP_EXE
+#error "LH_DESKTOP_EXE must name the built program"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome { int code; std::string out, err; };
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every run gets its own folder, which is also its config home (the real settings stay untouched).
+class Session {
+public:
+    Session() {
+        static int n = 0;
+        dir_ = fs::path(::testing::TempDir()) / ("lh-parents-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~Session() { fs::remove_all(dir_); }
+    fs::path file(const std::string& name) const { return dir_ / name; }
+    fs::path settings() const { return dir_ / "little-hooves/settings.ini"; }
+    // `windowed`: without --headless (a window on whatever SDL_VIDEODRIVER names in `env`).
+    Outcome operator()(const std::string& script, const std::string& flags = "", const std::string& env = "",
+                       bool windowed = false) {
+        std::ofstream(file("s.replay")) << script;
+        std::string cmd = "XDG_CONFIG_HOME=" + dir_.string() + " " + env + " " LH_DESKTOP_EXE " " +
+                          (windowed ? "" : "--headless ") + "--replay " +
+                          file("s.replay").string() + " --trace " + file("t.jsonl").string() + " " + flags +
+                          " >" + file("out").string() + " 2>" + file("err").string();
+        int status = std::system(cmd.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(file("out")), slurp(file("err"))};
+    }
+    // The trace's lines without the log lines (they go to standard error as well).
+    std::vector<std::string> events() const {
+        std::vector<std::string> out;
+        std::istringstream in(slurp(file("t.jsonl")));
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"ev\":\"log\"") == std::string::npos) out.push_back(line);
+        return out;
+    }
+    std::vector<std::string> events(const std::string& ev) const {
+        std::vector<std::string> out;
+        for (auto& l : events())
+            if (l.find("\"ev\":\"" + ev + "\"") != std::string::npos) out.push_back(l);
+        return out;
+    }
+
+private:
+    fs::path dir_;
+};
+
+double timeOf(const std::string& line) { return std::stod(line.substr(5)); }
+
+// The middle of a box of the layout in replay coordinates (1024 by 768, origin bottom-left) at
+// the default 960 by 640 frame.
+std::string at(const hostcommon::Box& b) {
+    float px = b.x + b.w / 2, py = b.y + b.h / 2;
+    std::ostringstream s;
+    s << px * 1024 / 960 << " " << 768 - py * 768 / 640;
+    return s.str();
+}
+const hostcommon::ParentsLayout kLayout = hostcommon::layoutParents(960, 640);
+const std::string kHold = "hold 20 750 3\n";
+
+// Headless runs ask the same first question every time: the numbers of a first opening.
+hostcommon::GateQuestion firstQuestion() {
+    static std::optional<hostcommon::GateQuestion> q;
+    if (!q) {
+        Session r;
+        r("wait 0.2\n" + kHold + "wait 0.1\n");
+        auto opened = r.events("host.gate");
+        EXPECT_EQ(opened.size(), 1u);
+        hostcommon::GateQuestion g;
+        size_t p = opened.at(0).find("\"numbers\":\"");
+        std::istringstream(opened.at(0).substr(p + 11)) >> g.numbers[0] >> g.numbers[1] >> g.numbers[2];
+        q = g;
+    }
+    return *q;
+}
+std::string right() { return "tap " + at(kLayout.numbers[size_t(firstQuestion().largest())]) + "\n"; }
+std::string wrong() { return "tap " + at(kLayout.numbers[size_t((firstQuestion().largest() + 1) % 3)]) + "\n"; }
+
+TEST(ParentsRun, TheLockIgnoresCloseQuitKeysAndF11) {
+    const std::string keys = "wait 0.5\nclose\nkey alt+F4\nkey ctrl+q\nkey F11\nkey super\nwait 0.5\nscreenshot ";
+    Session locked;
+    Outcome r = locked(keys + locked.file("after.png").string() + "\n", "--lock");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(locked.file("after.png"))) << "the run went on";
+    std::string ignored;
+    for (auto& l : locked.events("host.lock")) ignored += l.substr(l.find("\"ignored\"")) + " ";
+    EXPECT_EQ(ignored, "\"ignored\":\"close\"} \"ignored\":\"alt+F4\"} \"ignored\":\"ctrl+q\"} \"ignored\":\"F11\"} "
+                       "\"ignored\":\"super\"} ");
+    EXPECT_TRUE(locked.events("host.quit").empty());
+    EXPECT_EQ(r.err.find("host: windowed"), std::string::npos) << "full screen was not left";
+
+    // Without the lock each of them quits (F11 only toggles).
+    for (const char* quitter : {"close", "key alt+F4", "key ctrl+q"}) {
+        Session open;
+        Outcome o = open(std::string("wait 0.5\nkey F11\n") + quitter + "\nwait 0.5\nscreenshot " +
+                         open.file("after.png").string() + "\n");
+        ASSERT_EQ(o.code, 0) << o.err;
+        EXPECT_FALSE(fs::exists(open.file("after.png"))) << quitter;
+        EXPECT_EQ(open.events("host.quit").size(), 1u) << quitter;
+        EXPECT_NE(o.err.find("host: full screen"), std::string::npos) << quitter;
+    }
+}
+
+TEST(ParentsRun, GateThroughTouchesAloneWrongAnswerClosesRightAnswerQuitExitsZero) {
+    Session wrongRun;
+    ASSERT_EQ(wrongRun("wait 0.5\nhold 20 750 2.9\nwait 0.2\n" + kHold + wrong() + "wait 0.5\n").code, 0);
+    auto gate = wrongRun.events("host.gate");
+    ASSERT_EQ(gate.size(), 2u) << "the short hold opened nothing";
+    EXPECT_NE(gate[0].find("opened"), std::string::npos);
+    EXPECT_NEAR(timeOf(gate[0]), 0.5 + 2.9 + 0.2 + 3, 0.02);
+    EXPECT_NE(gate[1].find("failed"), std::string::npos);
+    EXPECT_GT(timeOf(wrongRun.events("music.resume").back()), timeOf(gate[1]) - 1e-6) << "the game came back";
+
+    Session rightRun;
+    Outcome r = rightRun("wait 0.5\n" + kHold + right() + "wait 0.5\ntap " + at(kLayout.quit) + "\nwait 2\nscreenshot " +
+                         rightRun.file("late.png").string() + "\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    gate = rightRun.events("host.gate");
+    ASSERT_EQ(gate.size(), 2u);
+    EXPECT_NE(gate[1].find("passed"), std::string::npos);
+    auto quit = rightRun.events("host.quit");
+    ASSERT_EQ(quit.size(), 1u);
+    EXPECT_NE(quit[0].find("\"reason\":\"panel\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(rightRun.file("late.png")));
+    EXPECT_TRUE(fs::exists(rightRun.settings())) << "Quit keeps what the panel shows";
+}
+
+TEST(ParentsRun, TheGameIsPausedUnderThePanelAndResumesExactly) {
+    // The keyboard chord opens the gate without a touch reaching the game, so the game's input
+    // is the same as in a run without the panel, and only its time could differ.
+    Session paused, plain;
+    ASSERT_EQ(paused("wait 0.5\nkey ctrl+alt+p\nwait 2\n" + right() + "tap " + at(kLayout.back) + "\nwait 1.5\nscreenshot " +
+                     paused.file("shot.png").string() + "\n").code, 0);
+    ASSERT_EQ(plain("wait 2\nscreenshot " + plain.file("shot.png").string() + "\n").code, 0);
+    engine::Image a, b;
+    ASSERT_TRUE(engine::decodePngFile(paused.file("shot.png").string(), a));
+    ASSERT_TRUE(engine::decodePngFile(plain.file("shot.png").string(), b));
+    EXPECT_TRUE(a.rgba == b.rgba) << "two seconds under the panel moved the game on";
+    EXPECT_EQ(paused.events("music.pause").size(), 1u);
+}
+
+TEST(ParentsRun, TimeLimitCountsForegroundTimeRestsAndOnlyTheGateLeads) {
+    Session r;
+    // Three minutes of play at 0.05 minutes; five seconds in the background do not count.
+    Outcome o = r("wait 1\nbackground\nwait 5\nforeground\nwait 4.5\nscreenshot " + r.file("rest.png").string() +
+                  "\ntap 512 260\nback\nwait 1\n" + kHold + right() + "tap " + at(kLayout.back) + "\nwait 0.5\n",
+                  "--time-limit 0.05");
+    ASSERT_EQ(o.code, 0) << o.err;
+    auto limit = r.events("host.timeLimit");
+    ASSERT_EQ(limit.size(), 2u);
+    EXPECT_NE(limit[0].find("reached"), std::string::npos);
+    EXPECT_NEAR(timeOf(limit[0]), 8.0, 0.05);
+    EXPECT_NE(limit[1].find("extended"), std::string::npos);
+    // At rest the game hears nothing: the tap on its play button and the back key went nowhere.
+    for (auto& l : r.events()) {
+        if (timeOf(l) > 10.05 && timeOf(l) < timeOf(limit[1])) {
+            EXPECT_NE(l.find("host.gate"), std::string::npos) << l;
+        }
+    }
+    EXPECT_GT(timeOf(r.events("music.resume").back()), timeOf(limit[1]) - 1e-6);
+}
+
+TEST(ParentsRun, TheCapLeavesTheGamesTraceAsItWas) {
+    const std::string script = "wait 0.5\ntap 512 260\nwait 2\ntap 512 384\nwait 1\n";
+    Session capped, full;
+    ASSERT_EQ(capped(script, "--loudness 50").code, 0);
+    ASSERT_EQ(full(script).code, 0);
+    auto cap = capped.events("audio.cap");
+    ASSERT_EQ(cap.size(), 1u);
+    EXPECT_EQ(cap[0], "{\"t\":0.0000,\"ev\":\"audio.cap\",\"value\":0.5}");
+    auto game = capped.events();
+    game.erase(std::remove(game.begin(), game.end(), cap[0]), game.end());
+    EXPECT_EQ(game, full.events());
+    EXPECT_TRUE(full.events("audio.cap").empty());
+}
+
+TEST(ParentsRun, SettingsSurviveGarbageAndAByteOrderMarkAndAreRewrittenWhole) {
+    Session r;
+    fs::create_directories(r.settings().parent_path());
+    std::ofstream(r.settings(), std::ios::binary) << "\xEF\xBB\xBFLoudnessCap=75\nthis is junk\nColour=blue\nLanguageTag=4\n";
+    Outcome o = r("wait 0.5\n" + kHold + right() + "tap " + at(kLayout.timeLimit[1]) + "\nwait 0.5\n");
+    ASSERT_EQ(o.code, 0) << o.err;
+    auto cap = r.events("audio.cap");
+    ASSERT_EQ(cap.size(), 1u) << "the first key survives the byte order mark";
+    EXPECT_NE(cap[0].find("0.75"), std::string::npos);
+    EXPECT_NE(o.err.find("line 2 is not key=value"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("unknown key Colour"), std::string::npos) << o.err;
+    std::string text = slurp(r.settings());
+    for (const char* kept : {"LanguageTag=4\n", "LoudnessCap=75\n", "TimeLimitMinutes=15\n", "Lock=0\n"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
+    for (const char* gone : {"junk", "Colour"}) EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+    int files = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(r.settings().parent_path())) ++files;
+    EXPECT_EQ(files, 1) << "no temporary file is left beside it";
+}
+
+TEST(ParentsRun, ASecondLaunchStartsNoSecondGame) {
+    Session r;
+    desktop::SingleInstance running(r.file("").string());
+    ASSERT_EQ(running.role(), desktop::SingleInstance::Role::First);
+    Outcome o = r("wait 5\n", "", "XDG_RUNTIME_DIR=" + r.file("").string() + " SDL_VIDEODRIVER=offscreen", true);
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.out.find("already running"), std::string::npos) << o.out;
+    EXPECT_TRUE(r.events("host.call").empty()) << "no game started";
+    EXPECT_TRUE(running.raiseRequested());
+}
+
+}  // namespace
