@@ -224,9 +224,10 @@ TEST(Budgets, ASettingsFileThatIsNoRegularFileGivesTheDefaultsWithALine) {
 
 #ifdef LH_HAVE_MIXER
 // The mixer decodes a whole effect and resamples it to the device's rate on its first play: a
-// header claiming 1 Hz cost 23 GB, an hour-long line 1.2 GB. Each is refused before decoding,
-// muted or not (a silent run names what a device would refuse).
-TEST(Budgets, AnEffectBeyondTheSoundBudgetIsRefusedBeforeDecoding) {
+// header claiming 1 Hz cost 23 GB, an hour-long line 1.2 GB, three hours whose last page
+// claimed one second 3.9 GB. Each is refused before the mixer decodes it, muted or not (a
+// silent run names what a device would refuse).
+TEST(Budgets, AnEffectBeyondTheSoundBudgetIsRefusedBeforeTheMixerDecodesIt) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string ogg = readFile(fs::path(LH_ASSET_DIR) / "more button.ogg");
     TempDir scratch;
@@ -240,6 +241,8 @@ TEST(Budgets, AnEffectBeyondTheSoundBudgetIsRefusedBeforeDecoding) {
         {"a header claiming 1 Hz", oggClaiming(ogg, 1, 1), "claims 1 Hz"},
         {"a header claiming 40 channels", oggClaiming(ogg, 22050, 40), "claims 40 channels"},
         {"70 seconds long", seventySeconds, "lasts 70 s, over the 60 s allowed"},
+        {"3 hours whose last page claims 1 s", oggRepeated(readFile(fs::path(LH_ASSET_DIR) / "ball.ogg"), 3 * 3600, 22050),
+         "goes on past the 60 s allowed"},
         {"no sound at all", std::string(5000, 'x'), "not an Ogg Vorbis or WAV sound"},
         {"a FIFO", "", "not a regular file", Special::Fifo},
         {"a link to /dev/zero", "", "not a regular file", Special::DevZero},
