@@ -15,6 +15,7 @@
 #include <fstream>
 #include <set>
 
+#include "../engine/png_helpers.h"
 #include "Rooms.h"
 #include "capped.h"
 #include "engine/log.h"
@@ -198,6 +199,39 @@ TEST(Budgets, AnAssetThatIsNoRegularFileIsNamedOnceAndTheGameGoesOn) {
             EXPECT_EQ(r.code, 0) << r.output;
         }
     }
+}
+
+// Each picture keeps to 4096 pixels a side, but a room of such pictures decoded 6 GB: the
+// pictures in memory have a total budget, and those past it are drawn as placeholders with one
+// line each.
+TEST(Budgets, PicturesPastTheTotalBudgetAreRefusedAndTheRoomsStillOpen) {
+    TempDir dir;
+    std::set<std::string> pictures;
+    for (const auto& entry : fs::directory_iterator(LH_ASSET_DIR))
+        if (entry.path().extension() == ".png") pictures.insert(entry.path().filename().string());
+    linkAssets(dir.path, pictures);
+    // One 4096-square picture (64 MiB decoded, a few KB on disk) under every name.
+    const fs::path huge = dir.path / "huge.data";
+    enginetest::writeFile(huge.string(), enginetest::pngBytes(4096, 4096, 120, 200, 90, 255));
+    for (const auto& name : pictures) fs::create_hard_link(huge, dir.path / name);
+    auto r = faults::runCapped(900, 60, [&]() -> std::string {
+        rig::Options o;
+        o.assetDir = dir.path.string();
+        rig::Game g(o);
+        g.advance(1);
+        for (int page : {1, 2}) {
+            g.openRoom(page);
+            g.advance(2);
+        }
+        const std::string refused = "would take the pictures in memory past the";
+        if (faults::countLogs(g, refused) == 0) return "nothing refused";
+        std::set<std::string> named;
+        for (const auto& line : g.logs())
+            if (line.find(refused) != std::string::npos && !named.insert(line).second) return "named twice: " + line;
+        return "";
+    });
+    EXPECT_TRUE(r.clean()) << "memory " << r.overMemory << ", time " << r.overTime << ", peak " << r.peakKb << " kB";
+    EXPECT_EQ(r.code, 0) << r.output.substr(0, 2000);
 }
 
 TEST(Budgets, ASettingsFileThatIsNoRegularFileGivesTheDefaultsWithALine) {
