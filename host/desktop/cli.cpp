@@ -4,6 +4,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <sstream>
 
 #include "settings.h"
@@ -13,12 +15,36 @@
 #endif
 
 namespace desktop {
+namespace {
+
+// Help for people, and so the man page help2man makes of it: "-h, --help", and what a value
+// is rather than CLI11's type and checks ("--replay FILE", not "--replay TEXT:FILE").
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_option_name(const CLI::Option* opt, bool positional) const override {
+        std::string out;
+        for (char c : CLI::Formatter::make_option_name(opt, positional)) out += c == ',' ? std::string(", ") : std::string(1, c);
+        return out;
+    }
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        if (opt->get_type_name().empty()) return "";   // a flag
+        static const std::map<std::string, std::string> values = {
+            {"--size", "WxH"}, {"--seconds", "SECONDS"}, {"--replay", "FILE"}, {"--trace", "FILE"},
+            {"--screenshot", "FILE"}, {"--language", "CODE"}, {"--analytics-endpoint", "URL"}, {"--assets", "DIR"},
+            {"--monkey", "SEED"}, {"--decode-threads", "N"}, {"--loudness", "PERCENT"}, {"--time-limit", "MINUTES"}};
+        auto it = values.find(opt->get_name());
+        return " " + (it != values.end() ? it->second : std::string("VALUE"));
+    }
+};
+
+}  // namespace
 
 CliResult parseCommandLine(const std::vector<std::string>& args) {
     CliResult r;
     Options& o = r.options;
     CLI::App app{"Little Hooves: look after a baby pony and its family.", "little-hooves"};
     app.set_version_flag("--version", std::string("little-hooves ") + LH_VERSION);
+    app.formatter(std::make_shared<HelpFormatter>());
 
     auto* full = app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
     auto* win = app.add_flag("--windowed", o.windowed, "Start in a window (the default)");

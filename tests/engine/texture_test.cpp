@@ -132,6 +132,45 @@ TEST_F(TextureFixture, PicturesOverTheSideLimitAreRefusedBeforeDecoding) {
     }
 }
 
+// All pictures together are held to a budget too: one that would pass it first lets unused
+// ones go, least recently used first, and is refused from its header when that is not enough
+// (the placeholder and one line; asked for once there is room again, it loads).
+TEST_F(TextureFixture, PicturesPastTheTotalBudgetAreRefusedOnceUnusedOnesHaveGone) {
+    for (auto name : {"a.png", "b.png", "c.png"})
+        enginetest::writeFile(dir + "/" + name, enginetest::pngBytes(32, 32, 9, 8, 7, 255));
+    const size_t square = 32 * 32 * 4;
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "decoded on workers" : "decoded at once");
+        logLines.clear();
+        auto decoder = std::make_shared<enginetest::ManualDecoder>();
+        TextureCache cache(dir, async ? decoder : nullptr);
+        cache.setPictureBudget(3 * square);
+        Ref<Texture> a = cache.load("a.png"), b = cache.load("b.png"), c = cache.load("c.png");
+        EXPECT_FALSE(c->isPlaceholder()) << "the budget itself is allowed";
+        enginetest::CapturingRenderer renderer;
+        cache.update(renderer);
+        for (int i = 0; i < 2; ++i) {
+            auto big = cache.load("big.png");
+            EXPECT_TRUE(big->isPlaceholder());
+        }
+        EXPECT_EQ(decoder->started, async ? 3 : 0) << "nothing decoded for the refused one";
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_EQ(logLines[0], "texture: cannot load 'big.png': 64x48 would take the pictures in memory past the " +
+                                   std::to_string(3 * square) + " bytes allowed");
+        a = nullptr;   // unused: let go for the next one
+        cache.update(renderer);
+        EXPECT_FALSE(cache.load("small.png")->isPlaceholder());
+        EXPECT_FALSE(cache.contains("a.png"));
+        EXPECT_TRUE(cache.contains("b.png"));
+        b = c = nullptr;
+        cache.update(renderer);
+        EXPECT_FALSE(cache.load("big.png")->isPlaceholder()) << "room again";
+        EXPECT_EQ(logLines.size(), 1u);
+        EXPECT_LE(cache.stats().bytes, 3 * square);
+    }
+    for (auto name : {"a.png", "b.png", "c.png"}) unlink((dir + "/" + name).c_str());
+}
+
 // ---- Lifetime -----------------------------------------------------------------------------------
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/log.h"
 #include "backend/null/null_backend.h"
-#include "ogg_decoder.h"
+#include "backend/null/ogg_decoder.h"
 #include "web_backend.h"
 
 extern "C" {
@@ -202,8 +202,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lh_web_audio_log(const char* line) { engine
 // and frames; null after one log line naming the file.
 extern "C" EMSCRIPTEN_KEEPALIVE float* lh_web_ogg_decode(const uint8_t* bytes, int length, int effect,
                                                          const char* file, int* shape) {
-    web::DecodedSound sound;
-    const std::string why = web::decodeOgg(bytes, size_t(std::max(0, length)), effect != 0, sound);
+    engine::DecodedSound sound;
+    const std::string why = engine::decodeOgg(bytes, size_t(std::max(0, length)), effect != 0, sound);
     if (!why.empty()) {
         engine::log("audio: cannot play %s (%s)", file ? file : "?", why.c_str());
         return nullptr;

@@ -2,14 +2,13 @@
 
 #include <vorbis/vorbisfile.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
-namespace web {
+namespace engine {
 
 std::string decodeOgg(const uint8_t* bytes, size_t length, bool effect, DecodedSound& out,
-                      const engine::SoundBudget& budget) {
+                      const SoundBudget& budget) {
     out = {};
     if (!bytes || length == 0) return "no bytes";
     // The bytes stay where they are: a read-only stream over them.
@@ -23,7 +22,7 @@ std::string decodeOgg(const uint8_t* bytes, size_t length, bool effect, DecodedS
     std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)> closer(&vf, ov_clear);   // closes the stream too
 
     // One buffer has one shape: chained streams must agree.
-    engine::SoundShape shape;
+    SoundShape shape;
     for (int link = 0; link < ov_streams(&vf); ++link) {
         const vorbis_info* info = ov_info(&vf, link);
         if (!info) return "a stream without a header";
@@ -32,14 +31,14 @@ std::string decodeOgg(const uint8_t* bytes, size_t length, bool effect, DecodedS
         shape.channels = info->channels;
         shape.rate = info->rate;
     }
-    const ogg_int64_t total = ov_pcm_total(&vf, -1);
-    shape.frames = total < 0 ? -1 : double(total);
-    std::string why = engine::checkSoundShape(shape, effect, budget);
+    const ogg_int64_t claimed = ov_pcm_total(&vf, -1);
+    shape.frames = claimed < 0 ? -1 : double(claimed);
+    std::string why = checkSoundShape(shape, effect, budget);
     if (!why.empty()) return why;
-    if (total < 0) return "its length cannot be read";
 
+    // The claim only refuses early; what is held is what the packets decode to, counted as it
+    // comes (nothing is reserved by the claim either).
     std::vector<std::vector<float>> planes(size_t(shape.channels));
-    for (auto& p : planes) p.reserve(size_t(total));
     int section = 0;
     for (;;) {
         float** pcm = nullptr;
@@ -47,16 +46,16 @@ std::string decodeOgg(const uint8_t* bytes, size_t length, bool effect, DecodedS
         if (n == 0) break;
         if (n == OV_HOLE) continue;   // a gap in the data: decoding goes on after it
         if (n < 0) return "broken Ogg Vorbis data";
-        // The header said how long it is; a stream that goes on is cut there.
+        why = checkDecodedFrames(double(planes[0].size() + size_t(n)), shape, effect, budget);
+        if (!why.empty()) return why;
         for (int c = 0; c < shape.channels; ++c) planes[size_t(c)].insert(planes[size_t(c)].end(), pcm[c], pcm[c] + n);
-        if (planes[0].size() > size_t(total)) break;
     }
     out.channels = shape.channels;
     out.rate = shape.rate;
-    out.frames = std::min(planes[0].size(), size_t(total));
+    out.frames = planes[0].size();
     out.samples.reserve(out.frames * size_t(shape.channels));
-    for (auto& p : planes) out.samples.insert(out.samples.end(), p.begin(), p.begin() + long(out.frames));
+    for (auto& p : planes) out.samples.insert(out.samples.end(), p.begin(), p.end());
     return "";
 }
 
-}  // namespace web
+}  // namespace engine

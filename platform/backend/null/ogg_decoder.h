@@ -1,6 +1,7 @@
-// Ogg Vorbis decoded by libvorbisfile inside the module, for browsers whose Web Audio cannot
-// decode it. The file's budget (channels, rate, length of an effect) is checked from the
-// header before anything is decoded.
+// Ogg Vorbis decoded whole by libvorbisfile, under the sound budget: for the desktop's effects
+// before the mixer gets them, and for browsers whose Web Audio cannot decode Ogg Vorbis. The
+// header is checked before anything is decoded, and the decoding itself stops and refuses at
+// the budget, since the length in the last page is only a claim.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 #include "engine/sound_budget.h"
 
-namespace web {
+namespace engine {
 
 struct DecodedSound {
     int channels = 0;
@@ -20,6 +21,6 @@ struct DecodedSound {
 
 // Empty when `bytes` decoded into `out`, otherwise why not in a few words.
 std::string decodeOgg(const uint8_t* bytes, size_t length, bool effect, DecodedSound& out,
-                      const engine::SoundBudget& budget = {});
+                      const SoundBudget& budget = {});
 
-}  // namespace web
+}  // namespace engine
