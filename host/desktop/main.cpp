@@ -43,9 +43,9 @@
 #include "single_instance.h"
 #include "window_input.h"
 
-#if __has_include("AppDelegate.h")
-#include "AppDelegate.h"
-#include "GoogleAnalytics.h"
+#if __has_include("app/AppDelegate.h")
+#include "app/AppDelegate.h"
+#include "app/GoogleAnalytics.h"
 #define LH_HAVE_GAME 1
 #endif
 

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "desktop_activity.h"
 #include "engine/director.h"
 #include "engine/log.h"

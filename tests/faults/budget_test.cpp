@@ -15,7 +15,7 @@
 #include <fstream>
 #include <set>
 
-#include "Rooms.h"
+#include "rooms/Rooms.h"
 #include "capped.h"
 #include "engine/log.h"
 #include "faults.h"

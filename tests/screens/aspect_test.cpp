@@ -7,10 +7,10 @@
 #include <functional>
 #include <sstream>
 
-#include "AppDelegate.h"
-#include "Bath_View.h"
-#include "RoomFrame.h"
-#include "SlidingLayer.h"
+#include "app/AppDelegate.h"
+#include "rooms/Bath_View.h"
+#include "rooms/RoomFrame.h"
+#include "kit/SlidingLayer.h"
 #include "screen_helpers.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "AppDelegate.h"
-#include "Care_View.h"
-#include "TamWindow.h"
+#include "app/AppDelegate.h"
+#include "rooms/Care_View.h"
+#include "kit/TamWindow.h"
 #include "screen_helpers.h"
 
 using screens::count;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "DressUp_View.h"
-#include "TamWindow.h"
+#include "app/AppDelegate.h"
+#include "rooms/DressUp_View.h"
+#include "kit/TamWindow.h"
 #include "screen_helpers.h"
 
 using screens::centreOf;

@@ -4,9 +4,9 @@
 // stop, keep and start again.
 #include <gtest/gtest.h>
 
-#include "AppDelegate.h"
-#include "Food_View.h"
-#include "TamWindow.h"
+#include "app/AppDelegate.h"
+#include "rooms/Food_View.h"
+#include "kit/TamWindow.h"
 #include "screen_helpers.h"
 
 using screens::count;

@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "AppDelegate.h"
-#include "TamWindow.h"
-#include "Treatment_View.h"
+#include "app/AppDelegate.h"
+#include "kit/TamWindow.h"
+#include "rooms/Treatment_View.h"
 #include "screen_helpers.h"
 
 using screens::count;
