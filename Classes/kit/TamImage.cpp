@@ -14,12 +14,8 @@ engine::Director& director() { return *engine::Director::instance(); }
 
 Ref<TamImage> TamImage::imageAdd(const std::string& file) {
     Ref<TamImage> image(new TamImage());
-    Ref<engine::Texture> texture = director().textures().load(file);
     image->setAnchorPoint({0.5f, 0.5f});
-    if (texture) {
-        image->setTexture(texture);
-        image->setTextureRect(engine::Rect(0, 0, float(texture->width()), float(texture->height())));
-    }
+    image->imageChangeWhole(file);
     return image;
 }
 
@@ -54,4 +50,11 @@ Ref<TamImage> TamImage::imageAddWithSpriteFrameName(const std::string& frameName
 
 void TamImage::imageChange(const std::string& file) {
     if (Ref<engine::Texture> texture = director().textures().load(file)) setTexture(texture);
+}
+
+void TamImage::imageChangeWhole(const std::string& file) {
+    if (Ref<engine::Texture> texture = director().textures().load(file)) {
+        setTexture(texture);
+        setTextureRect(engine::Rect(0, 0, float(texture->width()), float(texture->height())));
+    }
 }

@@ -21,6 +21,9 @@ public:
     // ---- Operations -----------------------------------------------------------------------
     // New texture from the file; the texture rectangle, position, scale and actions stay.
     void imageChange(const std::string& file);
+    // New texture from the file, shown whole at the file's own size (pictures of different
+    // sizes); position, scale and actions stay. Nothing changes when the file gives nothing.
+    void imageChangeWhole(const std::string& file);
     void applyFlipX(bool flip) { setFlipX(flip); }
     void applyFlipY(bool flip) { setFlipY(flip); }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "kit/TamActions.h"
+#include "kit/TamAudio.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
 #include "engine/director.h"
@@ -22,8 +23,6 @@ using engine::Ref;
 using engine::Vec2;
 
 namespace {
-
-engine::Audio& audio() { return engine::Director::instance()->audio(); }
 void play(const char* file) { audio().playEffect(file); }
 
 float fx() { return TamWindow::fx(); }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "kit/TamActions.h"
+#include "kit/TamAudio.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
 #include "engine/director.h"
@@ -19,8 +20,6 @@ using engine::Ref;
 using engine::Vec2;
 
 namespace {
-
-engine::Audio& audio() { return engine::Director::instance()->audio(); }
 
 std::string fileOf(const char* pattern, int a) {
     char name[96];
@@ -312,10 +311,7 @@ void Bed_View::func_toy_thumb_clicked(engine::Node* sender) {
     audio().playEffect("more button.ogg");
     pressThumbnail(sender);
     // The toys differ in size, so the sprite takes the whole new picture, not the old rectangle.
-    const std::string file = fileOf("thumb_toy%d.png", selectedToy);
-    Ref<engine::Texture> picture = engine::Director::instance()->textures().load(file);
-    bedToy->setTexture(picture);
-    bedToy->setTextureRect(engine::Rect(0, 0, picture->size().width, picture->size().height));
+    bedToy->imageChangeWhole(fileOf("thumb_toy%d.png", selectedToy));
     bedToy->setPosition(at(kBedToyAt.x, kBedToyAt.y));
     sparkleOn(bedToy);
     cheerUp();

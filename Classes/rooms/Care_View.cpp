@@ -16,6 +16,7 @@
 #include <string>
 
 #include "kit/TamActions.h"
+#include "kit/TamAudio.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
 #include "engine/director.h"
@@ -26,13 +27,10 @@ using engine::Vec2;
 
 namespace {
 
-engine::Audio& audio() { return engine::Director::instance()->audio(); }
 void play(const char* file, bool loop = false) { audio().playEffect(file, loop); }
 
 float fx() { return TamWindow::fx(); }
 float fy() { return TamWindow::fy(); }
-// A reference offset in window units.
-Vec2 off(float dx, float dy) { return {dx * fx(), dy * fy()}; }
 
 std::string fileOf(const char* pattern, int n) {
     char name[64];
@@ -61,7 +59,6 @@ constexpr Vec2 kStrandRest[12][2] = {
 
 constexpr const char* kBurst = "ToolFinish_phase1.plist";
 constexpr float kCreated = 51200;        // reference x of what waits off-screen from the start
-constexpr Vec2 kParked{10000, 10000};     // reference point of what has been used
 constexpr int kBurstZ = 1000;
 constexpr int kToolZ = 101, kCreamHeldZ = 700, kBodyUnderMaskZ = 50;
 constexpr float kHome = 0.5f;            // seconds of a flight home
@@ -172,27 +169,10 @@ void Care_View::func_scattered_hair() {
 }
 
 bool Care_View::buildToolRow() {
-    Ref<TamArray> items = TamArray::create();
-    for (int t = 0; t < kToolCount; ++t) {
-        Ref<TamButtonImage> button =
-            TamButtonImage::imageAdd(kTools[t].button, kTools[t].button, this, TAM_SELECTOR(func_item_clicked));
-        scaleToWindow(button);
-        button->applyTag(tagOf(CareTool(t)));
-        button->applyEnabled(false);
-        button->applyAlpha(t == kCream ? 255 : 100);
-        items->setObject(button);
-        toolButton[t] = button.get();
-    }
-    Ref<TamScroll> row = TamScroll::create(items, 20, at(80, 160), SlideDirection1Horizontal, true);
-    if (!row) return false;
-    toolRow = row.get();
-    if (engine::Menu* menu = toolRow->menu()) menu->reorderChild(toolButton[kCream], 100);
-    toolRow->setPosition(at(-600, 20));
-    addChild(row, 100);
-    const Vec2 in = at(30, 50);
-    toolRow->runAction(TamSequence::applySequence(TamDelayTime::applyDelayTime(1), TamMoveTo::applyMove(1, in.x, in.y),
-                                                  nullptr));
-    toolRow->offScrolling(true);
+    const char* files[kToolCount];
+    for (int t = 0; t < kToolCount; ++t) files[t] = kTools[t].button;
+    if (!tools.build(this, files, TAM_SELECTOR(func_item_clicked), 30, 100)) return false;
+    tools.raise(kCream, 100);
     return true;
 }
 
@@ -238,13 +218,13 @@ void Care_View::buildBursts() {
 
 void Care_View::func_begin_sound() {
     RoomFrame::func_begin_sound();
-    toolButton[kCream]->applyEnabled(true);
+    tools.button[kCream]->applyEnabled(true);
     captureHomePoints();
 }
 
 void Care_View::func_enable_touch() {
     RoomFrame::func_enable_touch();
-    if (toolRow) toolRow->applyTouchEnabled(true);
+    if (tools.row) tools.row->applyTouchEnabled(true);
 }
 
 void Care_View::func_weird_expressions() {
@@ -253,14 +233,8 @@ void Care_View::func_weird_expressions() {
     RoomFrame::func_weird_expressions();
 }
 
-// The scroller's position taken as a point in the button's own space, then to this layer's.
-void Care_View::captureHomePoint(int tool) {
-    if (!toolRow || !toolButton[tool]) return;
-    homePoint[tool] = toNode(toolButton[tool]->toWorld(toolRow->position()));
-}
-
 void Care_View::captureHomePoints() {
-    for (int t = 0; t < kDraggable; ++t) captureHomePoint(t);
+    for (int t = 0; t < kDraggable; ++t) tools.captureHome(t);
 }
 
 // ---- [SECTION] Hints -------------------------------------------------------------------------
@@ -271,12 +245,12 @@ void Care_View::func_arrow_origPos() {
     Vec2 start;
     switch (arrowStep) {
     case 1: start = at(165, 255); break;
-    case 2: start = homePoint[kComb] + off(50, 120); break;
-    case 3: start = homePoint[kTowel] + off(50, 120); break;
-    case 4: start = homePoint[kSoother] + off(0, 120); break;
-    case 5: start = homePoint[kMilk] + off(0, 150); break;
+    case 2: start = tools.home[kComb] + off(50, 120); break;
+    case 3: start = tools.home[kTowel] + off(50, 120); break;
+    case 4: start = tools.home[kSoother] + off(0, 120); break;
+    case 5: start = tools.home[kMilk] + off(0, 150); break;
     // The comb's point: by this step the row has slid back and the comb is off screen.
-    case 6: start = homePoint[kComb] + off(185, 120); break;
+    case 6: start = tools.home[kComb] + off(185, 120); break;
     default: return;
     }
     arrow->setPosition(start);
@@ -335,25 +309,19 @@ void Care_View::startHint(int step) {
     }
 }
 
-void Care_View::parkArrow() {
-    arrow->stopAllActions();
-    arrow->setPosition(at(kParked.x, kParked.y));
-}
-
 // ---- [SECTION] Taking tools ------------------------------------------------------------------
 
 void Care_View::func_item_clicked(engine::Node* sender) {
-    if (toolRow) toolRow->offScrolling(true);
-    if (!sender) return;
-    switch (sender->tag()) {
-    case 10: func_cream_Action(); break;
-    case 20: func_brush_Action(); break;
-    case 30: func_towel_Action(); break;
-    case 40: func_nipple_Action(); break;
-    case 50: func_milk_Action(); break;
-    case 60: func_powder_Action(); break;
-    case 70: func_diaper_Action(); break;
-    case 80: func_toy_Action(); break;
+    if (tools.row) tools.row->offScrolling(true);
+    switch (GuidedToolRow::toolOf(sender)) {
+    case kCream: func_cream_Action(); break;
+    case kComb: func_brush_Action(); break;
+    case kTowel: func_towel_Action(); break;
+    case kSoother: func_nipple_Action(); break;
+    case kMilk: func_milk_Action(); break;
+    case kPowder: func_powder_Action(); break;
+    case kNappy: func_diaper_Action(); break;
+    case kToy: func_toy_Action(); break;
     default: break;
     }
 }
@@ -361,18 +329,17 @@ void Care_View::func_item_clicked(engine::Node* sender) {
 void Care_View::func_cream_Action() {
     toolState[kCream] = kPicked;
     func_hide_sett_button();
-    toolButton[kCream]->changeNormalImage("cream_bottle.png");
-    toolButton[kCream]->changeSelectedImage("cream_bottle.png");
+    tools.button[kCream]->changeNormalImage("cream_bottle.png");
+    tools.button[kCream]->changeSelectedImage("cream_bottle.png");
     captureHomePoints();
-    toolSprite[kCream]->setPosition(homePoint[kCream]);
+    toolSprite[kCream]->setPosition(tools.home[kCream]);
     stopExpressionCycle();
     func_normal_expressions();
 }
 
 void Care_View::pickTool(CareTool tool) {
     toolState[tool] = kPicked;
-    toolButton[tool]->stopAllActions();
-    toolButton[tool]->applyHidden(true);
+    tools.take(tool);
     func_hide_sett_button();
 }
 
@@ -395,7 +362,7 @@ void Care_View::tapTin() {
     if (toolState[kPowder] != kPowderPlaced) return;
     if (!tin->boundingBox().contains(touchPoint)) return;
 
-    parkArrow();
+    putAway(arrow);
     playToolSound("powder.ogg");
     if (++powderTaps == 2) play("the talc is having a great fragnance.ogg");
 
@@ -421,7 +388,7 @@ void Care_View::tapTin() {
     tin->stopAllActions();
     tin->applyAction(TamRotateTo::applyRotate(0.5f, 0));
     tin->applyAction(TamScaleTo::applyScale(0.5f, fx(), fy()));
-    const Vec2 aside = homePoint[kComb] + off(175, 25);
+    const Vec2 aside = tools.home[kComb] + off(175, 25);
     tin->applyAction(TamSequence::applySequence(TamDelayTime::applyDelayTime(0.6f),
                                                 TamMoveTo::applyMove(0.5f, aside.x, aside.y), nullptr));
     for (TamImage* patch : talcPatch) patch->applyAction(TamFadeOut::applyFadeOut(10));
@@ -478,7 +445,7 @@ void Care_View::finishChime() {
 void Care_View::moveCream() {
     TamImage* cream = toolSprite[kCream];
     creamMask->applyHidden(false);
-    parkArrow();
+    putAway(arrow);
     bodyLayer->stopAllActions();
     if (bodyLayer->zOrder() != kBodyUnderMaskZ) reorderChild(bodyLayer, kBodyUnderMaskZ);
     faceLayer->stopAllActions();
@@ -496,11 +463,11 @@ void Care_View::moveCream() {
         finishChime();
         TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_reveal_item), kSettle);
     }
-    captureHomePoint(kCream);
+    tools.captureHome(kCream);
 }
 
 void Care_View::moveComb() {
-    parkArrow();
+    putAway(arrow);
     toolSprite[kComb]->setPosition(touchPoint);
     combTip->setPosition(touchPoint + off(-25, 15));
     const engine::Rect tip = combTip->boundingBox();
@@ -523,19 +490,19 @@ void Care_View::moveComb() {
         toolState[kComb] = kFinished;
         replaceBurst(finishBurst, at(512, 384), kBurstZ);
         finishChime();
-        combTip->setPosition(at(kParked.x, kParked.y));
+        combTip->setPosition(at(kUsedAt.x, kUsedAt.y));
         for (TamImage* strand : hairStrand) {
             strand->stopAllActions();
-            strand->setPosition(at(kParked.x, kParked.y));
+            strand->setPosition(at(kUsedAt.x, kUsedAt.y));
         }
         TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_reveal_item), kSettle);
     }
-    captureHomePoint(kComb);
+    tools.captureHome(kComb);
 }
 
 void Care_View::moveTowel() {
     TamImage* towel = toolSprite[kTowel];
-    parkArrow();
+    putAway(arrow);
     towel->setPosition(touchPoint);
     stopExpressionCycle();
     if (towel->boundingBox().intersects(creamMask->boundingBox())) {
@@ -555,12 +522,12 @@ void Care_View::moveTowel() {
         towelRubFrames = 0;
         stopToolSounds();
     }
-    captureHomePoint(kTowel);
+    tools.captureHome(kTowel);
 }
 
 void Care_View::moveSoother() {
     TamImage* soother = toolSprite[kSoother];
-    parkArrow();
+    putAway(arrow);
     soother->setPosition(touchPoint);
     stopExpressionCycle();
     if (soother->boundingBox().intersects(mouthTarget->boundingBox())) {
@@ -571,26 +538,26 @@ void Care_View::moveSoother() {
         nippleDone = 1;
         replaceBurst(toolBurst, soother->position(), kBurstZ);
         finishChime();
-        toolButton[kSoother]->applyEnabled(false);
+        tools.button[kSoother]->applyEnabled(false);
         soother->stopAllActions();
-        const Vec2 home = homePoint[kSoother];
+        const Vec2 home = tools.home[kSoother];
         soother->applyAction(TamSequence::applySequence(TamDelayTime::applyDelayTime(3),
                                                         TamMoveTo::applyMove(kHome, home.x, home.y),
                                                         TamCallFunc::create(this, TAM_SELECTOR(func_reveal_item)),
                                                         nullptr));
     }
-    captureHomePoint(kSoother);
+    tools.captureHome(kSoother);
 }
 
 void Care_View::moveMilk() {
-    parkArrow();
+    putAway(arrow);
     toolSprite[kMilk]->setPosition(touchPoint);
-    captureHomePoint(kMilk);
+    tools.captureHome(kMilk);
     if (!toolSprite[kMilk]->boundingBox().intersects(mouthTarget->boundingBox())) return;
     // The feeding bottle takes the plain one's place at the mouth.
     toolSprite[kMilk]->removeFromParent();
     toolSprite[kMilk] = addScaled(this, "milk_tool copy.png", 525, 415, kToolZ);
-    toolButton[kMilk]->applyEnabled(false);
+    tools.button[kMilk]->applyEnabled(false);
     milkDone = 1;
     toolState[kMilk] = kFinished;
     TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_original_milk), 5);
@@ -598,7 +565,7 @@ void Care_View::moveMilk() {
 
 void Care_View::movePowder() {
     TamImage* tin = toolSprite[kPowder];
-    parkArrow();
+    putAway(arrow);
     tin->setPosition(touchPoint);
     tin->applyRotation(-180);
     if (tin->boundingBox().intersects(powderTarget->boundingBox())) {
@@ -614,7 +581,7 @@ void Care_View::movePowder() {
         arrow->applyAction(TamRepeatForever::applyRepeatForever(TamSequence::applySequence(
             TamMoveTo::applyMove(0.5f, far.x, far.y), TamMoveTo::applyMove(0.5f, near.x, near.y), nullptr)));
     }
-    captureHomePoint(kPowder);
+    tools.captureHome(kPowder);
 }
 
 void Care_View::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
@@ -663,7 +630,7 @@ void Care_View::releaseTools() {
         if (toolState[t] != kPicked) continue;
         setTouchEnabled(false);
         // The tin's own point lies off screen once the row has slid back.
-        flyHome(t, t == kPowder ? homePoint[kComb] + off(55, 120) : homePoint[t]);
+        flyHome(t, t == kPowder ? tools.home[kComb] + off(55, 120) : tools.home[t]);
         switch (t) {
         case kCream:
             toolState[kCream] = kIdle;
@@ -689,16 +656,16 @@ void Care_View::func_reveal_item() {
     setTouchEnabled(true);
     auto giveBack = [this](CareTool t, bool enable) {
         parkTool(t);
-        toolButton[t]->stopAllActions();
-        if (enable) toolButton[t]->applyEnabled(true);
-        toolButton[t]->applyHidden(false);
+        tools.button[t]->stopAllActions();
+        if (enable) tools.button[t]->applyEnabled(true);
+        tools.button[t]->applyHidden(false);
     };
-    auto sendHome = [this](CareTool t) { flyHome(t, homePoint[t]); };
+    auto sendHome = [this](CareTool t) { flyHome(t, tools.home[t]); };
     auto then = [this](TamSelector handler) { TamTimer::TamScheduleOnce(this, handler, kNextStep); };
 
     if (toolState[kCream] == kPicked) {
-        toolButton[kCream]->changeNormalImage("cream_button.png");
-        toolButton[kCream]->changeSelectedImage("cream_button.png");
+        tools.button[kCream]->changeNormalImage("cream_button.png");
+        tools.button[kCream]->changeSelectedImage("cream_button.png");
         parkTool(kCream);
     } else if (toolState[kCream] == kFinished) {
         sendHome(kCream);
@@ -743,7 +710,7 @@ void Care_View::func_original_milk() {
     finishChime();
     toolState[kMilk] = kFinished;
     milkDone = 1;
-    const Vec2 home = homePoint[kMilk] + off(0, 50);
+    const Vec2 home = tools.home[kMilk] + off(0, 50);
     toolSprite[kMilk]->stopAllActions();
     toolSprite[kMilk]->applyAction(TamSequence::applySequence(
         TamDelayTime::applyDelayTime(0.5f), TamMoveTo::applyMove(kHome, home.x, home.y),
@@ -754,34 +721,15 @@ void Care_View::func_original_milk() {
 
 void Care_View::func_all_tag_zero() { toolState.fill(kIdle); }
 
-void Care_View::retireButton(CareTool tool) {
-    TamButtonImage* b = toolButton[tool];
-    b->stopAllActions();
-    b->applyEnabled(false);
-    b->applyHidden(false);
-    b->applyAlpha(100);
-}
-
-void Care_View::releaseButton(CareTool tool) {
-    TamButtonImage* b = toolButton[tool];
-    if (tool == kNappy || tool == kToy) b->stopAllActions();
-    b->applyEnabled(true);
-    b->applyAlpha(255);
-}
-
-void Care_View::parkTool(int tool) {
-    TamImage* sprite = toolSprite[tool];
-    sprite->stopAllActions();
-    sprite->setPosition(at(kParked.x, kParked.y));
-}
+void Care_View::parkTool(int tool) { putAway(toolSprite[tool]); }
 
 void Care_View::func_cream_Action_done() {
     parkTool(kCream);
-    toolButton[kCream]->changeNormalImage("cream_button.png");
-    toolButton[kCream]->changeSelectedImage("cream_button.png");
+    tools.button[kCream]->changeNormalImage("cream_button.png");
+    tools.button[kCream]->changeSelectedImage("cream_button.png");
     stopToolSounds();
-    retireButton(kCream);
-    releaseButton(kComb);
+    tools.retire(kCream);
+    tools.release(kComb);
     startHint(2);
     play("wow comb my hair plz.ogg");
     bodyLayer->stopAllActions();
@@ -791,43 +739,40 @@ void Care_View::func_cream_Action_done() {
 
 void Care_View::func_brush_Action_done() {
     parkTool(kComb);
-    retireButton(kComb);
-    releaseButton(kTowel);
+    tools.retire(kComb);
+    tools.release(kTowel);
     startHint(3);
 }
 
 void Care_View::func_towel_Action_done() {
     parkTool(kTowel);
-    retireButton(kTowel);
-    releaseButton(kSoother);
+    tools.retire(kTowel);
+    tools.release(kSoother);
     startHint(4);
 }
 
 void Care_View::func_nipple_Action_done() {
     parkTool(kSoother);
-    retireButton(kSoother);
-    releaseButton(kMilk);
+    tools.retire(kSoother);
+    tools.release(kMilk);
     startHint(5);
 }
 
 void Care_View::func_milk_Action_done() {
     parkTool(kMilk);
-    retireButton(kMilk);
-    releaseButton(kPowder);
+    tools.retire(kMilk);
+    tools.release(kPowder);
     // The row slides back so that powder, nappy and toy are the buttons on screen.
-    const Vec2 out = at(-600, 20);
-    toolRow->stopAllActions();
-    toolRow->runAction(TamSequence::applySequence(TamDelayTime::applyDelayTime(1),
-                                                  TamMoveTo::applyMove(1, out.x, out.y), nullptr));
+    tools.slide(1, 1, -600, 20);
     startHint(6);
     play("its good.ogg");
 }
 
 void Care_View::func_powder_Action_done() {
     parkTool(kPowder);
-    retireButton(kPowder);
-    releaseButton(kNappy);
-    releaseButton(kToy);
+    tools.retire(kPowder);
+    tools.release(kNappy);
+    tools.release(kToy);
     nappyUnlocked = 1;
     auto slide = [](engine::Node* node, float x, float y) {
         const Vec2 to = at(x, y);
@@ -845,7 +790,7 @@ void Care_View::func_powder_Action_done() {
 void Care_View::create_diaper_slider() { func_diaper_Action(); }
 
 void Care_View::wobbleButton(CareTool tool) {
-    TamButtonImage* b = toolButton[tool];
+    TamButtonImage* b = tools.button[tool];
     const float s = TamWindow::fs();
     b->stopAllActions();
     b->applyAction(TamSequence::applySequence(

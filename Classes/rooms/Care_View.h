@@ -12,11 +12,11 @@
 #include "kit/TamArray.h"
 #include "kit/TamLayer.h"
 #include "kit/TamScrollview.h"
+#include "rooms/GuidedToolRow.h"
 
 class Care_View : public RoomFrame {
 public:
-    // The tools in row order; the first six are dragged onto the baby. A button's tag is
-    // 10 times (tool + 1).
+    // The tools in row order; the first six are dragged onto the baby.
     enum CareTool { kCream, kComb, kTowel, kSoother, kMilk, kPowder, kNappy, kToy, kToolCount };
     static constexpr int kDraggable = 6;
     static constexpr int kStrands = 24;
@@ -29,7 +29,6 @@ public:
 
     static engine::Ref<engine::Scene> scene() { return sceneOf<Care_View>(); }
     bool init() override;
-    static int tagOf(CareTool tool) { return 10 * (tool + 1); }
 
     // ---- Guided sequence ---------------------------------------------------------------------
     void func_scattered_hair();
@@ -43,7 +42,6 @@ public:
     void func_powder_Action_done();
     void func_all_tag_zero();
     void captureHomePoints();
-    void captureHomePoint(int tool);
 
     // ---- Tools -------------------------------------------------------------------------------
     void func_item_clicked(engine::Node* sender);
@@ -86,9 +84,8 @@ public:
     TamImage* nappySprite = nullptr;
     TamImage* creamMask = nullptr;
     std::array<TamImage*, kStrands> hairStrand{};     // pairs: even "hair1.png", odd "hair2.png"
-    std::array<TamButtonImage*, kToolCount> toolButton{};
+    GuidedToolRow tools;                              // buttons by CareTool, homes of the draggable ones
     std::array<TamImage*, kDraggable> toolSprite{};
-    TamScroll* toolRow = nullptr;
     TamImage* mouthTarget = nullptr;
     TamImage* combTip = nullptr;
     TamImage* powderTarget = nullptr;
@@ -110,7 +107,6 @@ public:
     std::array<int, kDraggable> toolState{};
     int creamDone = 0, brushDone = 0, towelDone = 0, nippleDone = 0, milkDone = 0, powderDone = 0;
     int nappyUnlocked = 0;
-    std::array<engine::Vec2, kDraggable> homePoint{};  // window units
     int arrowStep = 1;
     int combContactFrames = 0, towelRubFrames = 0, powderTaps = 0;
     int nappyChanges = 0, nappyStripBuilds = 0, toyStripBuilds = 0;
@@ -138,9 +134,6 @@ private:
     void buildBursts();
 
     void startHint(int step);
-    void parkArrow();
-    void retireButton(CareTool tool);
-    void releaseButton(CareTool tool);
     void pickTool(CareTool tool);
     void parkTool(int tool);
     void flyHome(int tool, engine::Vec2 to);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "kit/TamActions.h"
+#include "kit/TamAudio.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
 #include "engine/director.h"
@@ -29,8 +30,6 @@ using engine::Vec2;
 // ---- [SECTION] Tables ------------------------------------------------------------------------
 
 namespace {
-
-engine::Audio& audio() { return engine::Director::instance()->audio(); }
 
 std::string fileOf(const char* pattern, int n) {
     char name[96];

@@ -17,6 +17,7 @@
 
 #include "app/AppState.h"
 #include "kit/TamActions.h"
+#include "kit/TamAudio.h"
 #include "kit/TamString.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
@@ -29,22 +30,12 @@ using engine::Vec2;
 
 namespace {
 
-engine::Audio& audio() { return engine::Director::instance()->audio(); }
-
 std::string numbered(const char* format, int n) { return TamString::stringWithFormat(format, n)->str(); }
 
 // The two window factors as a scale.
 void scaleTo(engine::Node* node, float k = 1) { node->setScale(k * TamWindow::fx(), k * TamWindow::fy()); }
 
 TamAction growToWindow(float d) { return TamScaleTo::applyScale(d, TamWindow::fx(), TamWindow::fy()); }
-
-// A picture that takes a new file with that file's own size.
-void reinitImage(TamImage* image, const std::string& file) {
-    if (Ref<engine::Texture> texture = engine::Director::instance()->textures().load(file)) {
-        image->setTexture(texture);
-        image->setTextureRect(engine::Rect(0, 0, float(texture->width()), float(texture->height())));
-    }
-}
 
 constexpr float kWishInterval = 8;
 constexpr float kBiteInterval = 0.7f;
@@ -520,7 +511,7 @@ void Food_View::func_ipod_next(engine::Node*) {
     cancelRoomTimers();
     startSong(currentSong);
     showPauseIcon();
-    reinitImage(songTitle, numbered("food_music%d.png", currentSong));
+    songTitle->imageChangeWhole(numbered("food_music%d.png", currentSong));
 }
 
 void Food_View::func_ipod_prev(engine::Node*) {
@@ -529,7 +520,7 @@ void Food_View::func_ipod_prev(engine::Node*) {
     cancelRoomTimers();
     startSong(currentSong);
     showPauseIcon();
-    reinitImage(songTitle, numbered("food_music%d.png", currentSong));
+    songTitle->imageChangeWhole(numbered("food_music%d.png", currentSong));
 }
 
 void Food_View::func_ipod_pause(engine::Node*) {

@@ -17,6 +17,7 @@
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
 #include "kit/TamActions.h"
+#include "kit/TamAudio.h"
 #include "kit/TamNavigation.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
@@ -29,7 +30,6 @@ using engine::Vec2;
 // ---- [SECTION] Room table --------------------------------------------------------------------
 
 namespace {
-
 constexpr std::array<int, 10> kBlinkFrames{1, 2, 3, 4, 5, 5, 4, 3, 2, 1};
 constexpr std::array<int, 10> kShortBlinkFrames{1, 2, 3, 4, 4, 3, 2, 1};
 constexpr RoomBlink kNoBlink{nullptr, nullptr, nullptr, 0, {}, 0};
@@ -97,7 +97,6 @@ constexpr float kBlinkFrameTime = 0.05f;
 constexpr float kPupilMove = 0.2f;
 constexpr float kLowerLeft = 7, kLowerRight = 10, kShift = 15;   // reference units
 
-engine::Audio& audio() { return engine::Director::instance()->audio(); }
 
 std::string frameFile(const char* pattern, int frame) {
     char name[128];
@@ -116,6 +115,12 @@ const RoomValues& RoomValues::of(RoomKind kind) {
 RoomFrame::RoomFrame(RoomKind kind) : values_(RoomValues::of(kind)) {}
 
 Vec2 RoomFrame::at(float x, float y) { return TamWindow::point(x, y); }
+Vec2 RoomFrame::off(float dx, float dy) { return {dx * TamWindow::fx(), dy * TamWindow::fy()}; }
+
+void RoomFrame::putAway(engine::Node* node) {
+    node->stopAllActions();
+    node->setPosition(at(kUsedAt.x, kUsedAt.y));
+}
 
 void RoomFrame::scaleToWindow(engine::Node* node, float k) { node->setScale(k * TamWindow::fx(), k * TamWindow::fy()); }
 

@@ -138,6 +138,10 @@ public:
     // Set while a tool wants the weird face to hold (no return to normal, no new cycle count).
     bool holdWeirdFace = false;
 
+    // The reference point (1024 by 768) in window units, and a reference offset in window units.
+    static engine::Vec2 at(float x, float y);
+    static engine::Vec2 off(float dx, float dy);
+
     // Frame positions in reference coordinates.
     static constexpr engine::Vec2 kPanelClosed{100, 600};
     static constexpr engine::Vec2 kMenuOpen{100, 500};
@@ -179,8 +183,10 @@ protected:
     void keepToolSound(const char* file, bool loop = false);
     void stopToolSounds();
     static void pulse(TamButton* menu);
-    // The reference space in window units.
-    static engine::Vec2 at(float x, float y);
+    // Where what has been used waits, far off-screen (reference units).
+    static constexpr engine::Vec2 kUsedAt{10000, 10000};
+    // Stops the node and moves it to kUsedAt.
+    static void putAway(engine::Node* node);
     static void scaleToWindow(engine::Node* node, float k = 1);
     // A sprite of the file at the reference point, scaled to the window, added with z.
     static TamImage* addScaled(engine::Node* parent, const char* file, float x, float y, int z = 0);

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "kit/TamActions.h"
+#include "kit/TamAudio.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
 #include "engine/director.h"
@@ -31,17 +32,13 @@ using engine::Vec2;
 
 namespace {
 
-engine::Audio& audio() { return engine::Director::instance()->audio(); }
 void play(const char* file, bool loop = false) { audio().playEffect(file, loop); }
 
 float fx() { return TamWindow::fx(); }
 float fy() { return TamWindow::fy(); }
-Vec2 ref(float x, float y) { return TamWindow::point(x, y); }
-// A reference offset in window units.
-Vec2 off(float dx, float dy) { return {dx * fx(), dy * fy()}; }
 
 TamAction moveTo(float d, Vec2 windowPoint) { return TamMoveTo::applyMove(d, windowPoint.x, windowPoint.y); }
-TamAction moveToRef(float d, float x, float y) { return moveTo(d, ref(x, y)); }
+TamAction moveToRef(float d, float x, float y) { return moveTo(d, RoomFrame::at(x, y)); }
 TamAction delay(float d) { return TamDelayTime::applyDelayTime(d); }
 // Both window factors times k.
 TamAction scaleToSc(float d, float k) { return TamScaleTo::applyScale(d, k * fx(), k * fy()); }
@@ -68,7 +65,6 @@ constexpr int kPressesNeeded = 6;
 
 constexpr const char* kBurst = "ToolFinish_phase1.plist";
 constexpr float kCreated = 51200;             // reference x of what waits off-screen from the start
-constexpr Vec2 kParked{10000, 10000};          // reference point of what has been used
 constexpr float kThermometerTilt = -110;
 constexpr float kEyeFollowLeft = 0.004f, kEyeFollowRight = 0.008f;
 constexpr float kZoom = 1.4f;                 // the mother, close up, while the pressure is taken
@@ -103,7 +99,6 @@ bool Treatment_View::init() {
     buildReadout();
     startBreathing();
     captureHomePoints();
-    if (toolRow) toolRow->offScrolling(true);
     parkSparkle();
     // Blink every 5 s, expressions every 7 s, func_enable_touch after 2.5 s, greeting after 1.1 s.
     startSchedules();
@@ -114,7 +109,6 @@ bool Treatment_View::init() {
 void Treatment_View::resetState() {
     toolState.fill(kIdle);
     medicineDone = thermometerDone = injectionDone = pressureDone = xrayDone = stethoscopeDone = 0;
-    homePoint.fill(Vec2{0, 0});
     arrowStep = 1;
     pumpPresses = thermometerMoves = injectionMoves = xrayVisits = 0;
     expressionStep = 0;
@@ -143,26 +137,9 @@ void Treatment_View::buildRoomPicture() {
 }
 
 void Treatment_View::buildToolRow() {
-    toolItems = TamArray::create();
-    for (int t = 0; t < kToolCount; ++t) {
-        Ref<TamButtonImage> button =
-            TamButtonImage::imageAdd(kButtonFiles[t], kButtonFiles[t], this, TAM_SELECTOR(func_item_clicked));
-        scaleToWindow(button);
-        button->applyTag(tagOf(TreatTool(t)));
-        button->applyEnabled(false);
-        button->applyAlpha(t == kMedicine ? 255 : 100);
-        toolItems->setObject(button);
-        toolButton[t] = button.get();
-    }
-    Ref<TamScroll> row = TamScroll::create(toolItems, 20, ref(80, 160), SlideDirection1Horizontal, true);
-    if (!row) return;
-    toolRow = row.get();
-    if (engine::Menu* menu = toolRow->menu())
-        for (TamButtonImage* button : toolButton) menu->reorderChild(button, 250);
-    toolRow->setPosition(ref(-600, 20));
-    addChild(row, 230);
-    toolRow->runAction(TamSequence::applySequence(delay(1), moveToRef(1, 20, 50), nullptr));
-    toolRow->applyTouchEnabled(false);
+    if (!tools.build(this, kButtonFiles, TAM_SELECTOR(func_item_clicked), 20, 230)) return;
+    for (int t = 0; t < kToolCount; ++t) tools.raise(t, 250);
+    tools.row->applyTouchEnabled(false);
 }
 
 void Treatment_View::buildToolSets() {
@@ -178,7 +155,7 @@ void Treatment_View::buildToolSets() {
     bar->setBarChangeRate({0, 1});
     bar->setPercentage(100);
     bar->setRotation(kThermometerTilt);
-    bar->setPosition(ref(4450, 527));
+    bar->setPosition(at(4450, 527));
     scaleToWindow(bar);
     addChild(bar, 202);
     mercuryBar = bar.get();
@@ -248,7 +225,7 @@ void Treatment_View::buildReadout() {
     auto label = [this](const char* text, float x, float y) {
         Ref<engine::Label> l = engine::Label::create(text, "Arial", 32);
         scaleToWindow(l);
-        l->setPosition(ref(x, y));
+        l->setPosition(at(x, y));
         l->setVisible(false);
         addChild(l, 200);
         return l.get();
@@ -265,7 +242,7 @@ void Treatment_View::func_arrow_origPos() {
     constexpr Vec2 kStart[] = {{132, 276}, {313, 248}, {549, 250}, {550, 675}};
     if (arrowStep < 1 || arrowStep > 4) return;
     const Vec2 p = kStart[arrowStep - 1];
-    arrow->setPosition(ref(p.x, p.y));
+    arrow->setPosition(at(p.x, p.y));
 }
 
 // The first three hints: from the step's start up towards the mouth or arm, tilting as it goes.
@@ -284,22 +261,17 @@ void Treatment_View::func_arrow_indi() {
 
 void Treatment_View::pushHint(Vec2 start, Vec2 reach) {
     arrow->stopAllActions();
-    arrow->setPosition(ref(start.x, start.y));
+    arrow->setPosition(at(start.x, start.y));
     arrow->applyRotation(0);
     pushLoops(reach);
 }
 
 void Treatment_View::bobHint(Vec2 rest, Vec2 reach, float rotation) {
     arrow->stopAllActions();
-    arrow->setPosition(ref(rest.x, rest.y));
+    arrow->setPosition(at(rest.x, rest.y));
     arrow->applyRotation(rotation);
     arrow->applyAction(forever(
         TamSequence::applySequence(moveToRef(0.7f, reach.x, reach.y), moveToRef(0.7f, rest.x, rest.y), nullptr)));
-}
-
-void Treatment_View::parkArrow() {
-    arrow->stopAllActions();
-    arrow->setPosition(ref(kParked.x, kParked.y));
 }
 
 // ---- [SECTION] Sequence ----------------------------------------------------------------------
@@ -311,32 +283,11 @@ void Treatment_View::func_begin_sound() {
 
 void Treatment_View::func_enable_touch() {
     RoomFrame::func_enable_touch();
-    toolButton[kMedicine]->applyEnabled(true);
-}
-
-// The scroller's position taken as a point in the button's own space, then to this layer's.
-void Treatment_View::captureHomePoint(TreatTool tool) {
-    if (!toolRow) return;
-    homePoint[tool] = toNode(toolButton[tool]->toWorld(toolRow->position()));
+    tools.button[kMedicine]->applyEnabled(true);
 }
 
 void Treatment_View::captureHomePoints() {
-    for (TreatTool t : {kMedicine, kThermometer, kInjection}) captureHomePoint(t);
-}
-
-void Treatment_View::retireButton(TreatTool tool) {
-    TamButtonImage* b = toolButton[tool];
-    b->stopAllActions();
-    b->applyEnabled(false);
-    b->applyHidden(false);
-    b->applyAlpha(100);
-}
-
-void Treatment_View::releaseButton(TreatTool tool) {
-    TamButtonImage* b = toolButton[tool];
-    b->stopAllActions();
-    b->applyEnabled(true);
-    b->applyAlpha(255);
+    for (TreatTool t : {kMedicine, kThermometer, kInjection}) tools.captureHome(t);
 }
 
 void Treatment_View::showWeirdFace() {
@@ -352,14 +303,13 @@ void Treatment_View::finishChime() {
 // ---- [SECTION] Taking tools ------------------------------------------------------------------
 
 void Treatment_View::func_item_clicked(engine::Node* sender) {
-    if (!sender) return;
-    switch (sender->tag()) {
-    case 10: func_medicine_Action(); break;
-    case 20: func_thermometer_Action(); break;
-    case 30: func_injection_Action(); break;
-    case 40: func_bloodPressure_Action(); break;
-    case 50: func_xray_Action(); break;
-    case 60: func_stethoscope_Action(); break;
+    switch (GuidedToolRow::toolOf(sender)) {
+    case kMedicine: func_medicine_Action(); break;
+    case kThermometer: func_thermometer_Action(); break;
+    case kInjection: func_injection_Action(); break;
+    case kBloodPressure: func_bloodPressure_Action(); break;
+    case kXray: func_xray_Action(); break;
+    case kStethoscope: func_stethoscope_Action(); break;
     default: break;
     }
 }
@@ -370,28 +320,26 @@ void Treatment_View::func_medicine_Action() {
     if (medicineDone) return;
     toolState[kMedicine] = kPicked;
     func_hide_sett_button();
-    toolButton[kMedicine]->changeNormalImage("Medicine_button2.png");
-    toolButton[kMedicine]->changeSelectedImage("Medicine_button2.png");
-    pill->setPosition(homePoint[kMedicine]);
+    tools.button[kMedicine]->changeNormalImage("Medicine_button2.png");
+    tools.button[kMedicine]->changeSelectedImage("Medicine_button2.png");
+    pill->setPosition(tools.home[kMedicine]);
 }
 
 void Treatment_View::func_thermometer_Action() {
     toolState[kThermometer] = kPicked;
-    toolButton[kThermometer]->stopAllActions();
-    toolButton[kThermometer]->applyHidden(true);
+    tools.take(kThermometer);
     func_hide_sett_button();
-    thermometer->setPosition(homePoint[kThermometer]);
+    thermometer->setPosition(tools.home[kThermometer]);
 }
 
 void Treatment_View::func_injection_Action() {
     toolState[kInjection] = kPicked;
-    toolButton[kInjection]->stopAllActions();
-    toolButton[kInjection]->applyHidden(true);
+    tools.take(kInjection);
     func_hide_sett_button();
-    placeSyringe(homePoint[kInjection] + off(40, 0));
+    placeSyringe(tools.home[kInjection] + off(40, 0));
     injectionMarker->applyHidden(false);
     injectionMarker->stopAllActions();
-    injectionMarker->setPosition(ref(575, 475));
+    injectionMarker->setPosition(at(575, 475));
     injectionMarker->runAction(
         forever(TamSequence::applySequence(scaleToSc(0.5f, 0.7f), scaleToSc(0.5f, 0.5f), nullptr)));
 }
@@ -414,8 +362,7 @@ void Treatment_View::zoomMother(float k, Vec2 leftEyeAt, Vec2 rightEyeAt, Vec2 l
 void Treatment_View::func_bloodPressure_Action() {
     toolState[kBloodPressure] = kPicked;
     func_hide_sett_button();
-    toolButton[kBloodPressure]->stopAllActions();
-    toolButton[kBloodPressure]->applyHidden(true);
+    tools.take(kBloodPressure);
 
     zoomMother(kZoom, kLeftEyeNear, kRightEyeNear, kLidNear);
     stopExpressionCycle();
@@ -441,9 +388,8 @@ void Treatment_View::func_bloodPressure_Action() {
 void Treatment_View::func_xray_Action() {
     toolState[kXray] = kPicked;
     func_hide_sett_button();
-    toolButton[kXray]->stopAllActions();
-    toolButton[kXray]->applyHidden(true);
-    parkArrow();
+    tools.take(kXray);
+    putAway(arrow);
 
     // The mother's face stays bright above the mask; the body stops breathing under it.
     faceLayer->stopAllActions();
@@ -453,10 +399,10 @@ void Treatment_View::func_xray_Action() {
     reorderChild(settingButton, 520);
     reorderChild(menuButton, 502);
     reorderChild(soundButton, 502);
-    if (toolRow && toolRow->menu()) toolRow->menu()->reorderChild(toolButton[kStethoscope], 50);
+    tools.raise(kStethoscope, 50);
 
-    xrayWindow->setPosition(ref(485, 314));
-    xrayMask->setPosition(ref(485, 314));
+    xrayWindow->setPosition(at(485, 314));
+    xrayMask->setPosition(at(485, 314));
     infantSprite->applyHidden(false);
 
     if (++xrayVisits == 1) TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_baby_healthy_sound), 2);
@@ -467,11 +413,10 @@ void Treatment_View::func_stethoscope_Action() {
     heartTarget->applyHidden(false);
     func_hide_sett_button();
     playToolSound("heart beat.ogg", true);
-    toolButton[kStethoscope]->stopAllActions();
-    toolButton[kStethoscope]->applyHidden(true);
+    tools.take(kStethoscope);
 
     stethoscope->stopAllActions();
-    stethoscope->setPosition(homePoint[kStethoscope]);
+    stethoscope->setPosition(tools.home[kStethoscope]);
 
     auto slideIn = [](engine::Node* node, float x, float y) {
         node->stopAllActions();
@@ -483,7 +428,7 @@ void Treatment_View::func_stethoscope_Action() {
 
     auto beat = [](TamImage* heart, float x, float y, float big, float small) {
         heart->stopAllActions();
-        heart->setPosition(ref(x, y));
+        heart->setPosition(at(x, y));
         heart->applyScale(0);
         heart->runAction(forever(TamSequence::applySequence(scaleToSc(1, big), scaleToSc(1, small), nullptr)));
     };
@@ -493,11 +438,11 @@ void Treatment_View::func_stethoscope_Action() {
     func_hb_baby_anim();
 
     zoomMother(1, kLeftEyeAt, kRightEyeAt, kLidAt);
-    leftEyeRest = ref(kLeftEyeAt.x, kLeftEyeAt.y);
-    rightEyeRest = ref(kRightEyeAt.x, kRightEyeAt.y);
+    leftEyeRest = at(kLeftEyeAt.x, kLeftEyeAt.y);
+    rightEyeRest = at(kRightEyeAt.x, kRightEyeAt.y);
 
     startExpressionCycle();
-    parkArrow();
+    putAway(arrow);
     reorderChild(faceLayer, 100);
 }
 
@@ -533,25 +478,25 @@ void Treatment_View::onTouchesEnded(const std::vector<engine::Touch*>& touches) 
         startExpressionCycle();
         setTouchEnabled(false);
         pill->stopAllActions();
-        pill->runAction(moveTo(0.5f, homePoint[kMedicine]));
+        pill->runAction(moveTo(0.5f, tools.home[kMedicine]));
         TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_reveal_item), 0.5f);
     }
     if (toolState[kThermometer] == kPicked) {
         setTouchEnabled(false);
         thermometer->stopAllActions();
-        thermometer->runAction(moveTo(0.5f, homePoint[kThermometer]));
+        thermometer->runAction(moveTo(0.5f, tools.home[kThermometer]));
         thermometerDone = 0;
         TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_reveal_item), 0.5f);
     }
     if (toolState[kInjection] == kPicked) {
         setTouchEnabled(false);
-        const Vec2 home = homePoint[kInjection] + off(70, -40);
+        const Vec2 home = tools.home[kInjection] + off(70, -40);
         for (TamImage* part : syringe) {
             part->stopAllActions();
             part->runAction(moveTo(0.5f, home));
         }
         injectionMarker->stopAllActions();
-        injectionMarker->setPosition(ref(kParked.x, kParked.y));
+        injectionMarker->setPosition(at(kUsedAt.x, kUsedAt.y));
         thermometerDone = injectionDone = 0;
         TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_reveal_item), 0.6f);
     }
@@ -566,20 +511,20 @@ void Treatment_View::func_reveal_item() {
     setTouchEnabled(true);
     auto park = [](engine::Node* node) {
         node->stopAllActions();
-        node->setPosition(ref(kParked.x, kParked.y));
+        node->setPosition(at(kUsedAt.x, kUsedAt.y));
     };
     // The done flags are clear after a release, so the handlers only restart the expressions.
     if (toolState[kMedicine] == kPicked) {
         toolState[kMedicine] = kIdle;
-        toolButton[kMedicine]->changeNormalImage("Medicine_button.png");
-        toolButton[kMedicine]->changeSelectedImage("Medicine_button.png");
+        tools.button[kMedicine]->changeNormalImage("Medicine_button.png");
+        tools.button[kMedicine]->changeSelectedImage("Medicine_button.png");
         park(pill);
         func_medicine_Action_Done();
     }
     if (toolState[kThermometer] == kPicked) {
         toolState[kThermometer] = kIdle;
         park(thermometer);
-        toolButton[kThermometer]->applyHidden(false);
+        tools.button[kThermometer]->applyHidden(false);
         func_thermometer_Action_Done();
     } else if (toolState[kThermometer] == kInMouth) {
         toolState[kThermometer] = kIdle;
@@ -590,7 +535,7 @@ void Treatment_View::func_reveal_item() {
     if (toolState[kInjection] == kPicked) {
         toolState[kInjection] = kIdle;
         parkSyringe();
-        toolButton[kInjection]->applyHidden(false);
+        tools.button[kInjection]->applyHidden(false);
         func_injection_Action_Done();
     } else if (toolState[kInjection] == kSecondPress) {
         toolState[kInjection] = kIdle;
@@ -608,17 +553,17 @@ void Treatment_View::func_reveal_item() {
 void Treatment_View::moveMedicine() {
     showWeirdFace();
     pill->setPosition(touchPoint);
-    parkArrow();
+    putAway(arrow);
     if (pill->boundingBox().intersects(mouthTarget->boundingBox())) {
         toolState[kMedicine] = kIdle;
         playToolSound("pill.ogg");
-        pill->setPosition(ref(377, 530));
+        pill->setPosition(at(377, 530));
         pill->stopAllActions();
         pill->runAction(TamSequence::applySequence(delay(0.5f), TamScaleTo::applyScale(0.7f, 0), nullptr));
         medicineDone = 1;
         TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_medicine_Action_Done), 1.2f);
     }
-    captureHomePoint(kMedicine);
+    tools.captureHome(kMedicine);
 }
 
 void Treatment_View::func_medicine_Action_Done() {
@@ -626,8 +571,8 @@ void Treatment_View::func_medicine_Action_Done() {
         playSparkleAt(377, 530);
         finishChime();
         // It keeps the picked pictures.
-        retireButton(kMedicine);
-        releaseButton(kThermometer);
+        tools.retire(kMedicine);
+        tools.release(kThermometer);
         arrowStep = 2;
         medicineDone = 0;
         pushHint({313, 248}, {430, 523});
@@ -639,7 +584,7 @@ void Treatment_View::func_medicine_Action_Done() {
 
 void Treatment_View::moveThermometer() {
     thermometer->setPosition(touchPoint);
-    parkArrow();
+    putAway(arrow);
     if (++thermometerMoves == 1) play("do i have a temprature.ogg");
     if (thermometer->boundingBox().intersects(mouthTarget->boundingBox())) {
         toolState[kThermometer] = kInMouth;
@@ -648,8 +593,8 @@ void Treatment_View::moveThermometer() {
         thermometer->applyRotation(kThermometerTilt);
         reorderChild(thermometerRed, 299);
         reorderChild(mercuryBar, 300);
-        thermometerRed->setPosition(ref(446, 525));
-        mercuryBar->setPosition(ref(446, 525));
+        thermometerRed->setPosition(at(446, 525));
+        mercuryBar->setPosition(at(446, 525));
         // The grey bar empties and shows the red column under it.
         mercuryBar->setPercentage(99);
         mercuryBar->runAction(engine::act::progressTo(10, 0));
@@ -657,12 +602,12 @@ void Treatment_View::moveThermometer() {
         TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_thermo_particle), 10.1f);
         for (TamImage* part : {thermometer, thermometerRed}) {
             part->stopAllActions();
-            part->runAction(TamSequence::applySequence(delay(10.5f), moveTo(0.5f, homePoint[kThermometer]), nullptr));
+            part->runAction(TamSequence::applySequence(delay(10.5f), moveTo(0.5f, tools.home[kThermometer]), nullptr));
         }
         thermometerDone = 1;
         TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_thermometer_Action_Done), 11);
     }
-    captureHomePoint(kThermometer);
+    tools.captureHome(kThermometer);
 }
 
 void Treatment_View::func_thermo_sound() { playToolSound("thermometer.ogg"); }
@@ -670,11 +615,11 @@ void Treatment_View::func_thermo_sound() { playToolSound("thermometer.ogg"); }
 // Used by the thermometer and by the injection; each call adds one more burst.
 void Treatment_View::func_thermo_particle() {
     Ref<engine::ParticleSystem> burst = engine::ParticleSystem::create(kBurst);
-    burst->setPosition(ref(kCreated, 450));
+    burst->setPosition(at(kCreated, 450));
     addChild(burst, 1000);
     extraBurst = burst.get();
     finishChime();
-    if (toolState[kInjection] == kInjected) extraBurst->setPosition(ref(576, 540));
+    if (toolState[kInjection] == kInjected) extraBurst->setPosition(at(576, 540));
     if (toolState[kThermometer] == kInMouth && toolFinishParticle) {
         toolFinishParticle->setPosition(thermometer->position());
         toolFinishParticle->stopSystem();
@@ -687,13 +632,13 @@ void Treatment_View::func_thermo_particle() {
 void Treatment_View::func_thermometer_Action_Done() {
     if (thermometerDone) {
         thermometerDone = 0;
-        retireButton(kThermometer);
+        tools.retire(kThermometer);
         // The bar stays where it is, empty.
         for (TamImage* part : {thermometer, thermometerRed}) {
             part->stopAllActions();
-            part->setPosition(ref(kParked.x, kParked.y));
+            part->setPosition(at(kUsedAt.x, kUsedAt.y));
         }
-        releaseButton(kInjection);
+        tools.release(kInjection);
         arrowStep = 3;
         pushHint({549, 250}, {619, 515});
     }
@@ -709,7 +654,7 @@ void Treatment_View::placeSyringe(Vec2 at) {
 void Treatment_View::parkSyringe() {
     for (TamImage* part : syringe) {
         part->stopAllActions();
-        part->setPosition(ref(kParked.x, kParked.y));
+        part->setPosition(at(kUsedAt.x, kUsedAt.y));
     }
 }
 
@@ -717,14 +662,14 @@ void Treatment_View::moveInjection() {
     placeSyringe(touchPoint);
     needleTip->setPosition(touchPoint);
     if (++injectionMoves == 1) play("ah injection its gona pain.ogg");
-    parkArrow();
+    putAway(arrow);
     if (needleTip->boundingBox().intersects(armSpot->boundingBox())) {
         toolState[kInjection] = kInArm;
         injectionMarker->stopAllActions();
-        injectionMarker->setPosition(ref(kParked.x, kParked.y));
-        placeSyringe(ref(576, 455));
+        injectionMarker->setPosition(at(kUsedAt.x, kUsedAt.y));
+        placeSyringe(at(576, 455));
         arrow->stopAllActions();
-        arrow->setPosition(ref(550, 675));
+        arrow->setPosition(at(550, 675));
         arrow->applyRotation(0);
         reorderChild(arrow, 800);
         arrowStep = 4;
@@ -732,7 +677,7 @@ void Treatment_View::moveInjection() {
         arrow->applyAction(forever(TamSequence::applySequence(moveToRef(0.7f, 550, 605), back, delay(0.7f), nullptr)));
         showWeirdFace();
     }
-    captureHomePoint(kInjection);
+    tools.captureHome(kInjection);
 }
 
 void Treatment_View::pressPlunger() {
@@ -742,14 +687,14 @@ void Treatment_View::pressPlunger() {
     TamImage* liquid = syringe[kLiquid];
     auto squeeze = [liquid](float k) {
         liquid->applyAnchorPoint(0.5f, 0.35f);
-        liquid->setPosition(ref(576, 540));
+        liquid->setPosition(at(576, 540));
         liquid->runAction(TamScaleTo::applyScale(1.2f, fx(), k * fy()));
     };
     setTouchEnabled(false);
     if (state == kInArm) {
         squeeze(0.89f);
         playToolSound("injection.ogg");
-        parkArrow();
+        putAway(arrow);
         syringe[kPlunger]->runAction(TamMoveBy::applyMove(1.1f, 0, -17 * fy()));
         showWeirdFace();
         TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_change_inj_tag), 2.5f);
@@ -757,13 +702,13 @@ void Treatment_View::pressPlunger() {
     }
     playToolSound("injection.ogg");
     squeeze(0.65f);
-    parkArrow();
+    putAway(arrow);
     syringe[kPlunger]->runAction(TamMoveBy::applyMove(1.1f, 0, -35 * fy()));
     toolState[kInjection] = kInjected;
     showWeirdFace();
     TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_thermo_particle), 2.8f);
     for (int p = 0; p < kSyringeParts; ++p) {
-        const Vec2 to = homePoint[kInjection] + off(kSyringeHomeOffset[p].x, kSyringeHomeOffset[p].y);
+        const Vec2 to = tools.home[kInjection] + off(kSyringeHomeOffset[p].x, kSyringeHomeOffset[p].y);
         syringe[p]->runAction(TamSequence::applySequence(delay(3), moveTo(0.5f, to), nullptr));
     }
     injectionDone = 1;
@@ -778,10 +723,10 @@ void Treatment_View::func_change_inj_tag() {
 void Treatment_View::func_injection_Action_Done() {
     if (injectionDone) {
         injectionDone = 0;
-        retireButton(kInjection);
+        tools.retire(kInjection);
         setTouchEnabled(true);
         parkSyringe();
-        releaseButton(kBloodPressure);
+        tools.release(kBloodPressure);
         bobHint({852, 273}, {852, 300});
         play("measure my blood pressure.ogg");
     }
@@ -796,7 +741,7 @@ void Treatment_View::func_bp_ball_press_Action() {
                                                      TamScaleTo::applyScale(0.8f, fx(), fy()), nullptr));
     playToolSound("blood pressure.ogg");
     toolState[kBloodPressure] = kPicked;
-    parkArrow();
+    putAway(arrow);
     ++pumpPresses;
     for (engine::Label* label : {highTitle, lowTitle, highValue, lowValue}) reorderChild(label, 250);
     const Reading& reading = kReadings[std::clamp(pumpPresses, 1, kPressesNeeded) - 1];
@@ -828,13 +773,10 @@ void Treatment_View::func_bp_ball_press_Action() {
 void Treatment_View::func_bloodPressure_Action_Done() {
     if (pressureDone) {
         pressureDone = 0;
-        retireButton(kBloodPressure);
-        releaseButton(kXray);
+        tools.retire(kBloodPressure);
+        tools.release(kXray);
         // The row slides on so that the last two buttons come into view.
-        if (toolRow) {
-            toolRow->stopAllActions();
-            toolRow->runAction(TamSequence::applySequence(delay(1), moveToRef(2.5f, -670, 20), nullptr));
-        }
+        tools.slide(1, 2.5f, -670, 20);
         bobHint({453, 259}, {453, 300});
         arrow->applyHidden(true);
         arrow->runAction(TamSequence::applySequence(delay(3.5f), TamShow::create(), nullptr));
@@ -866,8 +808,8 @@ void Treatment_View::func_xray_Action_Done() {
         playSparkleAt(512, 450);
         finishChime();
         toolState[kXray] = kIdle;
-        retireButton(kXray);
-        releaseButton(kStethoscope);
+        tools.retire(kXray);
+        tools.release(kStethoscope);
         bodyLayer->stopAllActions();
         faceLayer->stopAllActions();
         startBreathing();
@@ -892,7 +834,7 @@ void Treatment_View::func_hb_baby_anim() {
 }
 
 void Treatment_View::moveStethoscope() {
-    parkArrow();
+    putAway(arrow);
     chestPoint->setPosition(touchPoint + off(50, 160));
     func_hide_sett_button();
     // The picture hangs 500 units left of the finger; its chest piece is the chestPoint.
@@ -900,16 +842,16 @@ void Treatment_View::moveStethoscope() {
     if (stethoscope->zOrder() != 500) reorderChild(stethoscope, 500);
     if (chestPoint->boundingBox().intersects(heartTarget->boundingBox())) {
         stethoscope->stopAllActions();
-        stethoscope->setPosition(ref(-120, 280));
+        stethoscope->setPosition(at(-120, 280));
         heartTarget->stopAllActions();
-        heartTarget->setPosition(ref(kParked.x, kParked.y));
+        heartTarget->setPosition(at(kUsedAt.x, kUsedAt.y));
         toolState[kStethoscope] = kIdle;
         chestPoint->stopAllActions();
-        chestPoint->setPosition(ref(kParked.x, kParked.y));
+        chestPoint->setPosition(at(kUsedAt.x, kUsedAt.y));
         stethoscopeDone = 1;
         TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_stethoscope_Action_Done), 4);
     }
-    captureHomePoint(kStethoscope);
+    tools.captureHome(kStethoscope);
 }
 
 void Treatment_View::func_stethoscope_Action_Done() {
@@ -931,7 +873,7 @@ void Treatment_View::func_stethoscope_Action_Done() {
         stethoscope->stopAllActions();
         const Vec2 away{TamWindow::x(-1400), stethoscope->position().y};
         stethoscope->runAction(TamEaseBackOut::applyAction(moveTo(0.5f, away)));
-        retireButton(kStethoscope);
+        tools.retire(kStethoscope);
         play("thank you.ogg");
     }
     startExpressionCycle();

@@ -11,14 +11,14 @@
 #include "kit/TamArray.h"
 #include "kit/TamLayer.h"
 #include "kit/TamScrollview.h"
+#include "rooms/GuidedToolRow.h"
 #include "engine/label.h"
 #include "engine/progress.h"
 
 class Treatment_View : public RoomFrame {
 public:
-    // The tools in row order; a button's tag is 10 times (tool + 1).
+    // The tools in row order.
     enum TreatTool { kMedicine, kThermometer, kInjection, kBloodPressure, kXray, kStethoscope, kToolCount };
-    static int tagOf(TreatTool tool) { return 10 * (tool + 1); }
 
     // toolState values. Each tool uses the ones its comment names.
     static constexpr int kIdle = 0, kPicked = 1;
@@ -36,7 +36,6 @@ public:
     // ---- Guided sequence ---------------------------------------------------------------------
     void func_arrow_indi();
     void func_arrow_origPos();
-    void captureHomePoint(TreatTool tool);
     void func_begin_sound() override;
     void func_enable_touch() override;
 
@@ -81,9 +80,7 @@ public:
     TamImage* rightEye = nullptr;
 
     // ---- Tools and their sets ------------------------------------------------------------------
-    std::array<TamButtonImage*, kToolCount> toolButton{};
-    engine::Ref<TamArray> toolItems;                  // keeps the buttons even without a row
-    TamScroll* toolRow = nullptr;
+    GuidedToolRow tools;                              // buttons and homes by TreatTool
     TamImage* pill = nullptr;
     TamImage* thermometer = nullptr;                  // replaced by its "copy" once in the mouth
     TamImage* thermometerRed = nullptr;
@@ -126,7 +123,6 @@ public:
     std::array<int, kToolCount> toolState{};
     int medicineDone = 0, thermometerDone = 0, injectionDone = 0, pressureDone = 0, xrayDone = 0,
         stethoscopeDone = 0;
-    std::array<engine::Vec2, kToolCount> homePoint{};   // window units; blood pressure and X-ray unused
     int arrowStep = 1;
     int pumpPresses = 0, thermometerMoves = 0, injectionMoves = 0, xrayVisits = 0;
     engine::Vec2 leftEyeRest, rightEyeRest;             // window units
@@ -146,9 +142,6 @@ private:
     void buildReadout();
     void captureHomePoints();
 
-    void retireButton(TreatTool tool);
-    void releaseButton(TreatTool tool);
-    void parkArrow();
     void pushLoops(engine::Vec2 reach);
     void pushHint(engine::Vec2 start, engine::Vec2 reach);
     void bobHint(engine::Vec2 rest, engine::Vec2 reach, float rotation = 0);

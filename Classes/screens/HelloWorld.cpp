@@ -8,6 +8,7 @@
 #include "app/GoogleAnalytics.h"
 #include "screens/LevelScreen.h"
 #include "kit/TamActions.h"
+#include "kit/TamAudio.h"
 #include "kit/TamNavigation.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
@@ -19,8 +20,6 @@
 using engine::Ref;
 
 namespace {
-engine::Audio& audio() { return engine::Director::instance()->audio(); }
-
 TamAction titleWobble(float s) {
     return TamSequence::applySequence(TamScaleTo::applyScale(0.1f, 1.3f * s, s),
                                       TamScaleTo::applyScale(0.1f, s, 1.3f * s),

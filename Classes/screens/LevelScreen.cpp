@@ -9,6 +9,7 @@
 #include "screens/HelloWorld.h"
 #include "rooms/Rooms.h"
 #include "kit/TamActions.h"
+#include "kit/TamAudio.h"
 #include "kit/TamNavigation.h"
 #include "kit/TamString.h"
 #include "kit/TamTimer.h"
@@ -24,8 +25,6 @@
 using engine::Ref;
 
 namespace {
-engine::Audio& audio() { return engine::Director::instance()->audio(); }
-
 std::string pictureFile(int page) { return TamString::stringWithFormat("view%d.png", page)->fetchstring(); }
 
 void showMenu(TamButton* menu, bool shown) {

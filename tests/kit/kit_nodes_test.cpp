@@ -101,7 +101,7 @@ TEST(KitFactories, SpriteFrameNames) {
     ASSERT_FALSE(w.asserts.empty());
     EXPECT_EQ(w.asserts.back(), "Invalid spriteFrameName: no-such-frame");
     EXPECT_TRUE(w.logged("imageAddWithSpriteFrameName"));
-    EXPECT_TRUE(w.logged("TamKit.cpp"));
+    EXPECT_TRUE(w.logged("kit/TamImage.cpp"));
     EXPECT_FALSE(TamImage::imageAddWithSpriteFrame(nullptr));
 }
 
