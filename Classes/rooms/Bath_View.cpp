@@ -23,7 +23,6 @@ using engine::Ref;
 using engine::Vec2;
 
 namespace {
-void play(const char* file) { audio().playEffect(file); }
 
 float fx() { return TamWindow::fx(); }
 float fy() { return TamWindow::fy(); }

@@ -27,8 +27,6 @@ using engine::Vec2;
 
 namespace {
 
-void play(const char* file, bool loop = false) { audio().playEffect(file, loop); }
-
 float fx() { return TamWindow::fx(); }
 float fy() { return TamWindow::fy(); }
 
@@ -42,12 +40,17 @@ struct ToolLook {
     const char* button;
     const char* sprite;      // null: the tool opens a strip instead
     float parkedY;
+    void (Care_View::*take)();
 };
 constexpr ToolLook kTools[Care_View::kToolCount] = {
-    {"cream_button.png", "cream_tool.png", 500},     {"hair_brush_button.png", "hair_brush_tool.png", 530},
-    {"towel_button.png", "towel.png", 530},          {"Nipple_button.png", "Nipple_1.png", 530},
-    {"milk_button.png", "milk_tool.png", 530},       {"powder_button.png", "powder_tool.png", 530},
-    {"Pamper_button.png", nullptr, 0},               {"toy-button.png", nullptr, 0},
+    {"cream_button.png", "cream_tool.png", 500, &Care_View::func_cream_Action},
+    {"hair_brush_button.png", "hair_brush_tool.png", 530, &Care_View::func_brush_Action},
+    {"towel_button.png", "towel.png", 530, &Care_View::func_towel_Action},
+    {"Nipple_button.png", "Nipple_1.png", 530, &Care_View::func_nipple_Action},
+    {"milk_button.png", "milk_tool.png", 530, &Care_View::func_milk_Action},
+    {"powder_button.png", "powder_tool.png", 530, &Care_View::func_powder_Action},
+    {"Pamper_button.png", nullptr, 0, &Care_View::func_diaper_Action},
+    {"toy-button.png", nullptr, 0, &Care_View::func_toy_Action},
 };
 
 // Stray locks, made in pairs: "hair1.png" then "hair2.png" (flipped).
@@ -171,7 +174,7 @@ void Care_View::func_scattered_hair() {
 bool Care_View::buildToolRow() {
     const char* files[kToolCount];
     for (int t = 0; t < kToolCount; ++t) files[t] = kTools[t].button;
-    if (!tools.build(this, files, TAM_SELECTOR(func_item_clicked), 30, 100)) return false;
+    if (!tools.build(this, files, [this](int tool) { (this->*kTools[tool].take)(); }, 30, 100)) return false;
     tools.raise(kCream, 100);
     return true;
 }
@@ -310,21 +313,6 @@ void Care_View::startHint(int step) {
 }
 
 // ---- [SECTION] Taking tools ------------------------------------------------------------------
-
-void Care_View::func_item_clicked(engine::Node* sender) {
-    if (tools.row) tools.row->offScrolling(true);
-    switch (GuidedToolRow::toolOf(sender)) {
-    case kCream: func_cream_Action(); break;
-    case kComb: func_brush_Action(); break;
-    case kTowel: func_towel_Action(); break;
-    case kSoother: func_nipple_Action(); break;
-    case kMilk: func_milk_Action(); break;
-    case kPowder: func_powder_Action(); break;
-    case kNappy: func_diaper_Action(); break;
-    case kToy: func_toy_Action(); break;
-    default: break;
-    }
-}
 
 void Care_View::func_cream_Action() {
     toolState[kCream] = kPicked;

@@ -44,7 +44,6 @@ public:
     void captureHomePoints();
 
     // ---- Tools -------------------------------------------------------------------------------
-    void func_item_clicked(engine::Node* sender);
     void func_cream_Action();
     void func_brush_Action();
     void func_towel_Action();

@@ -10,9 +10,15 @@ constexpr engine::Vec2 kOut{-600, 20};     // reference point of the row before 
 constexpr float kRestY = 50;
 }  // namespace
 
-bool GuidedToolRow::build(engine::Node* room, std::span<const char* const> files, TamSelector onTap, float inX,
-                          int z) {
+bool GuidedToolRow::build(engine::Node* room, std::span<const char* const> files,
+                          std::function<void(int tool)> onTake, float inX, int z) {
     room_ = room;
+    onTake_ = std::move(onTake);
+    // The row lives as long as its room, which owns the buttons this selector is given to.
+    const TamSelector onTap("func_item_clicked", [this](engine::Node* sender, float, void*) {
+        const int tool = toolOf(sender);
+        if (tool >= 0 && tool < int(button.size()) && onTake_) onTake_(tool);
+    });
     items_ = TamArray::create();
     button.assign(files.size(), nullptr);
     home.assign(files.size(), engine::Vec2{0, 0});

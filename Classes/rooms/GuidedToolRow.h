@@ -4,6 +4,7 @@
 // hand, and a finished tool's button stays dimmed. The buttons fire on touch-down and the row
 // never drags. A button's tag is 10 times (tool + 1).
 #pragma once
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -16,12 +17,13 @@ class GuidedToolRow {
 public:
     // The buttons of the files in row order, scaled to the window, all disabled, the first at
     // full opacity and the rest dimmed, in a row added to `room` at z that starts off-screen and
-    // slides in to the reference point (inX, 50) after 1 s. False when the row could not be made;
-    // the buttons are kept even then.
-    bool build(engine::Node* room, std::span<const char* const> files, TamSelector onTap, float inX, int z);
+    // slides in to the reference point (inX, 50) after 1 s. A touched button calls onTake with
+    // its tool. False when the row could not be made; the buttons are kept even then.
+    bool build(engine::Node* room, std::span<const char* const> files, std::function<void(int tool)> onTake,
+               float inX, int z);
 
     static int tagOf(int tool) { return 10 * (tool + 1); }
-    // The tool of a button (the sender of onTap), -1 for anything else.
+    // The tool of a button, -1 for anything else.
     static int toolOf(const engine::Node* sender);
 
     // The tool's home: the row's position taken as a point in the button's own space, then in
@@ -41,5 +43,6 @@ public:
 
 private:
     engine::Node* room_ = nullptr;
+    std::function<void(int)> onTake_;
     engine::Ref<TamArray> items_;          // keeps the buttons even without a row
 };

@@ -117,6 +117,8 @@ RoomFrame::RoomFrame(RoomKind kind) : values_(RoomValues::of(kind)) {}
 Vec2 RoomFrame::at(float x, float y) { return TamWindow::point(x, y); }
 Vec2 RoomFrame::off(float dx, float dy) { return {dx * TamWindow::fx(), dy * TamWindow::fy()}; }
 
+void RoomFrame::play(const char* file, bool loop) { audio().playEffect(file, loop); }
+
 void RoomFrame::putAway(engine::Node* node) {
     node->stopAllActions();
     node->setPosition(at(kUsedAt.x, kUsedAt.y));

@@ -182,6 +182,8 @@ protected:
     // other tool sounds stop first.
     void keepToolSound(const char* file, bool loop = false);
     void stopToolSounds();
+    // A voice line or effect, not remembered as a tool sound.
+    static void play(const char* file, bool loop = false);
     static void pulse(TamButton* menu);
     // Where what has been used waits, far off-screen (reference units).
     static constexpr engine::Vec2 kUsedAt{10000, 10000};

@@ -32,8 +32,6 @@ using engine::Vec2;
 
 namespace {
 
-void play(const char* file, bool loop = false) { audio().playEffect(file, loop); }
-
 float fx() { return TamWindow::fx(); }
 float fy() { return TamWindow::fy(); }
 
@@ -47,6 +45,12 @@ engine::Ref<engine::Action> forever(TamAction loop) { return TamRepeatForever::a
 constexpr const char* kButtonFiles[Treatment_View::kToolCount] = {
     "Medicine_button.png", "Thermometer_button.png", "Injection_button.png",
     "Bloodpressure_button.png", "X-ray_button.png", "Stethoscope_button.png",
+};
+// What taking each tool from the row does, in row order.
+constexpr void (Treatment_View::*kTake[Treatment_View::kToolCount])() = {
+    &Treatment_View::func_medicine_Action,      &Treatment_View::func_thermometer_Action,
+    &Treatment_View::func_injection_Action,     &Treatment_View::func_bloodPressure_Action,
+    &Treatment_View::func_xray_Action,          &Treatment_View::func_stethoscope_Action,
 };
 constexpr const char* kSyringeFiles[Treatment_View::kSyringeParts] = {
     "Injection_top_pin.png", "Injection_Liquid.png", "Injection_tube.png", "Injection_tube_line.png",
@@ -137,7 +141,7 @@ void Treatment_View::buildRoomPicture() {
 }
 
 void Treatment_View::buildToolRow() {
-    if (!tools.build(this, kButtonFiles, TAM_SELECTOR(func_item_clicked), 20, 230)) return;
+    if (!tools.build(this, kButtonFiles, [this](int tool) { (this->*kTake[tool])(); }, 20, 230)) return;
     for (int t = 0; t < kToolCount; ++t) tools.raise(t, 250);
     tools.row->applyTouchEnabled(false);
 }
@@ -301,18 +305,6 @@ void Treatment_View::finishChime() {
 }
 
 // ---- [SECTION] Taking tools ------------------------------------------------------------------
-
-void Treatment_View::func_item_clicked(engine::Node* sender) {
-    switch (GuidedToolRow::toolOf(sender)) {
-    case kMedicine: func_medicine_Action(); break;
-    case kThermometer: func_thermometer_Action(); break;
-    case kInjection: func_injection_Action(); break;
-    case kBloodPressure: func_bloodPressure_Action(); break;
-    case kXray: func_xray_Action(); break;
-    case kStethoscope: func_stethoscope_Action(); break;
-    default: break;
-    }
-}
 
 void Treatment_View::func_medicine_Action() {
     // The button stays pressable while the swallowed pill waits for its handler; taking it

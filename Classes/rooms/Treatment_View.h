@@ -40,7 +40,6 @@ public:
     void func_enable_touch() override;
 
     // ---- Tools -------------------------------------------------------------------------------
-    void func_item_clicked(engine::Node* sender);
     void func_medicine_Action();
     void func_thermometer_Action();
     void func_injection_Action();
