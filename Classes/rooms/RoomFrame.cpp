@@ -30,56 +30,54 @@ using engine::Vec2;
 // ---- [SECTION] Room table --------------------------------------------------------------------
 
 namespace {
-constexpr std::array<int, 10> kBlinkFrames{1, 2, 3, 4, 5, 5, 4, 3, 2, 1};
-constexpr std::array<int, 10> kShortBlinkFrames{1, 2, 3, 4, 4, 3, 2, 1};
-constexpr RoomBlink kNoBlink{nullptr, nullptr, nullptr, 0, {}, 0};
+// Blinks by the eyelid pictures they step through; the boy's is shorter.
+constexpr RoomBlink kBathBlink{.leftPattern = "bath_L_eye%d.png", .rightPattern = "bath_R_eye%d.png", .interval = 2};
+constexpr RoomBlink kBabyBlink{.leftPattern = "Eye_Ani_%d_L.png", .rightPattern = "Eye_Ani_%d_R.png", .interval = 5};
+constexpr RoomBlink kMotherBlink{.leftPattern = "food_eyeani_%d.png", .interval = 5};
+constexpr RoomBlink kBoyBlink{.selector = "func_boy_eye_animation", .leftPattern = "dress_boy_eyeani_%d.png",
+                              .interval = 4, .frames = {1, 2, 3, 4, 4, 3, 2, 1}, .frameCount = 8};
+constexpr RoomBlink kDressBabyBlink{.selector = "func_baby_eye_animation", .leftPattern = "dress_baby_eyeani_%d.png",
+                                    .interval = 5};
+constexpr RoomBlink kGirlBlink{.selector = "func_girl_eye_animation", .leftPattern = "dress_girl_eyeani_%d.png",
+                               .interval = 6};
 constexpr std::array<const char*, 4> kBathLips{"bath_lips_happy.png", "bath_lips_sad.png",
                                                "bath_lips_normal.png", "bath_lips_weird.png"};
 constexpr std::array<const char*, 4> kFoodLips{"food_lips_happy.png", "food_lips_sad.png",
                                                "food_lips_normal.png", "food_lips_weird.png"};
 constexpr std::array<const char*, 4> kBedLips{"bed_Lips_Happy.png", "bed_Lips_Sad.png",
                                               "bed_Lips_Normal.png", "bed_Lips_Weird.png"};
-constexpr std::array<const char*, 4> kNoLips{nullptr, nullptr, nullptr, nullptr};
 constexpr std::array<const char*, 4> kEyebrows{"eyebrow_happy.png", "eyebrow_sad.png",
                                                "eyebrow_normal.png", "eyebrow_weird.png"};
-constexpr const char* kSparkle = "ToolFinish_phase1.plist";
 
-// clang-format off
 const RoomValues kRooms[] = {
-    {RoomKind::Bath, "Bath_View", "BathView", 0, 0, 500,
-     {RoomBlink{"func_eye_animation", "bath_L_eye%d.png", "bath_R_eye%d.png", 2, kBlinkFrames, 10}, kNoBlink, kNoBlink}, 1,
-     10, true, FaceKind::LipsOnly, kBathLips, true, false, false,
-     0, "hey its a bathing time.ogg", 0.5f,
-     true, true, kSparkle, 384, 610, true, false, false},
-    {RoomKind::Bed, "Bed_View", "BedView", 499, 499, 500,
-     {RoomBlink{"func_eye_animation", "Eye_Ani_%d_L.png", "Eye_Ani_%d_R.png", 5, kBlinkFrames, 10}, kNoBlink, kNoBlink}, 1,
-     10, false, FaceKind::Full, kBedLips, true, false, false,
-     0, "hello you need to decorate my bed.ogg", 2,
-     false, false, kSparkle, 512, 500, true, false, false},
-    {RoomKind::Care, "Care_View", "CareView", 60, 60, 61,
-     {RoomBlink{"func_eye_animation", "Eye_Ani_%d_L.png", "Eye_Ani_%d_R.png", 5, kBlinkFrames, 10}, kNoBlink, kNoBlink}, 1,
-     10, false, FaceKind::Full, kBedLips, true, false, true,
-     2, "apply some cream.ogg", 1.1f,
-     false, false, kSparkle, 384, 900, true, false, false},
-    {RoomKind::DressUp, "DressUp_View", "DressUpView", 0, 0, 500,
-     {RoomBlink{"func_boy_eye_animation", "dress_boy_eyeani_%d.png", nullptr, 4, kShortBlinkFrames, 8},
-      RoomBlink{"func_baby_eye_animation", "dress_baby_eyeani_%d.png", nullptr, 5, kBlinkFrames, 10},
-      RoomBlink{"func_girl_eye_animation", "dress_girl_eyeani_%d.png", nullptr, 6, kBlinkFrames, 10}}, 3,
-     0, false, FaceKind::None, kNoLips, false, false, false,
-     -1, "hey its my loving family.ogg", 2,
-     true, true, "Exploding_Stars.plist", 0, 500, false, false, false},
-    {RoomKind::Food, "Food_View", "FoodView", 0, 0, 500,
-     {RoomBlink{"func_eye_animation", "food_eyeani_%d.png", nullptr, 5, kBlinkFrames, 10}, kNoBlink, kNoBlink}, 1,
-     3, false, FaceKind::LipsOnly, kFoodLips, true, false, false,
-     0, "oh i am confuse.ogg", 2,
-     true, false, kSparkle, 384, 500, true, true, true},
-    {RoomKind::Treatment, "Treatment_View", "TreatmentView", 0, 0, 500,
-     {RoomBlink{"func_eye_animation", "food_eyeani_%d.png", nullptr, 5, kBlinkFrames, 10}, kNoBlink, kNoBlink}, 1,
-     7, false, FaceKind::LipsOnly, kFoodLips, false, true, false,
-     2.5f, "uhh need to have a medicine.ogg", 1.1f,
-     true, false, kSparkle, 450, 1000, true, false, false},
+    {.kind = RoomKind::Bath, .className = "Bath_View", .screenName = "BathView",
+     .blinks = {kBathBlink}, .expressionInterval = 10, .happyAtSetUp = true,
+     .face = FaceKind::LipsOnly, .lipsImages = kBathLips, .lipsStopActions = true,
+     .greeting = "hey its a bathing time.ogg", .greetingDelay = 0.5f, .sky = true, .clouds = true,
+     .sparkleY = 384, .sparkleZ = 610},
+    {.kind = RoomKind::Bed, .className = "Bed_View", .screenName = "BedView",
+     .menuZ = 499, .soundZ = 499, .blinks = {kBabyBlink}, .expressionInterval = 10,
+     .face = FaceKind::Full, .lipsImages = kBedLips, .lipsStopActions = true,
+     .greeting = "hello you need to decorate my bed.ogg", .greetingDelay = 2, .sparkleY = 512},
+    {.kind = RoomKind::Care, .className = "Care_View", .screenName = "CareView",
+     .menuZ = 60, .soundZ = 60, .settingZ = 61, .blinks = {kBabyBlink}, .expressionInterval = 10,
+     .face = FaceKind::Full, .lipsImages = kBedLips, .lipsStopActions = true, .expressionsRestartCycle = true,
+     .touchDelay = 2, .greeting = "apply some cream.ogg", .greetingDelay = 1.1f, .sparkleY = 384, .sparkleZ = 900},
+    {.kind = RoomKind::DressUp, .className = "DressUp_View", .screenName = "DressUpView",
+     .blinks = {kBoyBlink, kDressBabyBlink, kGirlBlink}, .blinkCount = 3,
+     .touchDelay = -1, .greeting = "hey its my loving family.ogg", .greetingDelay = 2, .sky = true, .clouds = true,
+     .sparkleFile = "Exploding_Stars.plist", .sparkleParked = false},
+    {.kind = RoomKind::Food, .className = "Food_View", .screenName = "FoodView",
+     .blinks = {kMotherBlink}, .expressionInterval = 3,
+     .face = FaceKind::LipsOnly, .lipsImages = kFoodLips, .lipsStopActions = true,
+     .greeting = "oh i am confuse.ogg", .greetingDelay = 2, .sky = true, .sparkleY = 384,
+     .backKeyToTitle = true, .themeOnLeaving = true},
+    {.kind = RoomKind::Treatment, .className = "Treatment_View", .screenName = "TreatmentView",
+     .blinks = {kMotherBlink}, .expressionInterval = 7,
+     .face = FaceKind::LipsOnly, .lipsImages = kFoodLips, .returnToNormal = true,
+     .touchDelay = 2.5f, .greeting = "uhh need to have a medicine.ogg", .greetingDelay = 1.1f, .sky = true,
+     .sparkleY = 450, .sparkleZ = 1000},
 };
-// clang-format on
 
 struct CloudPath {
     const char* image;

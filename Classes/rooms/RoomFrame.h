@@ -27,38 +27,39 @@ enum class FaceKind { None, LipsOnly, Full };
 enum RoomExpression { kHappy = 0, kSad = 1, kNormal = 2, kWeird = 3 };
 
 struct RoomBlink {
-    const char* selector;              // the timer's name, e.g. "func_eye_animation"
-    const char* leftPattern;           // "%d" is the frame number
-    const char* rightPattern;          // null: one eyelid sprite for both eyes
-    float interval;                    // seconds between blinks
-    std::array<int, 10> frames;
-    int frameCount;
+    const char* selector = "func_eye_animation";   // the timer's name
+    const char* leftPattern = nullptr;   // "%d" is the frame number
+    const char* rightPattern = nullptr;  // null: one eyelid sprite for both eyes
+    float interval = 0;                  // seconds between blinks
+    std::array<int, 10> frames{1, 2, 3, 4, 5, 5, 4, 3, 2, 1};
+    int frameCount = 10;
 };
 
+// A room's row names what differs from these defaults.
 struct RoomValues {
     RoomKind kind;
-    const char* className;             // the layer's class name, as traces show it
-    const char* screenName;            // the analytics hit
-    int menuZ, soundZ, settingZ;       // panel z orders
-    std::array<RoomBlink, 3> blinks;
-    int blinkCount;
-    float expressionInterval;          // 0: no expression cycle
-    bool happyAtSetUp;                 // the happy face is set once during set-up
-    FaceKind face;
-    std::array<const char*, 4> lipsImages;      // by RoomExpression
-    bool lipsStopActions;              // an expression stops the actions on the lips first
-    bool returnToNormal;               // lips-only: happy, sad and weird go back after 4 s
-    bool expressionsRestartCycle;      // happy, sad and weird count the cycle anew
-    float touchDelay;                  // 0 at once, > 0 func_enable_touch after, < 0 not at set-up
-    const char* greeting;
-    float greetingDelay;
-    bool sky, clouds;
-    const char* sparkleFile;
-    float sparkleY;                    // reference y of the parked sparkle
-    int sparkleZ;
-    bool sparkleParked;                // false: scaled by s, left where it is until used
-    bool backKeyToTitle;               // the back key leads to the title, not room selection
-    bool themeOnLeaving;               // leaving restarts the theme (the room may change the track)
+    const char* className;                   // the layer's class name, as traces show it
+    const char* screenName;                  // the analytics hit
+    int menuZ = 0, soundZ = 0, settingZ = 500;   // panel z orders
+    std::array<RoomBlink, 3> blinks{};       // the first blinkCount are used
+    int blinkCount = 1;
+    float expressionInterval = 0;            // 0: no expression cycle
+    bool happyAtSetUp = false;               // the happy face is set once during set-up
+    FaceKind face = FaceKind::None;
+    std::array<const char*, 4> lipsImages{};     // by RoomExpression
+    bool lipsStopActions = false;            // an expression stops the actions on the lips first
+    bool returnToNormal = false;             // lips-only: happy, sad and weird go back after 4 s
+    bool expressionsRestartCycle = false;    // happy, sad and weird count the cycle anew
+    float touchDelay = 0;                    // 0 at once, > 0 func_enable_touch after, < 0 not at set-up
+    const char* greeting = nullptr;
+    float greetingDelay = 0;
+    bool sky = false, clouds = false;
+    const char* sparkleFile = "ToolFinish_phase1.plist";
+    float sparkleY = 0;                      // reference y of the parked sparkle
+    int sparkleZ = 500;
+    bool sparkleParked = true;               // false: scaled by s, left where it is until used
+    bool backKeyToTitle = false;             // the back key leads to the title, not room selection
+    bool themeOnLeaving = false;             // leaving restarts the theme (the room may change the track)
 
     static const RoomValues& of(RoomKind kind);
 };
