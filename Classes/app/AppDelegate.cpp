@@ -1,10 +1,10 @@
 // Launch, background and foreground.
 #include "app/AppDelegate.h"
 
-#include "screens/HelloWorld.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "host/host_bridge.h"
+#include "screens/HelloWorld.h"
 
 namespace {
 engine::Director& director() { return *engine::Director::instance(); }

@@ -4,10 +4,10 @@
 #pragma once
 #include <vector>
 
+#include "engine/menu.h"
 #include "kit/TamArray.h"
 #include "kit/TamMenuTouch.h"
 #include "kit/TamNode.h"
-#include "engine/menu.h"
 
 class MenuPanel : public TamSharedTouchMenu<TamNodeOps<engine::Menu>> {
 public:

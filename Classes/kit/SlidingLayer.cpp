@@ -1,6 +1,11 @@
 // The sliding strip: stacking of its children, the claimed touches inside its rectangle, and
 // the per-frame glide and return. The vertical rules are the product's; the horizontal ones
 // mirror them with the content resting against the rectangle's left edge.
+//
+// Sections (search "[SECTION] Name"):
+//   Stacking  the children one after the other in the rectangle
+//   Touches   the claimed touches inside the rectangle
+//   Motion    the per-frame glide and the return inside the limits
 #include "kit/SlidingLayer.h"
 
 #include <cmath>
@@ -43,7 +48,7 @@ bool SlidingLayer::initSlidingLayer(int direction, engine::Size contentSize, eng
     return true;
 }
 
-// ---- Stacking ----------------------------------------------------------------------------------
+// [SECTION] Stacking
 
 void SlidingLayer::addChildWithSize(engine::Ref<engine::Node> node, engine::Size size, int alignment) {
     if (!node) return;
@@ -96,7 +101,7 @@ void SlidingLayer::addChildWithSize(engine::Ref<engine::Node> node, engine::Size
         setPosition(rect_.origin.x, position().y);
 }
 
-// ---- Touches -----------------------------------------------------------------------------------
+// [SECTION] Touches
 
 void SlidingLayer::onEnter() { TamNodeOps<engine::ColorLayer>::onEnter(); }
 void SlidingLayer::onExit() { TamNodeOps<engine::ColorLayer>::onExit(); }
@@ -134,7 +139,7 @@ void SlidingLayer::onTouchMoved(engine::Touch* touch) {
 void SlidingLayer::onTouchEnded(engine::Touch*) { dragging_ = false; }
 void SlidingLayer::onTouchCancelled(engine::Touch*) { dragging_ = false; }
 
-// ---- Motion ------------------------------------------------------------------------------------
+// [SECTION] Motion
 
 void SlidingLayer::update(float) {
     if (direction_ == SlideDirectionVertical)

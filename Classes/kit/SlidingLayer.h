@@ -5,9 +5,9 @@
 #pragma once
 #include <vector>
 
-#include "kit/TamNode.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
+#include "kit/TamNode.h"
 
 enum SlideDirection { SlideDirectionVertical = 0, SlideDirectionHorizontal = 1 };
 

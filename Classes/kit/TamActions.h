@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "engine/actions.h"
 #include "kit/TamArray.h"
 #include "kit/TamTimer.h"
-#include "engine/actions.h"
 
 namespace tam_detail {
 using engine::ActionList;

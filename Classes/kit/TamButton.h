@@ -3,9 +3,9 @@
 #pragma once
 #include <type_traits>
 
+#include "engine/menu.h"
 #include "kit/TamArray.h"
 #include "kit/TamNode.h"
-#include "engine/menu.h"
 
 class TamButton : public TamNodeOps<engine::Menu> {
 public:

@@ -5,9 +5,9 @@
 #pragma once
 #include <string>
 
+#include "engine/menu.h"
 #include "kit/TamNode.h"
 #include "kit/TamTimer.h"
-#include "engine/menu.h"
 
 class TamButtonImage : public TamNodeOps<engine::MenuItemImage> {
 public:

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "kit/TamNode.h"
 #include "engine/sprite.h"
+#include "kit/TamNode.h"
 
 class TamImage : public TamNodeOps<engine::Sprite> {
 public:

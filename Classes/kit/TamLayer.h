@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "kit/TamNode.h"
 #include "engine/sprite.h"
+#include "kit/TamNode.h"
 
 class TamLayer : public TamNodeOps<engine::Layer> {
 public:

@@ -1,13 +1,19 @@
 // The tool row's two menus, the row's layout of the items, and dragging with a settle on the
 // nearest item stride when scrolling is on.
+//
+// Sections (search "[SECTION] Name"):
+//   Layout    the row's menus and the items in a row or column
+//   Touches   dragging and the settle on the nearest stride
 #include "kit/TamScrollview.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "kit/TamWindow.h"
 #include "engine/actions.h"
 #include "engine/director.h"
+#include "kit/TamWindow.h"
+
+// [SECTION] Layout
 
 namespace {
 constexpr int kSettleActionTag = 0x5c011;
@@ -83,7 +89,7 @@ float TamScroll::minOffset() const {
     return 0;
 }
 
-// ---- Touches -----------------------------------------------------------------------------------
+// [SECTION] Touches
 
 void TamScroll::onEnter() { TamNodeOps<engine::Layer>::onEnter(); }
 void TamScroll::onExit() { TamNodeOps<engine::Layer>::onExit(); }

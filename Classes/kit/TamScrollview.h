@@ -6,11 +6,11 @@
 #pragma once
 #include <vector>
 
+#include "engine/menu.h"
+#include "engine/touch.h"
 #include "kit/TamArray.h"
 #include "kit/TamMenuTouch.h"
 #include "kit/TamNode.h"
-#include "engine/menu.h"
-#include "engine/touch.h"
 
 enum SlideDirection1 { SlideDirection1Vertical = 0, SlideDirection1Horizontal = 1 };
 

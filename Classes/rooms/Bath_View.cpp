@@ -2,22 +2,23 @@
 // finger does to foam, dust, water drops, toys and dirt. Hit tests are box tests of the nodes as
 // the engine gives them (each box in its own parent's space).
 //
-// [SECTION] Set-up            elements in the order they are added, the first hint
-// [SECTION] Taking tools      the buttons' callbacks
-// [SECTION] Sequence          func_All_Tool_GoAway, arrow hints, shampoo finish, voice lines
-// [SECTION] Touches           began (toys, ball, dirt), moved (eyes, each tool), ended
-// [SECTION] Cleaning progress marks and the two falling loops of the water drops
+// Sections, in the order the child meets them (search "[SECTION] Name"):
+//   Set-up             elements in the order they are added, the first hint
+//   Taking tools       the buttons' callbacks
+//   Touches            began (toys, ball, dirt), moved (eyes, each tool), ended
+//   Cleaning progress  marks and the two falling loops of the water drops
+//   Sequence           func_All_Tool_GoAway, arrow hints, shampoo finish, voice lines
 #include "rooms/Bath_View.h"
 
 #include <algorithm>
 #include <string>
 
+#include "engine/director.h"
+#include "engine/touch.h"
 #include "kit/TamActions.h"
 #include "kit/TamAudio.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
-#include "engine/director.h"
-#include "engine/touch.h"
 
 using engine::Ref;
 using engine::Vec2;
@@ -79,7 +80,7 @@ engine::Ref<engine::Action> toyPulse(float rest) {
 
 Vec2 Bath_View::toolHome(Tool tool) { return kTools[tool].home; }
 
-// ---- [SECTION] Set-up ------------------------------------------------------------------------
+// [SECTION] Set-up
 
 void Bath_View::buildRoom() {
     addScaled(this, "bath_bg.png", 512, 384);
@@ -216,7 +217,7 @@ void Bath_View::startFirstHint() {
         delay(0.5f), TamRotateTo::applyRotate(1, -90), delay(2), TamRotateTo::applyRotate(0, 0), nullptr)));
 }
 
-// ---- [SECTION] Taking tools ------------------------------------------------------------------
+// [SECTION] Taking tools
 
 void Bath_View::park(engine::Node* node) { node->setPosition(at(kParked, kParked)); }
 
@@ -268,152 +269,7 @@ void Bath_View::func_shower_Action(engine::Node*) {
     startDropLoops(true);
 }
 
-// ---- [SECTION] Sequence ----------------------------------------------------------------------
-
-void Bath_View::setButton(Tool tool, bool enabled) {
-    TamBeganMenu* menu = tools[tool].button;
-    menu->stopAllActions();
-    menu->applyEnabled(enabled);
-    menu->setOpacity(enabled ? 255 : 100);
-}
-
-void Bath_View::showButtonLater(Tool tool, float after) {
-    TamBeganMenu* menu = tools[tool].button;
-    TamTimer::TamScheduleOnce(
-        this, TamSelector(kTools[tool].showTimer, [menu](engine::Node*, float, void*) { menu->applyHidden(false); }),
-        after);
-}
-
-void Bath_View::func_All_Tool_GoAway() {
-    for (Tool t : {kShampoo, kSponge, kSoap, kTowel, kShower}) park(tools[t].sprite);
-
-    auto callOrigPos = [this] { return TamCallFunc::create(this, TAM_SELECTOR(func_arrow_origPos)); };
-    if (shampooDone) {
-        setButton(kShampoo, false);
-        setButton(kSponge, true);
-        arrow->stopAllActions();
-        arrow->setRotation(0);
-        arrow->setPosition(at(290, 230));
-        const engine::Bezier there{at(413, 700), at(600, 700), at(588, 487)};
-        const engine::Bezier back{at(600, 700), at(413, 700), at(408, 442)};
-        arrow->runAction(TamRepeatForever::applyRepeatForever(TamSequence::applySequence(
-            engine::act::bezierTo(2, there), delay(0.5f), engine::act::bezierTo(2, back), nullptr)));
-        shampooDone = 0;
-        // The line names the tool it unlocks; the soothifier's own comes with its turn.
-        play("sponge plz.ogg");
-    }
-    if (spongeDone) {
-        stopToolSounds();
-        setButton(kSponge, false);
-        setButton(kSoap, true);
-        arrow->stopAllActions();
-        arrow->setPosition(at(505, 255));
-        arrowStep = 3;
-        arrow->runAction(TamRepeatForever::applyRepeatForever(TamSequence::applySequence(
-            moveTo(0.8f, 451, 462), delay(0.3f), moveTo(0.7f, 571, 462), moveTo(0.8f, 451, 462), delay(0.3f),
-            callOrigPos(), delay(0.3f), nullptr)));
-        spongeDone = 0;
-        play("i am enjoying it.ogg");
-    }
-    if (soapDone) {
-        setButton(kSoap, false);
-        setButton(kShower, true);
-        setButton(kTowel, true);
-        arrowStep = 4;
-        soapDone = 0;
-        TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_shower_plz_sound), 2.8f);
-        sayAfter(soapCheer, "oh the soap has a good fragrance.ogg");
-    }
-    if (showerDone) {
-        arrow->stopAllActions();
-        arrow->setPosition(at(720, 255));
-        auto rub = [] {
-            return TamSequence::applySequence(moveTo(0.7f, 571, 462), moveTo(0.8f, 451, 462), nullptr);
-        };
-        arrow->runAction(TamRepeatForever::applyRepeatForever(TamSequence::applySequence(
-            moveTo(0.8f, 451, 462), delay(0.3f), TamRepeat::applyRepeat(rub(), 3), delay(0.3f), callOrigPos(),
-            delay(0.3f), nullptr)));
-        showerDone = 0;
-        play("towel plz.ogg");
-    }
-    if (towelDone) {
-        setButton(kTowel, false);
-        setButton(kShower, false);
-        setButton(kNipple, true);
-        arrowStep = 5;
-        arrow->stopAllActions();
-        arrow->setPosition(at(920, 255));
-        arrow->setRotation(0);
-        arrow->runAction(TamRepeatForever::applyRepeatForever(TamSequence::applySequence(
-            delay(0.5f), moveTo(1, 512, 472), delay(0.5f), callOrigPos(), nullptr)));
-        arrow->runAction(TamRepeatForever::applyRepeatForever(TamSequence::applySequence(
-            delay(0.5f), TamRotateTo::applyRotate(1, 90), delay(0.5f), TamRotateTo::applyRotate(0, 0), nullptr)));
-        towelDone = 0;
-        sayAfter(audio().playEffect("i am feeling fresh now.ogg"), "i need a soothifier.ogg");
-    }
-    if (!nippleDone) {
-        park(nipple().sprite);
-    } else {
-        setButton(kNipple, false);
-        parkArrow();
-        playSparkleAt(448, 447);
-        play("Partical_small.ogg");
-        shampooDone = spongeDone = soapDone = towelDone = nippleDone = showerDone = 0;
-        pendingLine.clear();   // a request not yet said is answered already
-        play("thank you.ogg");
-    }
-}
-
-void Bath_View::func_arrow_origPos() {
-    switch (arrowStep) {
-    case 1: arrow->setPosition(at(105, 330)); break;
-    case 3: arrow->setPosition(at(505, 255)); break;
-    case 4: arrow->setPosition(at(720, 255)); break;
-    case 5: arrow->setPosition(at(920, 255)); break;
-    default: break;
-    }
-}
-
-void Bath_View::func_shampoo_done() {
-    TamImage* bottle = shampoo().sprite;
-    bottle->imageChange("shampoo2.png");
-    bottle->stopAllActions();
-    const Vec2 home = toolHome(kShampoo);
-    bottle->runAction(TamSequence::applySequence(TamRotateTo::applyRotate(1, bottle->rotation() - 130), delay(0.7f),
-                                                 moveTo(0.5f, home.x, home.y), nullptr));
-    showButtonLater(kShampoo, 3);
-    playSparkleAt(512, 554);
-    play("Partical_small.ogg");
-    shampoo().inHand = 0;
-    shampooDone = 1;
-    TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_All_Tool_GoAway), 3.5f);
-}
-
-void Bath_View::func_begin_sound() {
-    RoomFrame::func_begin_sound();
-    TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_shampoo_sound), 2);
-}
-
-void Bath_View::func_shampoo_sound() { play("shampoo plz.ogg"); }
-void Bath_View::func_shower_plz_sound() { play("shower plz.ogg"); }
-
-void Bath_View::sayAfter(unsigned sounding, const char* line) {
-    pendingAfter = sounding;
-    pendingLine = line;
-    func_pending_line();
-}
-
-void Bath_View::func_pending_line() {
-    if (pendingLine.empty()) return;
-    if (audio().isEffectPlaying(pendingAfter)) {
-        TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_pending_line), 0.05f);
-        return;
-    }
-    play(pendingLine.c_str());
-    pendingLine.clear();
-}
-
-// ---- [SECTION] Touches -----------------------------------------------------------------------
+// [SECTION] Touches
 
 bool Bath_View::meets(const engine::Node* a, const engine::Node* b) const {
     return a->boundingBox().intersects(b->boundingBox());
@@ -711,7 +567,7 @@ void Bath_View::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
     }
 }
 
-// ---- [SECTION] Cleaning progress -------------------------------------------------------------
+// [SECTION] Cleaning progress
 
 void Bath_View::func_sponge_val_change() { spongeMarks.fill(1); }
 void Bath_View::func_soap_val_change() { soapMarks.fill(1); }
@@ -748,4 +604,149 @@ void Bath_View::resetDrop(int index) {
     } else if (dropTouchCount == 0) {
         drop->runAction(TamFadeIn::applyFadeIn(0.1f));
     }
+}
+
+// [SECTION] Sequence
+
+void Bath_View::setButton(Tool tool, bool enabled) {
+    TamBeganMenu* menu = tools[tool].button;
+    menu->stopAllActions();
+    menu->applyEnabled(enabled);
+    menu->setOpacity(enabled ? 255 : 100);
+}
+
+void Bath_View::showButtonLater(Tool tool, float after) {
+    TamBeganMenu* menu = tools[tool].button;
+    TamTimer::TamScheduleOnce(
+        this, TamSelector(kTools[tool].showTimer, [menu](engine::Node*, float, void*) { menu->applyHidden(false); }),
+        after);
+}
+
+void Bath_View::func_All_Tool_GoAway() {
+    for (Tool t : {kShampoo, kSponge, kSoap, kTowel, kShower}) park(tools[t].sprite);
+
+    auto callOrigPos = [this] { return TamCallFunc::create(this, TAM_SELECTOR(func_arrow_origPos)); };
+    if (shampooDone) {
+        setButton(kShampoo, false);
+        setButton(kSponge, true);
+        arrow->stopAllActions();
+        arrow->setRotation(0);
+        arrow->setPosition(at(290, 230));
+        const engine::Bezier there{at(413, 700), at(600, 700), at(588, 487)};
+        const engine::Bezier back{at(600, 700), at(413, 700), at(408, 442)};
+        arrow->runAction(TamRepeatForever::applyRepeatForever(TamSequence::applySequence(
+            engine::act::bezierTo(2, there), delay(0.5f), engine::act::bezierTo(2, back), nullptr)));
+        shampooDone = 0;
+        // The line names the tool it unlocks; the soothifier's own comes with its turn.
+        play("sponge plz.ogg");
+    }
+    if (spongeDone) {
+        stopToolSounds();
+        setButton(kSponge, false);
+        setButton(kSoap, true);
+        arrow->stopAllActions();
+        arrow->setPosition(at(505, 255));
+        arrowStep = 3;
+        arrow->runAction(TamRepeatForever::applyRepeatForever(TamSequence::applySequence(
+            moveTo(0.8f, 451, 462), delay(0.3f), moveTo(0.7f, 571, 462), moveTo(0.8f, 451, 462), delay(0.3f),
+            callOrigPos(), delay(0.3f), nullptr)));
+        spongeDone = 0;
+        play("i am enjoying it.ogg");
+    }
+    if (soapDone) {
+        setButton(kSoap, false);
+        setButton(kShower, true);
+        setButton(kTowel, true);
+        arrowStep = 4;
+        soapDone = 0;
+        TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_shower_plz_sound), 2.8f);
+        sayAfter(soapCheer, "oh the soap has a good fragrance.ogg");
+    }
+    if (showerDone) {
+        arrow->stopAllActions();
+        arrow->setPosition(at(720, 255));
+        auto rub = [] {
+            return TamSequence::applySequence(moveTo(0.7f, 571, 462), moveTo(0.8f, 451, 462), nullptr);
+        };
+        arrow->runAction(TamRepeatForever::applyRepeatForever(TamSequence::applySequence(
+            moveTo(0.8f, 451, 462), delay(0.3f), TamRepeat::applyRepeat(rub(), 3), delay(0.3f), callOrigPos(),
+            delay(0.3f), nullptr)));
+        showerDone = 0;
+        play("towel plz.ogg");
+    }
+    if (towelDone) {
+        setButton(kTowel, false);
+        setButton(kShower, false);
+        setButton(kNipple, true);
+        arrowStep = 5;
+        arrow->stopAllActions();
+        arrow->setPosition(at(920, 255));
+        arrow->setRotation(0);
+        arrow->runAction(TamRepeatForever::applyRepeatForever(TamSequence::applySequence(
+            delay(0.5f), moveTo(1, 512, 472), delay(0.5f), callOrigPos(), nullptr)));
+        arrow->runAction(TamRepeatForever::applyRepeatForever(TamSequence::applySequence(
+            delay(0.5f), TamRotateTo::applyRotate(1, 90), delay(0.5f), TamRotateTo::applyRotate(0, 0), nullptr)));
+        towelDone = 0;
+        sayAfter(audio().playEffect("i am feeling fresh now.ogg"), "i need a soothifier.ogg");
+    }
+    if (!nippleDone) {
+        park(nipple().sprite);
+    } else {
+        setButton(kNipple, false);
+        parkArrow();
+        playSparkleAt(448, 447);
+        play("Partical_small.ogg");
+        shampooDone = spongeDone = soapDone = towelDone = nippleDone = showerDone = 0;
+        pendingLine.clear();   // a request not yet said is answered already
+        play("thank you.ogg");
+    }
+}
+
+void Bath_View::func_arrow_origPos() {
+    switch (arrowStep) {
+    case 1: arrow->setPosition(at(105, 330)); break;
+    case 3: arrow->setPosition(at(505, 255)); break;
+    case 4: arrow->setPosition(at(720, 255)); break;
+    case 5: arrow->setPosition(at(920, 255)); break;
+    default: break;
+    }
+}
+
+void Bath_View::func_shampoo_done() {
+    TamImage* bottle = shampoo().sprite;
+    bottle->imageChange("shampoo2.png");
+    bottle->stopAllActions();
+    const Vec2 home = toolHome(kShampoo);
+    bottle->runAction(TamSequence::applySequence(TamRotateTo::applyRotate(1, bottle->rotation() - 130), delay(0.7f),
+                                                 moveTo(0.5f, home.x, home.y), nullptr));
+    showButtonLater(kShampoo, 3);
+    playSparkleAt(512, 554);
+    play("Partical_small.ogg");
+    shampoo().inHand = 0;
+    shampooDone = 1;
+    TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_All_Tool_GoAway), 3.5f);
+}
+
+void Bath_View::func_begin_sound() {
+    RoomFrame::func_begin_sound();
+    TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_shampoo_sound), 2);
+}
+
+void Bath_View::func_shampoo_sound() { play("shampoo plz.ogg"); }
+void Bath_View::func_shower_plz_sound() { play("shower plz.ogg"); }
+
+void Bath_View::sayAfter(unsigned sounding, const char* line) {
+    pendingAfter = sounding;
+    pendingLine = line;
+    func_pending_line();
+}
+
+void Bath_View::func_pending_line() {
+    if (pendingLine.empty()) return;
+    if (audio().isEffectPlaying(pendingAfter)) {
+        TamTimer::TamScheduleOnce(this, TAM_SELECTOR(func_pending_line), 0.05f);
+        return;
+    }
+    play(pendingLine.c_str());
+    pendingLine.clear();
 }

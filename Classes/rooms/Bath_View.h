@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "rooms/RoomFrame.h"
 #include "kit/TamBeganMenu.h"
 #include "kit/TamLayer.h"
+#include "rooms/RoomFrame.h"
 
 class Bath_View : public RoomFrame {
 public:

@@ -1,20 +1,21 @@
 // The bed room: its set-up, the category strips, what a thumbnail tap changes and the face
 // that follows the finger. Leans on the room frame for the panel, the full face and its cycle.
 //
-// [SECTION] Set-up        the scene in its order, interleaved with the frame's steps
-// [SECTION] Strips        the four categories and the strip each one builds
-// [SECTION] Choices       bed, sheet, cradle toy and toy thumbnails
-// [SECTION] Face          the parts that follow the finger and return home
+// Sections, in the order the child meets them (search "[SECTION] Name"):
+//   Set-up   the scene in its order, interleaved with the frame's steps
+//   Touches  the face parts that follow the finger and return home
+//   Strips   the four categories and the strip each one builds
+//   Choices  bed, sheet, cradle toy and toy thumbnails
 #include "rooms/Bed_View.h"
 
 #include <cstdio>
 #include <string>
 
+#include "engine/director.h"
 #include "kit/TamActions.h"
 #include "kit/TamAudio.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
-#include "engine/director.h"
 
 using engine::Ref;
 using engine::Vec2;
@@ -65,7 +66,7 @@ constexpr float kBedStripDelay = 0.8f;
 
 }  // namespace
 
-// ---- [SECTION] Set-up ------------------------------------------------------------------------
+// [SECTION] Set-up
 
 bool Bed_View::init() {
     frameStart();
@@ -166,7 +167,52 @@ void Bed_View::buildParkedToys() {
     addChild(corner, 200);
 }
 
-// ---- [SECTION] Strips ------------------------------------------------------------------------
+// [SECTION] Touches
+
+std::array<Bed_View::TrackedPart, 7> Bed_View::trackedParts() const {
+    return {{
+        {leftPupil, homes.leftPupil, 0.015f, false},
+        {rightPupil, homes.rightPupil, 0.018f, false},
+        {nose, homes.nose, 0.009f, false},
+        {lips, homes.lips, 0.009f, false},
+        {upperHair, homes.upperHair, -0.002f, false},
+        {lowerHair, homes.lowerHair, -0.002f, false},
+        {face, homes.face, 0.002f, true},
+    }};
+}
+
+void Bed_View::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
+    if (touches.empty()) return;
+    touchPoint = toNode(touches.front()->location());
+}
+
+void Bed_View::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
+    if (touches.empty()) return;
+    touchPoint = toNode(touches.front()->location());
+    stopExpressionCycle();
+    // A sad or weird face keeps its look while the finger moves.
+    if (faceNormal != 1) return;
+    const Vec2 centre{windowSize.width / 2, windowSize.height / 2 + TamWindow::y(50)};
+    const Vec2 fromCentre = touchPoint - centre;
+    for (const TrackedPart& part : trackedParts()) {
+        // A return still running would pull the part away from the finger.
+        part.sprite->stopAllActions();
+        const Vec2 offset = part.fromHome ? touchPoint - part.home : fromCentre;
+        part.sprite->setPosition(part.home + offset * part.follow);
+    }
+}
+
+void Bed_View::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
+    if (touches.empty()) return;
+    touchPoint = toNode(touches.front()->location());
+    for (const TrackedPart& part : trackedParts()) {
+        part.sprite->stopAllActions();
+        part.sprite->runAction(TamMoveTo::applyMove(kReturnHome, part.home.x, part.home.y));
+    }
+    startExpressionCycle();
+}
+
+// [SECTION] Strips
 
 void Bed_View::func_Bed_Action(engine::Node*) { openCategory(kBeds); }
 void Bed_View::func_Cradle_Toy_Action(engine::Node*) { openCategory(kCradleToys); }
@@ -239,7 +285,7 @@ void Bed_View::openCategory(Category category) {
     }
 }
 
-// ---- [SECTION] Choices -----------------------------------------------------------------------
+// [SECTION] Choices
 
 void Bed_View::praise(int& count, int limit, const char* line) {
     if (++count < limit) return;
@@ -315,49 +361,4 @@ void Bed_View::func_toy_thumb_clicked(engine::Node* sender) {
     bedToy->setPosition(at(kBedToyAt.x, kBedToyAt.y));
     sparkleOn(bedToy);
     cheerUp();
-}
-
-// ---- [SECTION] Face --------------------------------------------------------------------------
-
-std::array<Bed_View::TrackedPart, 7> Bed_View::trackedParts() const {
-    return {{
-        {leftPupil, homes.leftPupil, 0.015f, false},
-        {rightPupil, homes.rightPupil, 0.018f, false},
-        {nose, homes.nose, 0.009f, false},
-        {lips, homes.lips, 0.009f, false},
-        {upperHair, homes.upperHair, -0.002f, false},
-        {lowerHair, homes.lowerHair, -0.002f, false},
-        {face, homes.face, 0.002f, true},
-    }};
-}
-
-void Bed_View::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
-    if (touches.empty()) return;
-    touchPoint = toNode(touches.front()->location());
-}
-
-void Bed_View::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
-    if (touches.empty()) return;
-    touchPoint = toNode(touches.front()->location());
-    stopExpressionCycle();
-    // A sad or weird face keeps its look while the finger moves.
-    if (faceNormal != 1) return;
-    const Vec2 centre{windowSize.width / 2, windowSize.height / 2 + TamWindow::y(50)};
-    const Vec2 fromCentre = touchPoint - centre;
-    for (const TrackedPart& part : trackedParts()) {
-        // A return still running would pull the part away from the finger.
-        part.sprite->stopAllActions();
-        const Vec2 offset = part.fromHome ? touchPoint - part.home : fromCentre;
-        part.sprite->setPosition(part.home + offset * part.follow);
-    }
-}
-
-void Bed_View::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
-    if (touches.empty()) return;
-    touchPoint = toNode(touches.front()->location());
-    for (const TrackedPart& part : trackedParts()) {
-        part.sprite->stopAllActions();
-        part.sprite->runAction(TamMoveTo::applyMove(kReturnHome, part.home.x, part.home.y));
-    }
-    startExpressionCycle();
 }

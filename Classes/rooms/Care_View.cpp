@@ -2,25 +2,26 @@
 // tool does under the finger, the powder taps, releases, and the nappy and toy strips. Hit tests
 // compare the two nodes' boxes as the engine gives them, each in its own parent's space.
 //
-// [SECTION] Set-up        the scene in its order, the greeting, the touch gate, home points
-// [SECTION] Hints         the arrow's start points and loops
-// [SECTION] Taking tools  the tool row's callback and each tool's pick
-// [SECTION] Touches       began (powder taps), moved (face, hair, each tool), ended (releases)
-// [SECTION] Settling      func_reveal_item and the end of the feeding
-// [SECTION] Sequence      completion handlers, retiring and releasing buttons
-// [SECTION] Strips        nappies and toys in the side panel
+// Sections, in the order the child meets them (search "[SECTION] Name"):
+//   Set-up        the scene in its order, the greeting, the touch gate, home points
+//   Hints         the arrow's start points and loops
+//   Taking tools  what taking each tool from the row does
+//   Touches       began (powder taps), moved (face, hair, each tool), ended (releases)
+//   Settling      func_reveal_item and the end of the feeding
+//   Sequence      completion handlers: each retires its button and releases the next
+//   Strips        nappies and toys in the side panel
 #include "rooms/Care_View.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "engine/director.h"
+#include "engine/touch.h"
 #include "kit/TamActions.h"
 #include "kit/TamAudio.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
-#include "engine/director.h"
-#include "engine/touch.h"
 
 using engine::Ref;
 using engine::Vec2;
@@ -81,7 +82,7 @@ constexpr float kStripDropY = 1500;
 
 }  // namespace
 
-// ---- [SECTION] Set-up ------------------------------------------------------------------------
+// [SECTION] Set-up
 
 bool Care_View::init() {
     frameStart();
@@ -240,7 +241,7 @@ void Care_View::captureHomePoints() {
     for (int t = 0; t < kDraggable; ++t) tools.captureHome(t);
 }
 
-// ---- [SECTION] Hints -------------------------------------------------------------------------
+// [SECTION] Hints
 
 void Care_View::func_arrow_indication() { startHint(1); }
 
@@ -312,7 +313,7 @@ void Care_View::startHint(int step) {
     }
 }
 
-// ---- [SECTION] Taking tools ------------------------------------------------------------------
+// [SECTION] Taking tools
 
 void Care_View::func_cream_Action() {
     toolState[kCream] = kPicked;
@@ -337,7 +338,7 @@ void Care_View::func_nipple_Action() { pickTool(kSoother); }
 void Care_View::func_milk_Action() { pickTool(kMilk); }
 void Care_View::func_powder_Action() { pickTool(kPowder); }
 
-// ---- [SECTION] Touches -----------------------------------------------------------------------
+// [SECTION] Touches
 
 void Care_View::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
     if (touches.empty()) return;
@@ -638,7 +639,7 @@ void Care_View::releaseTools() {
     }
 }
 
-// ---- [SECTION] Settling ----------------------------------------------------------------------
+// [SECTION] Settling
 
 void Care_View::func_reveal_item() {
     setTouchEnabled(true);
@@ -705,7 +706,7 @@ void Care_View::func_original_milk() {
         TamCallFunc::create(this, TAM_SELECTOR(func_reveal_item)), nullptr));
 }
 
-// ---- [SECTION] Sequence ----------------------------------------------------------------------
+// [SECTION] Sequence
 
 void Care_View::func_all_tag_zero() { toolState.fill(kIdle); }
 
@@ -773,7 +774,7 @@ void Care_View::func_powder_Action_done() {
     play("put on the diaper.ogg");
 }
 
-// ---- [SECTION] Strips ------------------------------------------------------------------------
+// [SECTION] Strips
 
 void Care_View::create_diaper_slider() { func_diaper_Action(); }
 

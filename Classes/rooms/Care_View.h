@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "kit/MenuPanel.h"
-#include "rooms/RoomFrame.h"
 #include "kit/SlidingLayer.h"
 #include "kit/TamArray.h"
 #include "kit/TamLayer.h"
 #include "kit/TamScrollview.h"
 #include "rooms/GuidedToolRow.h"
+#include "rooms/RoomFrame.h"
 
 class Care_View : public RoomFrame {
 public:
@@ -30,10 +30,32 @@ public:
     static engine::Ref<engine::Scene> scene() { return sceneOf<Care_View>(); }
     bool init() override;
 
-    // ---- Guided sequence ---------------------------------------------------------------------
+    // ---- Set-up and entry (the frame's steps with this room's extras) -------------------------
+    void func_begin_sound() override;
+    void func_enable_touch() override;
+    void func_weird_expressions() override;
     void func_scattered_hair();
+    void captureHomePoints();
     void func_arrow_indication();
     void func_arrow_origPos();
+
+    // ---- Taking tools from the row -------------------------------------------------------------
+    void func_cream_Action();
+    void func_brush_Action();
+    void func_towel_Action();
+    void func_nipple_Action();
+    void func_milk_Action();
+    void func_powder_Action();
+
+    // ---- Touches -------------------------------------------------------------------------------
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
+
+    // ---- Sequence: settling, then each step's completion handler --------------------------------
+    void func_reveal_item();
+    void func_original_milk();
     void func_cream_Action_done();
     void func_brush_Action_done();
     void func_towel_Action_done();
@@ -41,34 +63,14 @@ public:
     void func_milk_Action_done();
     void func_powder_Action_done();
     void func_all_tag_zero();
-    void captureHomePoints();
 
-    // ---- Tools -------------------------------------------------------------------------------
-    void func_cream_Action();
-    void func_brush_Action();
-    void func_towel_Action();
-    void func_nipple_Action();
-    void func_milk_Action();
-    void func_powder_Action();
-    void func_reveal_item();
-    void func_original_milk();
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
-
-    // ---- Nappies and toys --------------------------------------------------------------------
+    // ---- Nappies and toys ----------------------------------------------------------------------
     void create_diaper_slider();
     void func_diaper_Action();
     void func_diaper_thumb_clicked(engine::Node* sender);
     void func_toy_Action();
     void func_toy_thumb_clicked(engine::Node* sender);
     void empty_func() {}
-
-    // ---- Frame operations with this room's extras ---------------------------------------------
-    void func_begin_sound() override;
-    void func_enable_touch() override;
-    void func_weird_expressions() override;
 
     // ---- Room members (owned through the node tree) -------------------------------------------
     TamLayer* bodyLayer = nullptr;

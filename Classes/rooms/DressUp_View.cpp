@@ -2,13 +2,14 @@
 // the category bar that rises into place for each character, one thumbnail strip per category
 // and what a thumbnail tap puts on or takes off. All per-category values live in tables here.
 //
-// [SECTION] Tables       sprites, bar layouts, strips and what each category dresses
-// [SECTION] Set-up       the scene in its order, interleaved with the frame's steps
-// [SECTION] Characters   the three buttons, voice lines and the bar's layout per character
-// [SECTION] Categories   the bar's buttons and their dispatch to the strips
-// [SECTION] Strips       building one strip; the first wings strip's drop and slide_stop
-// [SECTION] Thumbnails   putting a piece on, taking it off, voice lines and the star burst
-// [SECTION] Touches      the room only remembers the finger
+// Sections, in the order the child meets them (search "[SECTION] Name"):
+//   Tables      sprites, bar layouts, strips and what each category dresses
+//   Set-up      the scene in its order, interleaved with the frame's steps
+//   Touches     the room only remembers the finger
+//   Characters  the three buttons, voice lines and the bar's layout per character
+//   Categories  the bar's buttons and their dispatch to the strips
+//   Strips      building one strip; the first wings strip's drop and slide_stop
+//   Thumbnails  putting a piece on, taking it off, voice lines and the star burst
 #include "rooms/DressUp_View.h"
 
 #include <algorithm>
@@ -16,18 +17,18 @@
 #include <iterator>
 #include <string>
 
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/touch.h"
 #include "kit/TamActions.h"
 #include "kit/TamAudio.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
-#include "engine/director.h"
-#include "engine/log.h"
-#include "engine/touch.h"
 
 using engine::Ref;
 using engine::Vec2;
 
-// ---- [SECTION] Tables ------------------------------------------------------------------------
+// [SECTION] Tables
 
 namespace {
 
@@ -108,7 +109,7 @@ constexpr Part kGirlParts[] = {
 // The boy's wings are mirrored, so they hinge near their right edge.
 constexpr Vec2 kMirroredWingHinge{0.95f, 0.2f}, kWingHinge{0.15f, 0.2f};
 
-// ---- The category bar ----
+// The category bar.
 constexpr int kParked = -1;              // placed off to the right at once, not moved
 constexpr int kParkedThenMoved = -2;     // placed off to the right, then moved to kParkX
 constexpr Vec2 kParkPoint{9450, 120};
@@ -135,7 +136,7 @@ constexpr std::array<float, DressUp_View::kCategoryCount + 1> kEntryX{0,   85,  
                                                                       623, 731, 847, 945, 945, 945};
 constexpr int kEntryRisers = 9;
 
-// ---- The strips ----
+// The strips.
 struct StripLook {
     const char* sound;
     std::array<const char*, 4> thumbs;      // by Character; null: no thumbnails
@@ -226,7 +227,7 @@ engine::Ref<engine::Action> flap() {
 
 }  // namespace
 
-// ---- [SECTION] Set-up ------------------------------------------------------------------------
+// [SECTION] Set-up
 
 bool DressUp_View::init() {
     frameStart();
@@ -373,7 +374,21 @@ TamImage* DressUp_View::eyelidFor(int blink, int side) {
     }
 }
 
-// ---- [SECTION] Characters --------------------------------------------------------------------
+// [SECTION] Touches
+
+void DressUp_View::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
+    if (!touches.empty()) touchPoint = toNode(touches.front()->location());
+}
+
+void DressUp_View::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
+    if (!touches.empty()) touchPoint = toNode(touches.front()->location());
+}
+
+void DressUp_View::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
+    if (!touches.empty()) touchPoint = toNode(touches.front()->location());
+}
+
+// [SECTION] Characters
 
 void DressUp_View::func_ponyGirl_Action(engine::Node*) { selectCharacter(kGirl); }
 void DressUp_View::func_ponyBoy_Action(engine::Node*) { selectCharacter(kBoy); }
@@ -424,7 +439,7 @@ void DressUp_View::layOutBar(Character c) {
     for (int tag = 1; tag <= bar.moved; ++tag) raise(tag);
 }
 
-// ---- [SECTION] Categories --------------------------------------------------------------------
+// [SECTION] Categories
 
 void DressUp_View::func_Dress_Up_Action(TamButtonImage* sender) {
     if (!sender) return;
@@ -461,7 +476,7 @@ void DressUp_View::func_Dress_Up_Action(TamButtonImage* sender) {
     }
 }
 
-// ---- [SECTION] Strips ------------------------------------------------------------------------
+// [SECTION] Strips
 
 void DressUp_View::removeStrip() {
     if (!openStrip) return;
@@ -542,7 +557,7 @@ void DressUp_View::slide_stop() {
     setTouchEnabled(true);
 }
 
-// ---- [SECTION] Thumbnails --------------------------------------------------------------------
+// [SECTION] Thumbnails
 
 std::array<TamImage*, 2> DressUp_View::wearing(int category, int character) {
     Pony& p = pony(character);
@@ -614,18 +629,4 @@ void DressUp_View::tapThumbnail(Category k, TamButtonImage* item) {
     toolFinishParticle->stopSystem();
     toolFinishParticle->resetSystem();
     func_create_particle();
-}
-
-// ---- [SECTION] Touches -----------------------------------------------------------------------
-
-void DressUp_View::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
-    if (!touches.empty()) touchPoint = toNode(touches.front()->location());
-}
-
-void DressUp_View::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
-    if (!touches.empty()) touchPoint = toNode(touches.front()->location());
-}
-
-void DressUp_View::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
-    if (!touches.empty()) touchPoint = toNode(touches.front()->location());
 }

@@ -7,10 +7,10 @@
 #include <array>
 
 #include "kit/MenuPanel.h"
-#include "rooms/RoomFrame.h"
 #include "kit/SlidingLayer.h"
 #include "kit/TamArray.h"
 #include "kit/TamLayer.h"
+#include "rooms/RoomFrame.h"
 
 class DressUp_View : public RoomFrame {
 public:

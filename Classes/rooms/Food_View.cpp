@@ -2,28 +2,29 @@
 // bubble, feeding bite by bite (or a juice drunk from its glass), pupils that follow the finger
 // and the music player. Timers are the layer's own, keyed by the handler's name.
 //
-// [SECTION] Tables        foods and songs
-// [SECTION] Set-up        the scene in its order of building
-// [SECTION] Food strip    the food button, the thumbnails dropping in
-// [SECTION] Wish          the thought bubble every 8 s
-// [SECTION] Feeding       thumbnail taps, bites, juices and their sipping
-// [SECTION] Eyes          pupils that follow the finger
-// [SECTION] Player        music button, songs, next, previous, pause, song end
-// [SECTION] Leaving       the back key
+// Sections, in the order the child meets them (search "[SECTION] Name"):
+//   Tables      foods and songs
+//   Set-up      the scene in its order of building
+//   Touches     pupils that follow the finger
+//   Food strip  the food button, the thumbnails dropping in
+//   Feeding     thumbnail taps, bites, juices and their sipping
+//   Wish        the thought bubble every 8 s
+//   Player      music button, songs, next, previous, pause, song end
+//   Leaving     the back key
 #include "rooms/Food_View.h"
 
 #include <algorithm>
 #include <string>
 
 #include "app/AppState.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/touch.h"
 #include "kit/TamActions.h"
 #include "kit/TamAudio.h"
 #include "kit/TamString.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
-#include "engine/director.h"
-#include "engine/log.h"
-#include "engine/touch.h"
 
 using engine::Ref;
 using engine::Vec2;
@@ -55,7 +56,7 @@ const char* const kRoomTimers[] = {"func_show_imagine", "func_change_food", "sta
 
 }  // namespace
 
-// ---- [SECTION] Tables ------------------------------------------------------------------------
+// [SECTION] Tables
 
 const Food_View::Food& Food_View::food(int tag) {
     static const Food kFoods[kFoodCount] = {
@@ -86,7 +87,7 @@ const Food_View::Song& Food_View::song(int number) {
     return kSongs[(number >= 1 && number <= kSongCount ? number : 1) - 1];
 }
 
-// ---- [SECTION] Set-up ------------------------------------------------------------------------
+// [SECTION] Set-up
 
 Food_View::~Food_View() = default;
 
@@ -239,7 +240,43 @@ void Food_View::playRoomMusic(const char* file, bool loop) {
     if (music != 1) audio().pauseMusic();
 }
 
-// ---- [SECTION] Food strip --------------------------------------------------------------------
+// [SECTION] Touches
+
+void Food_View::followFinger(Vec2 touch) {
+    const Vec2 offset = touch - at(kGazeCentre.x, kGazeCentre.y);
+    leftPupil->setPosition(at(pupilRest[0].x, pupilRest[0].y) + offset * kLeftPupilFollow);
+    rightPupil->setPosition(at(pupilRest[1].x, pupilRest[1].y) + offset * kRightPupilFollow);
+}
+
+void Food_View::pupilsHome() {
+    for (int i = 0; i < 2; ++i) {
+        TamImage* pupil = i == 0 ? leftPupil : rightPupil;
+        const Vec2 home = at(pupilRest[i].x, pupilRest[i].y);
+        pupil->stopAllActions();
+        pupil->applyAction(TamMoveTo::applyMove(kPupilHome, home.x, home.y));
+    }
+}
+
+void Food_View::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
+    if (!touches.empty()) lastTouch = touches.front()->location();
+}
+
+void Food_View::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
+    if (touches.empty()) return;
+    lastTouch = touches.front()->location();
+    followFinger(lastTouch);
+}
+
+void Food_View::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
+    if (touches.empty()) return;
+    lastTouch = touches.front()->location();
+    pupilsHome();
+}
+
+// A touch taken away (a system gesture) ends like a lift: the pupils go home.
+void Food_View::onTouchesCancelled(const std::vector<engine::Touch*>& touches) { onTouchesEnded(touches); }
+
+// [SECTION] Food strip
 
 void Food_View::func_food_Action(engine::Node*) {
     playRoomMusic(kThemeMusic, true);
@@ -301,25 +338,7 @@ void Food_View::slide_stop() {
         if (auto* thumb = dynamic_cast<TamButtonImage*>(object.get())) thumb->applyEnabled(true);
 }
 
-// ---- [SECTION] Wish --------------------------------------------------------------------------
-
-void Food_View::func_show_imagine() {
-    wishBubble->stopAllActions();
-    wishBubble->applyScale(0);
-    wishBubble->applyAction(TamEaseBackOut::applyAction(growToWindow(0.5f)));
-
-    wishedFood = 1 + int(engine::Director::instance()->random()() % kFoodCount);
-    if (wishedFood == 8 || wishedFood == 9) audio().playEffect("o ho i need an ice-cream.ogg");
-    else if (wishedFood >= 10 && wishedFood <= 12) audio().playEffect("i need a juice.ogg");
-
-    wishFood->stopAllActions();
-    wishFood->imageChange(numbered("food%d.png", wishedFood));
-    wishFood->applyScale(0);
-    wishFood->applyAction(TamSequence::applySequence(TamDelayTime::applyDelayTime(0.4f),
-                                                     TamEaseBackOut::applyAction(growToWindow(0.5f)), nullptr));
-}
-
-// ---- [SECTION] Feeding -----------------------------------------------------------------------
+// [SECTION] Feeding
 
 void Food_View::func_food_thumb_clicked(TamButtonImage* thumb) {
     if (!thumb) return;
@@ -395,43 +414,25 @@ void Food_View::start_sound() {
 
 void Food_View::stop_sound() { audio().stopAllEffects(); }
 
-// ---- [SECTION] Eyes --------------------------------------------------------------------------
+// [SECTION] Wish
 
-void Food_View::followFinger(Vec2 touch) {
-    const Vec2 offset = touch - at(kGazeCentre.x, kGazeCentre.y);
-    leftPupil->setPosition(at(pupilRest[0].x, pupilRest[0].y) + offset * kLeftPupilFollow);
-    rightPupil->setPosition(at(pupilRest[1].x, pupilRest[1].y) + offset * kRightPupilFollow);
+void Food_View::func_show_imagine() {
+    wishBubble->stopAllActions();
+    wishBubble->applyScale(0);
+    wishBubble->applyAction(TamEaseBackOut::applyAction(growToWindow(0.5f)));
+
+    wishedFood = 1 + int(engine::Director::instance()->random()() % kFoodCount);
+    if (wishedFood == 8 || wishedFood == 9) audio().playEffect("o ho i need an ice-cream.ogg");
+    else if (wishedFood >= 10 && wishedFood <= 12) audio().playEffect("i need a juice.ogg");
+
+    wishFood->stopAllActions();
+    wishFood->imageChange(numbered("food%d.png", wishedFood));
+    wishFood->applyScale(0);
+    wishFood->applyAction(TamSequence::applySequence(TamDelayTime::applyDelayTime(0.4f),
+                                                     TamEaseBackOut::applyAction(growToWindow(0.5f)), nullptr));
 }
 
-void Food_View::pupilsHome() {
-    for (int i = 0; i < 2; ++i) {
-        TamImage* pupil = i == 0 ? leftPupil : rightPupil;
-        const Vec2 home = at(pupilRest[i].x, pupilRest[i].y);
-        pupil->stopAllActions();
-        pupil->applyAction(TamMoveTo::applyMove(kPupilHome, home.x, home.y));
-    }
-}
-
-void Food_View::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
-    if (!touches.empty()) lastTouch = touches.front()->location();
-}
-
-void Food_View::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
-    if (touches.empty()) return;
-    lastTouch = touches.front()->location();
-    followFinger(lastTouch);
-}
-
-void Food_View::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
-    if (touches.empty()) return;
-    lastTouch = touches.front()->location();
-    pupilsHome();
-}
-
-// A touch taken away (a system gesture) ends like a lift: the pupils go home.
-void Food_View::onTouchesCancelled(const std::vector<engine::Touch*>& touches) { onTouchesEnded(touches); }
-
-// ---- [SECTION] Player ------------------------------------------------------------------------
+// [SECTION] Player
 
 void Food_View::hidePlayer() {
     for (TamImage* part : {songTitle, headphoneDown, headphoneUp, playerBody}) part->applyHidden(true);
@@ -554,7 +555,7 @@ void Food_View::func_change_pause() {
     playerState = kSongEnded;
 }
 
-// ---- [SECTION] Leaving -----------------------------------------------------------------------
+// [SECTION] Leaving
 
 // A sip may still be looping; it must not follow the child to the title.
 void Food_View::onBackKey() {

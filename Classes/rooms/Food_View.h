@@ -2,12 +2,12 @@
 // it from a sliding strip of thumbnails, her pupils follow the finger, and a small music player
 // with four songs takes the strip's place. Built on the room frame (settings panel, face, sky).
 #pragma once
+#include "engine/progress.h"
 #include "kit/MenuPanel.h"
-#include "rooms/RoomFrame.h"
 #include "kit/SlidingLayer.h"
 #include "kit/TamArray.h"
 #include "kit/TamLayer.h"
-#include "engine/progress.h"
+#include "rooms/RoomFrame.h"
 
 class Food_View : public RoomFrame {
 public:

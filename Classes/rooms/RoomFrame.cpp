@@ -2,11 +2,12 @@
 // Leans on the kit for nodes, actions and timers; timers are keyed by the handler's name, so a
 // blink or an expression cycle can be stopped and started again by that name.
 //
-// [SECTION] Room table     the values that differ between rooms
-// [SECTION] Set-up         the common steps in their order
-// [SECTION] Panel          settings, sound, the way back
-// [SECTION] Face           blink, expressions, their cycle
-// [SECTION] Sky and rest   clouds, greeting, touch, sparkle
+// Sections, in the order the child meets them (search "[SECTION] Name"):
+//   Room table    the values that differ between rooms
+//   Set-up        the common steps in their order
+//   Sky and rest  clouds, greeting, touch, sparkle
+//   Panel         settings, sound, the way back
+//   Face          blink, expressions, their cycle
 #include "rooms/RoomFrame.h"
 
 #include <cstdio>
@@ -14,20 +15,20 @@
 
 #include "app/AppState.h"
 #include "app/GoogleAnalytics.h"
-#include "screens/HelloWorld.h"
-#include "screens/LevelScreen.h"
+#include "engine/director.h"
+#include "host/host_bridge.h"
 #include "kit/TamActions.h"
 #include "kit/TamAudio.h"
 #include "kit/TamNavigation.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
-#include "engine/director.h"
-#include "host/host_bridge.h"
+#include "screens/HelloWorld.h"
+#include "screens/LevelScreen.h"
 
 using engine::Ref;
 using engine::Vec2;
 
-// ---- [SECTION] Room table --------------------------------------------------------------------
+// [SECTION] Room table
 
 namespace {
 // Blinks by the eyelid pictures they step through; the boy's is shorter.
@@ -153,7 +154,7 @@ RoomFrame::FullFaceParts RoomFrame::buildFullFace(engine::Node* faceLayer, float
     return parts;
 }
 
-// ---- [SECTION] Set-up ------------------------------------------------------------------------
+// [SECTION] Set-up
 
 bool RoomFrame::init() {
     frameStart();
@@ -293,7 +294,41 @@ void RoomFrame::tellHost() {
     host::callStaticMethod("hideMore");
 }
 
-// ---- [SECTION] Panel -------------------------------------------------------------------------
+// [SECTION] Sky and rest
+
+void RoomFrame::func_reset_Cloud1() { cloud1->setPosition(at(kClouds[0].start.x, kClouds[0].start.y)); }
+void RoomFrame::func_reset_Cloud2() { cloud2->setPosition(at(kClouds[1].start.x, kClouds[1].start.y)); }
+void RoomFrame::func_reset_Cloud3() { cloud3->setPosition(at(kClouds[2].start.x, kClouds[2].start.y)); }
+
+void RoomFrame::func_begin_sound() { audio().playEffect(values_.greeting); }
+
+void RoomFrame::func_enable_touch() { setTouchEnabled(true); }
+
+void RoomFrame::playToolSound(const char* file, bool loop) {
+    std::erase_if(toolSounds_, [](const auto& s) { return !audio().isEffectPlaying(s.second); });
+    toolSounds_.emplace_back(file, audio().playEffect(file, loop));
+}
+
+void RoomFrame::keepToolSound(const char* file, bool loop) {
+    for (const auto& [name, id] : toolSounds_)
+        if (name == file && audio().isEffectPlaying(id)) return;
+    stopToolSounds();
+    playToolSound(file, loop);
+}
+
+void RoomFrame::stopToolSounds() {
+    for (const auto& sound : toolSounds_) audio().stopEffect(sound.second);
+    toolSounds_.clear();
+}
+
+void RoomFrame::playSparkleAt(float x, float y) {
+    if (!toolFinishParticle) return;
+    toolFinishParticle->setPosition(at(x, y));
+    toolFinishParticle->stopSystem();
+    toolFinishParticle->resetSystem();
+}
+
+// [SECTION] Panel
 
 void RoomFrame::pulse(TamButton* menu) {
     menu->stopAllActions();
@@ -385,7 +420,7 @@ void RoomFrame::onBackKey() {
     TamNavigation::presentView(LevelScreen::scene());
 }
 
-// ---- [SECTION] Face --------------------------------------------------------------------------
+// [SECTION] Face
 
 void RoomFrame::runBlink(int blink) {
     if (blink < 0 || blink >= values_.blinkCount) return;
@@ -536,38 +571,4 @@ void RoomFrame::func_random_expressions() {
     case 3: func_normal_expressions(); break;
     default: func_weird_expressions(); break;
     }
-}
-
-// ---- [SECTION] Sky and rest ------------------------------------------------------------------
-
-void RoomFrame::func_reset_Cloud1() { cloud1->setPosition(at(kClouds[0].start.x, kClouds[0].start.y)); }
-void RoomFrame::func_reset_Cloud2() { cloud2->setPosition(at(kClouds[1].start.x, kClouds[1].start.y)); }
-void RoomFrame::func_reset_Cloud3() { cloud3->setPosition(at(kClouds[2].start.x, kClouds[2].start.y)); }
-
-void RoomFrame::func_begin_sound() { audio().playEffect(values_.greeting); }
-
-void RoomFrame::func_enable_touch() { setTouchEnabled(true); }
-
-void RoomFrame::playToolSound(const char* file, bool loop) {
-    std::erase_if(toolSounds_, [](const auto& s) { return !audio().isEffectPlaying(s.second); });
-    toolSounds_.emplace_back(file, audio().playEffect(file, loop));
-}
-
-void RoomFrame::keepToolSound(const char* file, bool loop) {
-    for (const auto& [name, id] : toolSounds_)
-        if (name == file && audio().isEffectPlaying(id)) return;
-    stopToolSounds();
-    playToolSound(file, loop);
-}
-
-void RoomFrame::stopToolSounds() {
-    for (const auto& sound : toolSounds_) audio().stopEffect(sound.second);
-    toolSounds_.clear();
-}
-
-void RoomFrame::playSparkleAt(float x, float y) {
-    if (!toolFinishParticle) return;
-    toolFinishParticle->setPosition(at(x, y));
-    toolFinishParticle->stopSystem();
-    toolFinishParticle->resetSystem();
 }

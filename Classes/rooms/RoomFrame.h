@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/particles.h"
+#include "engine/sprite.h"
 #include "kit/TamButton.h"
 #include "kit/TamButtonImage.h"
 #include "kit/TamImage.h"
-#include "engine/particles.h"
-#include "engine/sprite.h"
 
 class GoogleAnalytics;
 

@@ -2,12 +2,12 @@
 #include "rooms/Rooms.h"
 
 #include "app/AppState.h"
+#include "kit/TamNavigation.h"
 #include "rooms/Bath_View.h"
 #include "rooms/Bed_View.h"
 #include "rooms/Care_View.h"
 #include "rooms/DressUp_View.h"
 #include "rooms/Food_View.h"
-#include "kit/TamNavigation.h"
 #include "rooms/Treatment_View.h"
 
 engine::Ref<engine::Scene> createRoomScene(int page) {

@@ -3,29 +3,30 @@
 // compare the two nodes' boxes as the engine gives them, each in its own parent's space; every
 // node of the room is placed in window units (this layer and its two child layers sit at 0, 0).
 //
-// [SECTION] Set-up          the scene in its order, interleaved with the frame's steps
-// [SECTION] Hints           the arrow's start points and its loops
-// [SECTION] Sequence        greeting, touch at entry, home points, retiring and releasing buttons
-// [SECTION] Taking tools    the tool row's callback and each tool's pick
-// [SECTION] Touches         began (plunger presses), moved (eyes, each tool), ended (releases)
-// [SECTION] Settling        func_reveal_item after an early release
-// [SECTION] Medicine        swallowing the pill
-// [SECTION] Thermometer     the falling bar and the bursts
-// [SECTION] Injection       the two presses
-// [SECTION] Blood pressure  the pump and its readings
-// [SECTION] X-ray           the view of the unborn baby
-// [SECTION] Stethoscope     both heartbeats and the thank-you
+// Sections, in the order the child meets them (search "[SECTION] Name"):
+//   Set-up          the scene in its order, interleaved with the frame's steps
+//   Entry           greeting, touch at entry, home points; the face and chime the steps share
+//   Hints           the arrow's start points and its loops
+//   Taking tools    what taking each tool from the row does
+//   Touches         began (plunger presses), moved (eyes, each tool), ended (releases)
+//   Settling        func_reveal_item after an early release
+//   Medicine        the sequence, step 1: swallowing the pill
+//   Thermometer     step 2: the falling bar and the bursts
+//   Injection       step 3: the two presses
+//   Blood pressure  step 4: the pump and its readings
+//   X-ray           step 5: the view of the unborn baby
+//   Stethoscope     step 6: both heartbeats and the thank-you
 #include "rooms/Treatment_View.h"
 
 #include <algorithm>
 
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/touch.h"
 #include "kit/TamActions.h"
 #include "kit/TamAudio.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
-#include "engine/director.h"
-#include "engine/log.h"
-#include "engine/touch.h"
 
 using engine::Ref;
 using engine::Vec2;
@@ -87,7 +88,7 @@ engine::Ref<engine::Scene> Treatment_View::scene() {
     return scene;
 }
 
-// ---- [SECTION] Set-up ------------------------------------------------------------------------
+// [SECTION] Set-up
 
 bool Treatment_View::init() {
     frameStart();                 // analytics hit, back key
@@ -240,7 +241,33 @@ void Treatment_View::buildReadout() {
     lowValue = label("0", 628, 357);
 }
 
-// ---- [SECTION] Hints -------------------------------------------------------------------------
+// [SECTION] Entry
+
+void Treatment_View::func_begin_sound() {
+    RoomFrame::func_begin_sound();
+    captureHomePoints();
+}
+
+void Treatment_View::func_enable_touch() {
+    RoomFrame::func_enable_touch();
+    tools.button[kMedicine]->applyEnabled(true);
+}
+
+void Treatment_View::captureHomePoints() {
+    for (TreatTool t : {kMedicine, kThermometer, kInjection}) tools.captureHome(t);
+}
+
+void Treatment_View::showWeirdFace() {
+    stopExpressionCycle();
+    func_weird_expressions();
+}
+
+void Treatment_View::finishChime() {
+    stopToolSounds();
+    playToolSound("more button.ogg");
+}
+
+// [SECTION] Hints
 
 void Treatment_View::func_arrow_origPos() {
     constexpr Vec2 kStart[] = {{132, 276}, {313, 248}, {549, 250}, {550, 675}};
@@ -278,33 +305,7 @@ void Treatment_View::bobHint(Vec2 rest, Vec2 reach, float rotation) {
         TamSequence::applySequence(moveToRef(0.7f, reach.x, reach.y), moveToRef(0.7f, rest.x, rest.y), nullptr)));
 }
 
-// ---- [SECTION] Sequence ----------------------------------------------------------------------
-
-void Treatment_View::func_begin_sound() {
-    RoomFrame::func_begin_sound();
-    captureHomePoints();
-}
-
-void Treatment_View::func_enable_touch() {
-    RoomFrame::func_enable_touch();
-    tools.button[kMedicine]->applyEnabled(true);
-}
-
-void Treatment_View::captureHomePoints() {
-    for (TreatTool t : {kMedicine, kThermometer, kInjection}) tools.captureHome(t);
-}
-
-void Treatment_View::showWeirdFace() {
-    stopExpressionCycle();
-    func_weird_expressions();
-}
-
-void Treatment_View::finishChime() {
-    stopToolSounds();
-    playToolSound("more button.ogg");
-}
-
-// ---- [SECTION] Taking tools ------------------------------------------------------------------
+// [SECTION] Taking tools
 
 void Treatment_View::func_medicine_Action() {
     // The button stays pressable while the swallowed pill waits for its handler; taking it
@@ -438,7 +439,7 @@ void Treatment_View::func_stethoscope_Action() {
     reorderChild(faceLayer, 100);
 }
 
-// ---- [SECTION] Touches -----------------------------------------------------------------------
+// [SECTION] Touches
 
 void Treatment_View::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
     if (touches.empty()) return;
@@ -497,7 +498,7 @@ void Treatment_View::onTouchesEnded(const std::vector<engine::Touch*>& touches) 
 // A touch the system takes away is let go like a lifted finger, so no tool stays in the air.
 void Treatment_View::onTouchesCancelled(const std::vector<engine::Touch*>& touches) { onTouchesEnded(touches); }
 
-// ---- [SECTION] Settling ----------------------------------------------------------------------
+// [SECTION] Settling
 
 void Treatment_View::func_reveal_item() {
     setTouchEnabled(true);
@@ -540,7 +541,7 @@ void Treatment_View::func_reveal_item() {
     }
 }
 
-// ---- [SECTION] Medicine ----------------------------------------------------------------------
+// [SECTION] Medicine
 
 void Treatment_View::moveMedicine() {
     showWeirdFace();
@@ -572,7 +573,7 @@ void Treatment_View::func_medicine_Action_Done() {
     startExpressionCycle();
 }
 
-// ---- [SECTION] Thermometer -------------------------------------------------------------------
+// [SECTION] Thermometer
 
 void Treatment_View::moveThermometer() {
     thermometer->setPosition(touchPoint);
@@ -637,7 +638,7 @@ void Treatment_View::func_thermometer_Action_Done() {
     startExpressionCycle();
 }
 
-// ---- [SECTION] Injection ---------------------------------------------------------------------
+// [SECTION] Injection
 
 void Treatment_View::placeSyringe(Vec2 at) {
     for (TamImage* part : syringe) part->setPosition(at);
@@ -725,7 +726,7 @@ void Treatment_View::func_injection_Action_Done() {
     startExpressionCycle();
 }
 
-// ---- [SECTION] Blood pressure ----------------------------------------------------------------
+// [SECTION] Blood pressure
 
 void Treatment_View::func_bp_ball_press_Action() {
     pumpButton->stopAllActions();
@@ -777,7 +778,7 @@ void Treatment_View::func_bloodPressure_Action_Done() {
     startExpressionCycle();
 }
 
-// ---- [SECTION] X-ray -------------------------------------------------------------------------
+// [SECTION] X-ray
 
 void Treatment_View::func_baby_healthy_sound() {
     play("good the baby is healthy.ogg");
@@ -813,7 +814,7 @@ void Treatment_View::func_xray_Action_Done() {
     startExpressionCycle();
 }
 
-// ---- [SECTION] Stethoscope -------------------------------------------------------------------
+// [SECTION] Stethoscope
 
 void Treatment_View::func_hb_anim() {
     heartbeatMeter.motherTrace->runAction(forever(engine::act::animate(

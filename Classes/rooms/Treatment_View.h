@@ -7,13 +7,13 @@
 #include <array>
 #include <vector>
 
-#include "rooms/RoomFrame.h"
+#include "engine/label.h"
+#include "engine/progress.h"
 #include "kit/TamArray.h"
 #include "kit/TamLayer.h"
 #include "kit/TamScrollview.h"
 #include "rooms/GuidedToolRow.h"
-#include "engine/label.h"
-#include "engine/progress.h"
+#include "rooms/RoomFrame.h"
 
 class Treatment_View : public RoomFrame {
 public:
@@ -33,26 +33,30 @@ public:
     static engine::Ref<engine::Scene> scene();
     bool init() override;
 
-    // ---- Guided sequence ---------------------------------------------------------------------
-    void func_arrow_indi();
-    void func_arrow_origPos();
+    // ---- Set-up and entry (the frame's steps with this room's extras) -------------------------
     void func_begin_sound() override;
     void func_enable_touch() override;
+    void func_arrow_indi();
+    void func_arrow_origPos();
 
-    // ---- Tools -------------------------------------------------------------------------------
+    // ---- Taking tools from the row -------------------------------------------------------------
     void func_medicine_Action();
     void func_thermometer_Action();
     void func_injection_Action();
     void func_bloodPressure_Action();
     void func_xray_Action();
     void func_stethoscope_Action();
+
+    // ---- Touches -------------------------------------------------------------------------------
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
     void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
+
+    // ---- Sequence: settling after an early release ---------------------------------------------
     void func_reveal_item();
 
-    // ---- Timed steps and completion handlers ---------------------------------------------------
+    // ---- Sequence: each step's timed parts and completion handler ------------------------------
     void func_medicine_Action_Done();
     void func_thermo_sound();
     void func_thermo_particle();

@@ -1,21 +1,22 @@
 // The title screen.
 //
-// [SECTION] set-up       sprites, the title's children, language variants, buttons, sound
-// [SECTION] handlers     play, sound, the title tap and its lock, the back key
+// Sections, in the order the child meets them (search "[SECTION] Name"):
+//   Set-up   sprites, the title's children, language variants, buttons, sound
+//   Touches  play, sound, the title tap and its lock, the back key
 #include "screens/HelloWorld.h"
 
 #include "app/AppState.h"
 #include "app/GoogleAnalytics.h"
-#include "screens/LevelScreen.h"
+#include "engine/application.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "host/host_bridge.h"
 #include "kit/TamActions.h"
 #include "kit/TamAudio.h"
 #include "kit/TamNavigation.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
-#include "engine/application.h"
-#include "engine/director.h"
-#include "engine/log.h"
-#include "host/host_bridge.h"
+#include "screens/LevelScreen.h"
 
 using engine::Ref;
 
@@ -54,7 +55,7 @@ Ref<HelloWorld> HelloWorld::create() {
     return layer;
 }
 
-// ---- [SECTION] set-up ------------------------------------------------------------------------
+// [SECTION] Set-up
 
 bool HelloWorld::init() {
     auto analytics = GoogleAnalytics::create();
@@ -164,7 +165,7 @@ bool HelloWorld::init() {
     return true;
 }
 
-// ---- [SECTION] handlers ----------------------------------------------------------------------
+// [SECTION] Touches
 
 void HelloWorld::func_title_sound(float) { audio().playEffect("Lullabrook.ogg"); }
 

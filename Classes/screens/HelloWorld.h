@@ -1,11 +1,11 @@
 // The title screen: the wobbling title picture with its soap, comb and bubbles, the bubble
 // particles, the play button (to room selection) and the sound button.
 #pragma once
+#include "engine/particles.h"
+#include "engine/sprite.h"
 #include "kit/TamButton.h"
 #include "kit/TamButtonImage.h"
 #include "kit/TamImage.h"
-#include "engine/particles.h"
-#include "engine/sprite.h"
 
 class HelloWorld : public engine::Layer {
 public:

@@ -1,22 +1,23 @@
 // Room selection.
 //
-// [SECTION] set-up       analytics, advert text, background, the four buttons, arrows by page
-// [SECTION] handlers     arrows, selection and its 1 s lock, back button, back key
+// Sections, in the order the child meets them (search "[SECTION] Name"):
+//   Set-up   analytics, advert text, background, the four buttons, arrows by page
+//   Touches  arrows, selection and its 1 s lock, back button, back key
 #include "screens/LevelScreen.h"
 
 #include "app/AppState.h"
 #include "app/GoogleAnalytics.h"
-#include "screens/HelloWorld.h"
-#include "rooms/Rooms.h"
+#include "engine/application.h"
+#include "engine/director.h"
+#include "host/host_bridge.h"
 #include "kit/TamActions.h"
 #include "kit/TamAudio.h"
 #include "kit/TamNavigation.h"
 #include "kit/TamString.h"
 #include "kit/TamTimer.h"
 #include "kit/TamWindow.h"
-#include "engine/application.h"
-#include "engine/director.h"
-#include "host/host_bridge.h"
+#include "rooms/Rooms.h"
+#include "screens/HelloWorld.h"
 
 #ifndef LH_ADVERT_UNIT_ID
 #define LH_ADVERT_UNIT_ID "ca-app-pub-0000000000000000/0000000000"
@@ -54,7 +55,7 @@ Ref<LevelScreen> LevelScreen::create() {
     return layer;
 }
 
-// ---- [SECTION] set-up ------------------------------------------------------------------------
+// [SECTION] Set-up
 
 bool LevelScreen::init() {
     auto analytics = GoogleAnalytics::create();
@@ -98,7 +99,7 @@ bool LevelScreen::init() {
     return true;
 }
 
-// ---- [SECTION] handlers ----------------------------------------------------------------------
+// [SECTION] Touches
 
 void LevelScreen::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
     if (!touches.empty()) location = engine::Director::instance()->viewToWindow(touches.front()->locationInView());

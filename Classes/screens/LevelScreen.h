@@ -1,11 +1,11 @@
 // Room selection: one room picture at a time between previous and next arrows; tapping the
 // picture starts that page's room, the back button returns to the title.
 #pragma once
+#include "engine/particles.h"
+#include "engine/sprite.h"
 #include "kit/TamButton.h"
 #include "kit/TamButtonImage.h"
 #include "kit/TamImage.h"
-#include "engine/particles.h"
-#include "engine/sprite.h"
 
 class LevelScreen : public engine::Layer {
 public:
