@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks that the food and treatment room pictures line up where the game puts them.
 
-run: /usr/bin/python3 assets/pictures/test_food_treatment.py
+run: /usr/bin/python3 tests/assets/test_food_treatment.py
 Renders in memory. Covers what only shows on screen: swapped textures of another size, pupils
 outside their eye whites (also zoomed), lids that do not close, targets that miss the pony,
 a thermometer column off its tube, juice outside its glass, a liquid that does not follow the
@@ -13,8 +13,9 @@ import pathlib
 import sys
 import unittest
 
-HERE = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE))
+# The picture modules under test live in assets/pictures.
+PICTURES = pathlib.Path(__file__).resolve().parents[2] / "assets" / "pictures"
+sys.path.insert(0, str(PICTURES))
 
 import picture  # noqa: E402
 import food  # noqa: E402

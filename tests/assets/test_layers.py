@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks that layered and swapped pictures line up where the game puts them.
 
-run: /usr/bin/python3 assets/pictures/test_layers.py
+run: /usr/bin/python3 tests/assets/test_layers.py
 Renders in memory (no files). Covers the faults that only show on screen: pupils outside
 their eye whites, eyelids that do not close over the eyes, a mouth away from the soother's
 target, swapped textures of another size (the game keeps the old rectangle), an arrow whose
@@ -13,8 +13,9 @@ import pathlib
 import sys
 import unittest
 
-HERE = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE))
+# The picture modules under test live in assets/pictures.
+PICTURES = pathlib.Path(__file__).resolve().parents[2] / "assets" / "pictures"
+sys.path.insert(0, str(PICTURES))
 
 import picture  # noqa: E402
 import bath  # noqa: E402,F401  (declares its pictures)
