@@ -7,8 +7,7 @@ bool MenuPanel::takesTouchAt(engine::Vec2 location) const {
     for (const engine::Node* n = parent(); n; n = n->parent()) {
         auto* strip = dynamic_cast<const SlidingLayer*>(n);
         if (!strip) continue;
-        const engine::Vec2 at = strip->parent() ? strip->parent()->toNode(location) : location;
-        return strip->visibleRect().contains(at);
+        return strip->showsAt(location);
     }
     return true;
 }

@@ -27,7 +27,8 @@ public:
 protected:
     MenuPanel() = default;
     TamFireRule fireRule() const override { return TamFireRule::OnTap; }
-    // Inside a sliding strip, only within the strip's visible rectangle: a thumbnail slid under
-    // a shelf or panel is drawn covered and must not be chosen there.
+    // Inside a sliding strip, only where the strip shows (SlidingLayer::showsAt): a thumbnail
+    // slid out of the rectangle or under a shelf, panel or bar drawn above it is hidden and
+    // must not be chosen there.
     bool takesTouchAt(engine::Vec2 location) const override;
 };

@@ -9,8 +9,14 @@
 #include "kit/SlidingLayer.h"
 
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/director.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
 
 namespace {
 constexpr float kGlide = 0.96f;      // share of the speed kept per frame
@@ -138,6 +144,77 @@ void SlidingLayer::onTouchMoved(engine::Touch* touch) {
 
 void SlidingLayer::onTouchEnded(engine::Touch*) { dragging_ = false; }
 void SlidingLayer::onTouchCancelled(engine::Touch*) { dragging_ = false; }
+
+namespace {
+
+// Which pixels of a picture hide what lies under them (alpha at least half), read once per
+// picture; a picture whose pixels cannot be had hides nothing.
+const std::vector<bool>& opaquePixels(engine::Texture& texture) {
+    static std::map<std::string, std::vector<bool>> masks;
+    auto it = masks.find(texture.name());
+    if (it != masks.end()) return it->second;
+    const bool held = !texture.pixels().rgba.empty();
+    const engine::Image& image = texture.requirePixels();
+    std::vector<bool> mask;
+    if (image.width == texture.width() && image.height == texture.height() && !image.rgba.empty()) {
+        mask.resize(size_t(image.width) * size_t(image.height));
+        for (size_t i = 0; i < mask.size(); ++i) mask[i] = image.rgba[4 * i + 3] >= 128;
+    }
+    if (!held) texture.releasePixels();
+    return masks.emplace(texture.name(), std::move(mask)).first->second;
+}
+
+// Whether the sprite draws a mostly opaque pixel at the world point.
+bool hidesAt(const engine::Sprite& sprite, engine::Vec2 world) {
+    engine::Texture* texture = sprite.texture();
+    const engine::Size c = sprite.contentSize();
+    if (!texture || sprite.opacity() < 128 || c.width <= 0 || c.height <= 0) return false;
+    const engine::Vec2 local = sprite.worldToNode().apply(world);
+    if (local.x < 0 || local.y < 0 || local.x >= c.width || local.y >= c.height) return false;
+    // The texture rectangle as the sprite draws it: rows run top to bottom, flips swap ends.
+    const engine::Rect r = sprite.textureRect();
+    float u = local.x / c.width, v = 1 - local.y / c.height;
+    if (sprite.flipX()) u = 1 - u;
+    if (sprite.flipY()) v = 1 - v;
+    const int px = int(r.origin.x + u * r.size.width), py = int(r.origin.y + v * r.size.height);
+    if (px < 0 || py < 0 || px >= texture->width() || py >= texture->height()) return false;
+    const std::vector<bool>& mask = opaquePixels(*texture);
+    return !mask.empty() && mask[size_t(py) * size_t(texture->width()) + size_t(px)];
+}
+
+}  // namespace
+
+// Walks the scene in drawing order (children below z 0, the node, the rest) and looks at every
+// picture drawn after the strip's own subtree.
+bool SlidingLayer::showsAt(engine::Vec2 world) const {
+    const engine::Vec2 inParent = parent() ? parent()->toNode(world) : world;
+    if (!rect_.contains(inParent)) return false;
+    const engine::Node* root = this;
+    while (root->parent()) root = root->parent();
+    bool past = false, covered = false;
+    std::function<void(const engine::Node*)> visit = [&](const engine::Node* n) {
+        if (covered || !n->isVisible()) return;
+        if (n == this) {
+            past = true;
+            return;
+        }
+        auto self = [&] {
+            auto* sprite = dynamic_cast<const engine::Sprite*>(n);
+            if (past && sprite && hidesAt(*sprite, world)) covered = true;
+        };
+        bool drawn = false;
+        for (const auto& child : n->children()) {
+            if (!drawn && child->zOrder() >= 0) {
+                self();
+                drawn = true;
+            }
+            visit(child.get());
+        }
+        if (!drawn) self();
+    };
+    visit(root);
+    return !covered;
+}
 
 // [SECTION] Motion
 

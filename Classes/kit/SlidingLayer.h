@@ -47,6 +47,11 @@ public:
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;   // ends a drag like a lift
 
+    // Whether what the strip holds shows at the world point: inside the visible rectangle and
+    // not under a picture drawn after the strip (a shelf, a panel piece, a bar across its end).
+    // Its thumbnails take a touch only where this holds, so a hidden one is never chosen.
+    bool showsAt(engine::Vec2 world) const;
+
     // ---- State, for tests and rooms -------------------------------------------------------
     SlideDirection direction() const { return direction_; }
     engine::Rect visibleRect() const { return rect_; }

@@ -3,7 +3,10 @@
 
 #include <cmath>
 
+#include "kit/MenuPanel.h"
 #include "kit/SlidingLayer.h"
+#include "kit/TamButtonImage.h"
+#include "kit/TamImage.h"
 #include "kit_world.h"
 
 using engine::Ref;
@@ -210,3 +213,70 @@ TEST(SlidingLayer, HorizontalStripsMirrorTheVerticalRules) {
     wide.settle();
     EXPECT_NEAR(wide.left() + 188, 110, 0.2) << "its right end comes back to the rectangle's";
 }
+
+// ---- Thumbnails take a tap only where they show -------------------------------------------
+
+namespace {
+
+struct Taps : engine::Layer {
+    int count = 0;
+    void func_thumb() { ++count; }
+    Ref<TamButtonImage> thumb() { return TamButtonImage::imageAdd("thumb.png", "thumb.png", this, TAM_SELECTOR(func_thumb)); }
+};
+
+struct Cover {
+    const char* what;
+    const char* picture;
+    int z;            // the strip is at z 1
+    bool shown;
+    bool hides;
+};
+
+class StripThumbnails : public ::testing::TestWithParam<Cover> {};
+
+}  // namespace
+
+// A picture laid over the lower half of a thumbnail: a tap there reaches the thumbnail only when
+// the picture does not hide it; a tap on the upper half always does.
+TEST_P(StripThumbnails, TakeATapOnlyWhereTheyShow) {
+    const Cover c = GetParam();
+    kit::World w;
+    w.picture("thumb.png", 60, 60);
+    w.picture("solid.png", 100, 30);
+    engine::Image clear;
+    clear.width = 100;
+    clear.height = 30;
+    clear.rgba.assign(size_t(100 * 30 * 4), 0);
+    w.director->textures().add("clear.png", clear);
+
+    Ref<Taps> taps(new Taps());
+    w.layer->addChild(taps);
+    Ref<TamButtonImage> thumb = taps->thumb();
+    Ref<MenuPanel> menu = MenuPanel::create(thumb.get(), nullptr);
+    Ref<SlidingLayer> strip =
+        SlidingLayer::create(SlideDirectionVertical, Size(0, 0), engine::Rect(10, 40, 100, 200), engine::Color4{0, 0, 0, 0});
+    strip->addChildWithSize(menu, Size(60, 60), AlignmentCenter);
+    w.layer->addChild(strip, 1);
+    w.frames(240);
+
+    const engine::Rect box = thumb->nodeToWorld().applyToRect(engine::Rect(0, 0, 60, 60));
+    const Vec2 upper{box.midX(), box.midY() + 15}, lower{box.midX(), box.midY() - 15};
+    Ref<TamImage> cover = TamImage::imageAdd(c.picture);
+    cover->setPosition(box.midX(), box.midY() - 15);
+    cover->setVisible(c.shown);
+    w.layer->addChild(cover, c.z);
+    w.frames(1);
+
+    w.tap(lower);
+    w.frames(1);
+    EXPECT_EQ(taps->count, c.hides ? 0 : 1) << c.what;
+    w.tap(upper);
+    w.frames(1);
+    EXPECT_EQ(taps->count, c.hides ? 1 : 2) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, StripThumbnails,
+                         ::testing::Values(Cover{"a solid picture drawn after the strip", "solid.png", 2, true, true},
+                                           Cover{"the same picture drawn before it", "solid.png", 0, true, false},
+                                           Cover{"a clear picture drawn after it", "clear.png", 2, true, false},
+                                           Cover{"a hidden picture drawn after it", "solid.png", 2, false, false}));

@@ -473,3 +473,19 @@ TEST_F(DressUpTest, WingsUnderTheShelfTakeNoTap) {
     });
     EXPECT_GT(tapped, 0u);
 }
+
+// The wings under the wooden bar below the strip are not on screen, so taps on the bar cannot
+// put them on: 2.6 s after the room is up, on the bar beside the last button and below it.
+TEST_F(DressUpTest, WingsHiddenUnderTheBarTakeNoTapThroughIt) {
+    ASSERT_TRUE(g.settleOn("DressUp_View"));
+    const std::string wings = textureOf(room->girl.backWing);
+    g.clearEvents();
+    g.advance(2.6);
+    g.tap(1005, 235);
+    g.advance(0.8);
+    g.tap(1005, 140);
+    g.frames();
+    EXPECT_EQ(room->chosenItem[DressUp_View::kWings], 0);
+    EXPECT_EQ(textureOf(room->girl.backWing), wings);
+    EXPECT_EQ(count(g.effects(), "more button.ogg"), 0);
+}
