@@ -42,18 +42,20 @@ struct StripSpec {
     const char* pattern;        // the sheet pattern also takes the current bed
     int count;
     float gap;                  // reference y units between thumbnails
-    float height;               // of the strip's visible rectangle, reference units
+    float bottom, height;       // of the strip's visible rectangle, reference units
 };
+// The tall strips reach up to 700, not 740, so their first thumbnail stays below 704, the top
+// of what every safe frame shape shows (fit.h); their foot lies under the shelf.
 
 constexpr std::array<StripSpec, Bed_View::kCategoryCount> kStrips{{
-    {"chimes 1.ogg", "bed_thumb%d.png", 5, 5, 500},
-    {"chimes 2.ogg", "Cradle toy Thumb%d.png", 10, 10, 400},
-    {"chimes 3.ogg", "bed%d_thumbtex%d.png", 6, 6, 500},
-    {"chimes 4.ogg", "thumb_toy%d.png", 10, 10, 400},
+    {"chimes 1.ogg", "bed_thumb%d.png", 5, 5, 200, 500},
+    {"chimes 2.ogg", "Cradle toy Thumb%d.png", 10, 10, 240, 400},
+    {"chimes 3.ogg", "bed%d_thumbtex%d.png", 6, 6, 200, 500},
+    {"chimes 4.ogg", "thumb_toy%d.png", 10, 10, 240, 400},
 }};
 
 // The strips' visible rectangle and resting place, reference units.
-constexpr float kStripRectX = 920, kStripRectY = 240, kStripRectW = 100;
+constexpr float kStripRectX = 920, kStripRectW = 100;
 constexpr Vec2 kStripAt{960, 230};
 constexpr float kBedStripDropY = 1500, kBedStripDropTime = 2;
 
@@ -268,7 +270,7 @@ void Bed_View::openCategory(Category category) {
     const float firstHeight = list->fetchObjectAs<TamButtonImage>(0)->fetchHeight();
     menu->setContentSize({menu->contentSize().width, (firstHeight + 10) * spec.count * fy});
 
-    const engine::Rect visible(TamWindow::x(kStripRectX), TamWindow::y(kStripRectY), TamWindow::x(kStripRectW),
+    const engine::Rect visible(TamWindow::x(kStripRectX), TamWindow::y(spec.bottom), TamWindow::x(kStripRectW),
                                TamWindow::y(spec.height));
     Ref<SlidingLayer> strip =
         SlidingLayer::create(SlideDirectionVertical, engine::Size(0, 0), visible, engine::Color4{0, 0, 0, 0});

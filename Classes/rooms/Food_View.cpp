@@ -313,7 +313,9 @@ void Food_View::buildStrip() {
     Ref<MenuPanel> panel = MenuPanel::createWithArray(stripItems.get());
     panel->alignItemsVerticallyWithPadding(5 * TamWindow::fy());
 
-    const engine::Rect frame(TamWindow::x(920), TamWindow::y(210), TamWindow::x(100), TamWindow::y(550));
+    // Its top at 710 keeps the first thumbnail below 704, the top of what every safe frame shape
+    // shows (fit.h), so no thumbnail at rest is cut at 16:9 to 18:9.
+    const engine::Rect frame(TamWindow::x(920), TamWindow::y(210), TamWindow::x(100), TamWindow::y(500));
     Ref<SlidingLayer> strip = SlidingLayer::create(SlideDirectionVertical, {0, 0}, frame, engine::Color4{0, 0, 0, 0});
     if (!strip) return;
     auto* first = stripItems->fetchObjectAs<TamButtonImage>(0);
