@@ -4,8 +4,8 @@
 
 #include <sys/resource.h>
 
-#include "AppDelegate.h"
-#include "Rooms.h"
+#include "app/AppDelegate.h"
+#include "rooms/Rooms.h"
 #include "engine/director.h"
 #include "host_bridge.h"
 #include "quiet_activity.h"

@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "decode_pool.h"
 #include "engine/director.h"
 #include "engine/log.h"

@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "GoogleAnalytics.h"
+#include "app/AppDelegate.h"
+#include "app/GoogleAnalytics.h"
 #include "asset_search.h"
 #include "cli.h"
 #include "decode_pool.h"

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <string>
 
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "stand_in_activity.h"
 #include "engine/director.h"
 #include "engine/log.h"

@@ -16,7 +16,7 @@
 #include <set>
 
 #include "../engine/png_helpers.h"
-#include "Rooms.h"
+#include "rooms/Rooms.h"
 #include "capped.h"
 #include "engine/log.h"
 #include "faults.h"

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "Rooms.h"
+#include "rooms/Rooms.h"
 #include "monkey.h"
 #include "rig.h"
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <deque>
 
-#include "AppDelegate.h"
-#include "GoogleAnalytics.h"
-#include "LevelScreen.h"
-#include "Rooms.h"
-#include "TamNavigation.h"
+#include "app/AppDelegate.h"
+#include "app/GoogleAnalytics.h"
+#include "screens/LevelScreen.h"
+#include "rooms/Rooms.h"
+#include "kit/TamNavigation.h"
 #if LH_RIG_HAVE_CURL
 #include "net/curl_http.h"
 #endif

@@ -8,7 +8,7 @@
 
 #include "engine/menu.h"
 #include "engine/services.h"
-#include "SlidingLayer.h"
+#include "kit/SlidingLayer.h"
 #include "engine/sprite.h"
 #include "rig.h"
 
