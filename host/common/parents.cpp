@@ -34,6 +34,7 @@ ParentsLayout layoutParents(int frameWidth, int frameHeight) {
 
 Parents::Parents(ParentsHost& host, Preferences preferences, unsigned seed)
     : host_(host), prefs_(preferences), gate_(seed) {
+    if (!host_.canLock()) prefs_.lock = false;
     if (prefs_.lock) prefs_.fullscreen = true;
 }
 
@@ -107,14 +108,14 @@ void Parents::tappedPanel(float x, float y) {
                 host_.record("host.timeLimit", {{"state", std::string("extended")}, {"minutes", prefs_.timeLimitMinutes}});
         }
         closeGate();
-    } else if (l.quit.contains(x, y)) {
+    } else if (l.quit.contains(x, y) && host_.canQuit()) {
         host_.savePreferences(prefs_);
         quitFrom("panel");
     } else if (l.fullscreen.contains(x, y)) {
         prefs_.fullscreen = !host_.fullscreen();
         host_.setFullscreen(prefs_.fullscreen);
         changed();
-    } else if (l.lock.contains(x, y)) {
+    } else if (l.lock.contains(x, y) && host_.canLock()) {
         prefs_.lock = !prefs_.lock;
         if (prefs_.lock && !host_.fullscreen()) host_.setFullscreen(true);
         if (prefs_.lock) prefs_.fullscreen = true;

@@ -49,6 +49,10 @@ public:
     virtual void record(const char* event, std::vector<std::pair<std::string, engine::TraceValue>> fields) = 0;
     virtual void log(const std::string& line) = 0;
     virtual void savePreferences(const Preferences& p) = 0;
+    // A web page can neither end itself nor lock the device: its panel offers no Quit and says
+    // how to pin the app instead of a lock.
+    virtual bool canQuit() const { return true; }
+    virtual bool canLock() const { return true; }
 };
 
 class Parents {
@@ -79,6 +83,8 @@ public:
     const GateQuestion& question() const { return gate_.question(); }
     const Preferences& preferences() const { return prefs_; }
     const ParentsLayout& layout() const { return layout_; }
+    bool offersQuit() const { return host_.canQuit(); }
+    bool offersLock() const { return host_.canLock(); }
 
 private:
     enum class Stage { Counting, Due, Fading, Resting };

@@ -305,7 +305,7 @@ async function offline(base) {
       const c = keys.length ? await caches.open(keys[0]) : null;
       return {keys, count: c ? (await c.keys()).length : 0};
     });
-    const want = await page.evaluate(async () => { const l = await (await fetch('files.json')).json(); return l.packs.length + l.icons.length + 7; });
+    const want = await page.evaluate(async () => { const l = await (await fetch('files.json')).json(); return l.packs.length + l.icons.length + 8; });
     if (cached.keys.length !== 1 || cached.count < want) fail(`offline: cache ${JSON.stringify(cached)}`);
     // Each icon is the drawn one at its stated size (not a flat stand-in); a maskable one fills
     // its whole square, as any mask shape may show its corners, and a plain one is a rounded tile.
