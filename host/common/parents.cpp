@@ -29,6 +29,7 @@ ParentsLayout layoutParents(int frameWidth, int frameHeight) {
     l.fullscreen = l.place(120, 510, 380, 90);
     l.lock = l.place(524, 510, 380, 90);
     l.quit = l.place(362, 626, 300, 80);
+    l.pinHint = l.place(120, 626, 784, 80);   // between the card's corner stars
     return l;
 }
 
@@ -45,7 +46,11 @@ void Parents::start() {
     if (prefs_.loudnessPercent != 100) host_.record("audio.cap", {{"value", double(cap())}});
 }
 
-void Parents::setFrameSize(int width, int height) { layout_ = layoutParents(width, height); }
+void Parents::setFrameSize(int width, int height) {
+    layout_ = layoutParents(width, height);
+    // Without the lock beside it, full screen takes the middle of its row.
+    if (!host_.canLock()) layout_.fullscreen = layout_.place(322, 510, 380, 90);
+}
 
 float Parents::fade() const {
     if (phase_ == Stage::Resting) return 1;

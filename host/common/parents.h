@@ -27,6 +27,7 @@ struct ParentsLayout {
     Box questionCard;
     std::array<Box, 3> numbers;
     Box panelCard, back, fullscreen, lock, quit;
+    Box pinHint;                              // a page's line in place of the lock and Quit
     std::array<Box, 4> loudness, timeLimit;
     Box place(float x, float y, float w, float h) const { return {left + x * scale, top + y * scale, w * scale, h * scale}; }
 };

@@ -123,10 +123,10 @@ void ParentsView::drawPanel(const Parents& p) {
                t(prefs.lock ? ParentsText::LockIsOn : ParentsText::LockIsOff), 36 * l.scale);
     if (p.offersQuit()) button(l.quit, "host_quit.png", t(ParentsText::Quit), 36 * l.scale);
     if (!p.offersLock()) {
-        // One line across the card where Quit would be.
+        const Box& b = l.pinHint;
         if (engine::Texture* tx = text(t(ParentsText::PinHint), 30 * l.scale)) {
-            float w = std::min(float(tx->width()), l.panelCard.w * 0.9f), h = tx->height() * w / std::max(1, tx->width());
-            quad({l.panelCard.x + (l.panelCard.w - w) / 2, l.quit.y + (l.quit.h - h) / 2, w, h}, tx, kInk);
+            float w = std::min(float(tx->width()), b.w), h = tx->height() * w / std::max(1, tx->width());
+            quad({b.x + (b.w - w) / 2, b.y + (b.h - h) / 2, w, h}, tx, kInk);
         }
     }
 }

@@ -261,6 +261,34 @@ EMSCRIPTEN_KEEPALIVE void lh_parents_key() {
     if (page().started) page().parents->key(hostcommon::HostKey::Parents);
 }
 
+// The parents' layer for the browser suites: its screen, the preferences in force and the
+// middles of its places in frame pixels, {"screen":"Panel","loudnessPercent":..,
+// "timeLimitMinutes":..,"corner":[x,y],"numbers":[[x,y],..],..}.
+EMSCRIPTEN_KEEPALIVE const char* lh_parents_state() {
+    Host& h = page();
+    if (!h.parents) return "{}";
+    const hostcommon::ParentsLayout& l = h.parents->layout();
+    auto mid = [](const hostcommon::Box& b) {
+        std::ostringstream o;
+        o << "[" << b.x + b.w / 2 << "," << b.y + b.h / 2 << "]";
+        return o.str();
+    };
+    auto row = [&](const auto& boxes) {
+        std::string out = "[";
+        for (const auto& b : boxes) out += (out.size() > 1 ? "," : "") + mid(b);
+        return out + "]";
+    };
+    static const char* kScreens[] = {"Play", "Question", "Panel", "Rest"};
+    std::ostringstream o;
+    const hostcommon::Preferences& p = h.parents->preferences();
+    o << "{\"screen\":\"" << kScreens[int(h.parents->screen())] << "\",\"loudnessPercent\":" << p.loudnessPercent
+      << ",\"timeLimitMinutes\":" << p.timeLimitMinutes << ",\"corner\":" << mid(l.corner)
+      << ",\"numbers\":" << row(l.numbers) << ",\"back\":" << mid(l.back) << ",\"fullscreen\":" << mid(l.fullscreen)
+      << ",\"loudness\":" << row(l.loudness) << ",\"timeLimit\":" << row(l.timeLimit) << "}";
+    h.answer = o.str();
+    return h.answer.c_str();
+}
+
 // The browser entered or left full screen (a refusal, or the browser's own way out).
 EMSCRIPTEN_KEEPALIVE void lh_fullscreen_changed(int on) { page().fullscreen = on != 0; }
 

@@ -175,6 +175,15 @@ TEST(ParentsGate, QuestionsAreThreeDifferentTwoDigitNumbersWithTheLargestAnywher
     EXPECT_EQ(where.size(), 3u);
 }
 
+// This suite runs natively and as wasm: both must meet the same questions for a seed, or a
+// replay that answers them passes on one host only.
+TEST(ParentsGate, ASeedAsksTheSameQuestionsWithEveryStandardLibrary) {
+    std::mt19937 random(1);
+    std::vector<std::array<int, 3>> asked;
+    for (int i = 0; i < 3; ++i) asked.push_back(hostcommon::makeQuestion(random).numbers);
+    EXPECT_EQ(asked, (std::vector<std::array<int, 3>>{{48, 83, 17}, {67, 83, 31}, {15, 68, 64}}));
+}
+
 TEST(ParentsPanel, ChoicesApplyAndAreSavedThenBackResumes) {
     Rig r;
     r.openPanel();
