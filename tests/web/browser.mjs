@@ -438,7 +438,9 @@ async function monkey(base, seed, seconds) {
 // Nothing here carries an automation gesture (driver.mjs reads without one): full screen and
 // audio see the real touches alone. The page runs on its own clock, so holds last real seconds.
 const STORE = 'little-hooves';
-const state = g => evaluate(g, 'JSON.parse(Module.UTF8ToString(Module._lh_parents_state()))');
+const STATE = 'JSON.parse(Module.UTF8ToString(Module._lh_parents_state()))';
+const state = g => evaluate(g, STATE);
+const onScreen = (g, screen, timeoutMs) => until(g, `${STATE}.screen === '${screen}'`, timeoutMs);
 const stored = g => evaluate(g, `JSON.parse(localStorage.getItem('${STORE}'))`);
 const logsLike = async (g, re) => (await evaluate(g, 'window.lh.logs')).filter(l => re.test(l));
 const events = async (g, ev) => (await evaluate(g, 'window.lh.trace')).map(l => JSON.parse(l)).filter(e => e.ev === ev);
@@ -453,11 +455,11 @@ async function openPanel(g, tag) {
   await touch(g, fingers, 'touchStart', 0, ...s.corner);
   await sleep(3300);
   await touch(g, fingers, 'touchEnd', 0, ...s.corner);
-  await until(g, `JSON.parse(Module.UTF8ToString(Module._lh_parents_state())).screen === 'Question'`);
+  await onScreen(g, 'Question');
   const opened = (await events(g, 'host.gate')).filter(e => e.state === 'opened').pop();
   const numbers = opened.numbers.split(' ').map(Number);
   await tapAt(g, (await state(g)).numbers[numbers.indexOf(Math.max(...numbers))]);
-  try { await until(g, `JSON.parse(Module.UTF8ToString(Module._lh_parents_state())).screen === 'Panel'`); }
+  try { await onScreen(g, 'Panel'); }
   catch (e) { fail(`parents ${tag}: the right answer did not open the panel`); return false; }
   return true;
 }
@@ -516,7 +518,7 @@ async function parentsAt(base, size, pictures) {
       await until(g, '!document.fullscreenElement', 5000).catch(() => fail(`parents ${tag}: full screen not left`));
     }
     await tapAt(g, (await state(g)).back);
-    await until(g, `JSON.parse(Module.UTF8ToString(Module._lh_parents_state())).screen === 'Play'`)
+    await onScreen(g, 'Play')
       .catch(() => fail(`parents ${tag}: Back did not go back to the game`));
 
     // Kept over a reload: the cap in force from the start, no damage reported this time.
@@ -527,6 +529,17 @@ async function parentsAt(base, size, pictures) {
     if (again.loudnessPercent !== 50 || again.timeLimitMinutes !== 15 || level !== 0.5)
       fail(`parents ${tag}: after a reload ${JSON.stringify({loudness: again.loudnessPercent, minutes: again.timeLimitMinutes, level})}`);
     if ((await logsLike(g, /damaged/)).length) fail(`parents ${tag}: damage reported after a good value was written`);
+    // A parent with a keyboard: Ctrl+Alt+P asks the question, Escape closes it.
+    await g.page.keyboard.down('Control');
+    await g.page.keyboard.down('Alt');
+    await g.page.keyboard.press('KeyP');
+    await g.page.keyboard.up('Alt');
+    await g.page.keyboard.up('Control');
+    await onScreen(g, 'Question')
+      .catch(() => fail(`parents ${tag}: Ctrl+Alt+P asked no question`));
+    await g.page.keyboard.press('Escape');
+    await onScreen(g, 'Play')
+      .catch(() => fail(`parents ${tag}: Escape did not close the question`));
 
     // The rest screen: a 3 s limit stored, a touch (which unlocks the audio), the rest, its tune.
     await evaluate(g, `(() => { const v = JSON.parse(localStorage.getItem('${STORE}')); v.TimeLimitMinutes = '0.05';
@@ -534,7 +547,7 @@ async function parentsAt(base, size, pictures) {
     await g.page.reload();
     await until(g, 'window.lh && (window.lh.ready || window.lh.failed)', 60000);
     await tapAt(g, [size[0] * 0.9, size[1] * 0.1]);
-    await until(g, `JSON.parse(Module.UTF8ToString(Module._lh_parents_state())).screen === 'Rest'`, 15000)
+    await onScreen(g, 'Rest', 15000)
       .catch(() => fail(`parents ${tag}: no rest screen after the play time`));
     await picture(g, `web-rest-screen-${tag}.png`, pictures);
     const tune = await evaluate(g, 'Module.lhAudio.host ? Module.lhAudio.host.file : null');
