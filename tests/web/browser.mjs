@@ -575,6 +575,8 @@ async function config(base) {
     // The user's time limit wins; the locked cap is the site's whatever the user stored.
     {name: 'defaults', body: '{"LoudnessCap": 25, "TimeLimitMinutes": 30, "HideCursor": true, "Locked": ["LoudnessCap"]}',
      want: {loudnessPercent: 25, timeLimitMinutes: 15}, lines: 0},
+    {name: 'locked as a comma list', body: '{"LoudnessCap": "25", "TimeLimitMinutes": 30, "Locked": " LoudnessCap ,TimeLimitMinutes,"}',
+     want: {loudnessPercent: 25, timeLimitMinutes: 30}, lines: 0},
     {name: 'defaults alone', body: '{"TimeLimitMinutes": 30}', want: {loudnessPercent: 50, timeLimitMinutes: 30}, lines: 0,
      user: {LoudnessCap: '50'}},
   ];
