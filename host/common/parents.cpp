@@ -29,11 +29,13 @@ ParentsLayout layoutParents(int frameWidth, int frameHeight) {
     l.fullscreen = l.place(120, 510, 380, 90);
     l.lock = l.place(524, 510, 380, 90);
     l.quit = l.place(362, 626, 300, 80);
+    l.pinHint = l.place(120, 626, 784, 80);   // between the card's corner stars
     return l;
 }
 
 Parents::Parents(ParentsHost& host, Preferences preferences, unsigned seed)
     : host_(host), prefs_(preferences), gate_(seed) {
+    if (!host_.canLock()) prefs_.lock = false;
     if (prefs_.lock) prefs_.fullscreen = true;
 }
 
@@ -44,7 +46,11 @@ void Parents::start() {
     if (prefs_.loudnessPercent != 100) host_.record("audio.cap", {{"value", double(cap())}});
 }
 
-void Parents::setFrameSize(int width, int height) { layout_ = layoutParents(width, height); }
+void Parents::setFrameSize(int width, int height) {
+    layout_ = layoutParents(width, height);
+    // Without the lock beside it, full screen takes the middle of its row.
+    if (!host_.canLock()) layout_.fullscreen = layout_.place(322, 510, 380, 90);
+}
 
 float Parents::fade() const {
     if (phase_ == Stage::Resting) return 1;
@@ -107,14 +113,14 @@ void Parents::tappedPanel(float x, float y) {
                 host_.record("host.timeLimit", {{"state", std::string("extended")}, {"minutes", prefs_.timeLimitMinutes}});
         }
         closeGate();
-    } else if (l.quit.contains(x, y)) {
+    } else if (l.quit.contains(x, y) && host_.canQuit()) {
         host_.savePreferences(prefs_);
         quitFrom("panel");
     } else if (l.fullscreen.contains(x, y)) {
         prefs_.fullscreen = !host_.fullscreen();
         host_.setFullscreen(prefs_.fullscreen);
         changed();
-    } else if (l.lock.contains(x, y)) {
+    } else if (l.lock.contains(x, y) && host_.canLock()) {
         prefs_.lock = !prefs_.lock;
         if (prefs_.lock && !host_.fullscreen()) host_.setFullscreen(true);
         if (prefs_.lock) prefs_.fullscreen = true;

@@ -27,6 +27,7 @@ struct ParentsLayout {
     Box questionCard;
     std::array<Box, 3> numbers;
     Box panelCard, back, fullscreen, lock, quit;
+    Box pinHint;                              // a page's line in place of the lock and Quit
     std::array<Box, 4> loudness, timeLimit;
     Box place(float x, float y, float w, float h) const { return {left + x * scale, top + y * scale, w * scale, h * scale}; }
 };
@@ -49,6 +50,10 @@ public:
     virtual void record(const char* event, std::vector<std::pair<std::string, engine::TraceValue>> fields) = 0;
     virtual void log(const std::string& line) = 0;
     virtual void savePreferences(const Preferences& p) = 0;
+    // A web page can neither end itself nor lock the device: its panel offers no Quit and says
+    // how to pin the app instead of a lock.
+    virtual bool canQuit() const { return true; }
+    virtual bool canLock() const { return true; }
 };
 
 class Parents {
@@ -79,6 +84,8 @@ public:
     const GateQuestion& question() const { return gate_.question(); }
     const Preferences& preferences() const { return prefs_; }
     const ParentsLayout& layout() const { return layout_; }
+    bool offersQuit() const { return host_.canQuit(); }
+    bool offersLock() const { return host_.canLock(); }
 
 private:
     enum class Stage { Counting, Due, Fading, Resting };

@@ -9,11 +9,13 @@ int GateQuestion::largest() const {
 }
 
 GateQuestion makeQuestion(std::mt19937& random) {
-    std::uniform_int_distribution<int> pick(11, 99);
+    // Not std::uniform_int_distribution: its draws differ between standard libraries, and a
+    // replay must meet the same questions on the desktop and in the browser.
+    auto pick = [&random] { return 11 + int(random() % 89u); };
     GateQuestion q;
     for (size_t i = 0; i < q.numbers.size(); ++i) {
         int n;
-        do n = pick(random);
+        do n = pick();
         while (std::find(q.numbers.begin(), q.numbers.begin() + long(i), n) != q.numbers.begin() + long(i));
         q.numbers[i] = n;
     }

@@ -20,6 +20,7 @@ enum class ParentsText {
     LockIsOff,       // the lock button while the lock is off
     LockIsOn,
     RestHint,        // the grown-ups' line under the rest picture
+    PinHint,         // where a page cannot lock: how to pin the app instead
     Count
 };
 

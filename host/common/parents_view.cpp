@@ -118,9 +118,17 @@ void ParentsView::drawPanel(const Parents& p) {
     // Each toggle names what it will do.
     button(l.fullscreen, "host_toggle.png",
            t(prefs.fullscreen ? ParentsText::LeaveFullscreen : ParentsText::EnterFullscreen), 36 * l.scale);
-    button(l.lock, prefs.lock ? "host_toggle_on.png" : "host_toggle.png",
-           t(prefs.lock ? ParentsText::LockIsOn : ParentsText::LockIsOff), 36 * l.scale);
-    button(l.quit, "host_quit.png", t(ParentsText::Quit), 36 * l.scale);
+    if (p.offersLock())
+        button(l.lock, prefs.lock ? "host_toggle_on.png" : "host_toggle.png",
+               t(prefs.lock ? ParentsText::LockIsOn : ParentsText::LockIsOff), 36 * l.scale);
+    if (p.offersQuit()) button(l.quit, "host_quit.png", t(ParentsText::Quit), 36 * l.scale);
+    if (!p.offersLock()) {
+        const Box& b = l.pinHint;
+        if (engine::Texture* tx = text(t(ParentsText::PinHint), 30 * l.scale)) {
+            float w = std::min(float(tx->width()), b.w), h = tx->height() * w / std::max(1, tx->width());
+            quad({b.x + (b.w - w) / 2, b.y + (b.h - h) / 2, w, h}, tx, kInk);
+        }
+    }
 }
 
 void ParentsView::drawRest(const Parents& p) {

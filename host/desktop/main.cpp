@@ -36,6 +36,7 @@
 #include "engine/printable.h"
 #include "host_bridge.h"
 #include "monkey.h"
+#include "game_input.h"
 #include "parents.h"
 #include "parents_view.h"
 #include "preferences.h"
@@ -107,8 +108,7 @@ struct Host {
     SDL_Window* window = nullptr;
     std::shared_ptr<engine::Renderer> renderer;
     int frameW = 0, frameH = 0;
-    bool background = false;           // the game's state: minimised or under the parents' layer
-    bool minimised = false, overlayPaused = false;
+    hostcommon::GameInput game;        // touches through the parents' layer; minimised or under it
     bool quit = false;
     int exitCode = 0;
     bool traceLost = false;
@@ -120,7 +120,6 @@ struct Host {
     int windowedW = 0, windowedH = 0;   // started full screen: the size to leave it for
     std::unique_ptr<hostcommon::Parents> parents;
     std::unique_ptr<hostcommon::ParentsView> parentsView;
-    std::map<int, engine::Vec2> fingerAt;         // last position of each finger, for a cancel
     std::unique_ptr<desktop::SettingsFile> settingsStore;
     std::unique_ptr<hostcommon::StandInActivity> activity;
     std::unique_ptr<desktop::SingleInstance> instance;
@@ -162,54 +161,7 @@ void writeTrace(Host& h, const engine::TraceEvent& e) {
 // [SECTION] input
 // ============================================================================================
 
-engine::TouchDispatcher* touches() {
-    auto* d = engine::Director::instance();
-    return d ? &d->touches() : nullptr;
-}
-
 using Phase = hostcommon::InputSink::Phase;
-
-void deliver(Phase phase, int finger, engine::Vec2 view) {
-    auto* t = touches();
-    if (!t) return;
-    std::vector<std::pair<int, engine::Vec2>> set{{finger, view}};
-    switch (phase) {
-    case Phase::Began: t->touchesBegan(set); break;
-    case Phase::Moved: t->touchesMoved(set); break;
-    case Phase::Ended: t->touchesEnded(set); break;
-    }
-}
-
-void cancel(int finger, engine::Vec2 view) {
-    if (auto* t = touches()) t->touchesCancelled({{finger, view}});
-}
-
-// The game is in the background while the window is minimised or the parents' layer is over it;
-// either way it goes there and comes back through the same entry points.
-void syncLifecycle(Host& h) {
-    bool want = h.minimised || h.overlayPaused;
-    if (want == h.background) return;
-    h.background = want;
-    if (want) host::onPause();
-    else host::onResume();
-}
-
-void setMinimised(Host& h, bool on) {
-    h.minimised = on;
-    syncLifecycle(h);
-}
-
-// A touch goes to the parents' layer first; it says whether the game gets it too.
-void touchFromHost(Host& h, Phase phase, int finger, engine::Vec2 view) {
-    if (phase == Phase::Ended) h.fingerAt.erase(finger);
-    else h.fingerAt[finger] = view;
-    if (!h.parents || h.parents->touch(phase, finger, view.x, view.y)) deliver(phase, finger, view);
-}
-
-void cancelFromHost(Host& h, int finger, engine::Vec2 view) {
-    h.fingerAt.erase(finger);
-    if (!h.parents || h.parents->cancelTouch(finger)) cancel(finger, view);
-}
 
 void refit(Host& h);
 
@@ -237,15 +189,8 @@ bool isFullscreen(const Host& h) {
 class ParentsBridge final : public hostcommon::ParentsHost {
 public:
     explicit ParentsBridge(Host& h) : h_(h) {}
-    void pauseGame(bool paused) override {
-        h_.overlayPaused = paused;
-        syncLifecycle(h_);
-    }
-    void cancelTouch(int finger) override {
-        engine::Vec2 at = h_.fingerAt.count(finger) ? h_.fingerAt[finger] : engine::Vec2{};
-        h_.fingerAt.erase(finger);
-        if (auto* t = touches()) t->touchesCancelled({{finger, at}});
-    }
+    void pauseGame(bool paused) override { h_.game.setHeld(paused); }
+    void cancelTouch(int finger) override { h_.game.cancelHeld(finger); }
     void gameBack() override { host::onBackKey(); }
     void quit() override { h_.quit = true; }
     bool fullscreen() const override { return isFullscreen(h_); }
@@ -275,13 +220,13 @@ private:
 void runReplayStep(Host& h, const ReplayStep& s) {
     const engine::Vec2 view = hostcommon::replayPointInView(s);
     switch (s.kind) {
-    case ReplayStep::Kind::Down: touchFromHost(h, Phase::Began, s.finger, view); break;
-    case ReplayStep::Kind::Move: touchFromHost(h, Phase::Moved, s.finger, view); break;
-    case ReplayStep::Kind::Up: touchFromHost(h, Phase::Ended, s.finger, view); break;
-    case ReplayStep::Kind::Cancel: cancelFromHost(h, s.finger, view); break;
+    case ReplayStep::Kind::Down: h.game.touch(Phase::Began, s.finger, view); break;
+    case ReplayStep::Kind::Move: h.game.touch(Phase::Moved, s.finger, view); break;
+    case ReplayStep::Kind::Up: h.game.touch(Phase::Ended, s.finger, view); break;
+    case ReplayStep::Kind::Cancel: h.game.cancel(s.finger, view); break;
     case ReplayStep::Kind::Back: h.parents->key(hostcommon::HostKey::Back); break;
-    case ReplayStep::Kind::Background: setMinimised(h, true); break;
-    case ReplayStep::Kind::Foreground: setMinimised(h, false); break;
+    case ReplayStep::Kind::Background: h.game.setHidden(true); break;
+    case ReplayStep::Kind::Foreground: h.game.setHidden(false); break;
     case ReplayStep::Kind::Screenshot: screenshot(h, s.file); break;
     case ReplayStep::Kind::Quit: h.quit = true; break;
     case ReplayStep::Kind::Close: h.parents->closeRequest(); break;
@@ -305,10 +250,10 @@ void refit(Host& h) {
 class WindowSink final : public hostcommon::InputSink {
 public:
     explicit WindowSink(Host& h) : h_(h) {}
-    void touch(Phase phase, int finger, float x, float y) override { touchFromHost(h_, phase, finger, {x, y}); }
+    void touch(Phase phase, int finger, float x, float y) override { h_.game.touch(phase, finger, {x, y}); }
     void back() override { h_.parents->key(hostcommon::HostKey::Back); }
-    void background() override { setMinimised(h_, true); }
-    void foreground() override { setMinimised(h_, false); }
+    void background() override { h_.game.setHidden(true); }
+    void foreground() override { h_.game.setHidden(false); }
     void resized() override { refit(h_); }
     void toggleFullscreen() override { h_.parents->key(hostcommon::HostKey::Fullscreen); }
     void key(hostcommon::HostKey k) override { h_.parents->key(k); }
@@ -331,11 +276,11 @@ private:
 // The parents' layer's time goes on every frame; while it holds the game stopped, the game's
 // last scene is drawn as it stands (no time passes in it) with the layer over it.
 void parentsFrame(Host& h, double dt) {
-    h.parents->update(dt, h.minimised);
+    h.parents->update(dt, h.game.hidden());
 }
 
 void drawStoppedGame(Host& h) {
-    if (!h.overlayPaused || h.minimised) return;
+    if (!h.game.drawStopped()) return;
     if (auto* d = engine::Director::instance()) d->drawScene();
 }
 
@@ -410,7 +355,7 @@ void runWindowed(Host& h, desktop::SingleInstance* instance) {
     double dt = 0;
     while (!h.quit) {
         SDL_Event e;
-        if (h.minimised ? SDL_WaitEventTimeout(&e, 50) : SDL_PollEvent(&e)) {
+        if (h.game.hidden() ? SDL_WaitEventTimeout(&e, 50) : SDL_PollEvent(&e)) {
             do h.input->handle(e);
             while (SDL_PollEvent(&e));
         }
@@ -568,6 +513,7 @@ void makeParents(Host& h, ParentsBridge& bridge, const hostcommon::Preferences& 
     // Headless runs ask the same questions every time, so a replay can answer them.
     unsigned seed = h.options.headless ? 1u : std::random_device{}();
     h.parents = std::make_unique<hostcommon::Parents>(bridge, prefs, seed);
+    h.game.setParents(h.parents.get());
 }
 
 Stop openOffscreen(Host& h) {

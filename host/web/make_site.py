@@ -120,7 +120,7 @@ def main():
             h.update(f.name.encode())
             h.update(str(f.stat().st_size).encode())
             h.update(hashlib.sha256(f.read_bytes()).digest() if f.stat().st_size < 4 << 20 else b"")
-    for name in ("host.js", "manifest.webmanifest"):
+    for name in ("host.js", "parents.js", "manifest.webmanifest"):
         h.update((a.src / name).read_bytes())
     version = h.hexdigest()[:16]
 
@@ -131,7 +131,7 @@ def main():
             connect = f"{u.scheme}://{u.netloc}"
     (out / "index.html").write_text((a.src / "index.html").read_text().replace("@CONNECT@", connect))
     (out / "sw.js").write_text((a.src / "sw.js").read_text().replace("@VERSION@", version))
-    for name in ("host.js", "manifest.webmanifest"):
+    for name in ("host.js", "parents.js", "manifest.webmanifest"):
         shutil.copy2(a.src / name, out / name)
     print(f"make_site: {out} version {version}, {len(files)} files and {len(sounds)} sounds")
     return 0

@@ -5,6 +5,7 @@
 // desktop run and the trace's times are the same.
 //
 // [SECTION] set-up: the session (host/common) with the page's trace, log and services
+// [SECTION] parents' layer: host/common's gate, panel and rest screen on the page
 // [SECTION] input and lifecycle
 // [SECTION] replay mode
 // [SECTION] monkey
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -24,11 +27,16 @@
 #include "engine/trace.h"
 #include "engine/sliced_decoder.h"
 #include "host_bridge.h"
+#include "game_input.h"
 #include "monkey.h"
+#include "parents.h"
+#include "parents_view.h"
+#include "preferences.h"
 #include "replay.h"
 #include "session.h"
 #include "settings.h"
 #include "web_backend.h"
+#include "web_settings.h"
 
 // The page's Module.onLog (else the console) takes log lines, Module.onTrace trace lines.
 EM_JS(void, lh_page_log_impl, (const char* line), {
@@ -36,6 +44,10 @@ EM_JS(void, lh_page_log_impl, (const char* line), {
 });
 EM_JS(void, lh_page_trace_impl, (const char* json), {
     if (Module.onTrace) Module.onTrace(UTF8ToString(json));
+});
+// Full screen is asked of the browser (parents.js); it may refuse, and says so itself.
+EM_JS(void, lh_page_fullscreen, (int on), {
+    if (window.lhParents) window.lhParents.fullscreen(!!on);
 });
 
 namespace {
@@ -53,8 +65,19 @@ struct Host {
     std::shared_ptr<engine::Renderer> renderer;
     double clock = 0;
     int frameW = 0, frameH = 0;
-    bool background = false;
+    // Touches through the parents' layer; the game in the background while the page is hidden
+    // or the layer is over it, as under the desktop's minimised window.
+    hostcommon::GameInput game;
     bool started = false;
+    bool replayMode = false;
+    // The parents' layer and what it keeps
+    std::unique_ptr<web::LocalStorageSettings> store;
+    std::map<std::string, std::string> settings;   // as loaded, rewritten when a parent changes one
+    std::set<std::string> lockedKeys;              // the site's config.json says these
+    std::unique_ptr<hostcommon::ParentsHost> bridge;
+    std::unique_ptr<hostcommon::Parents> parents;
+    std::unique_ptr<hostcommon::ParentsView> parentsView;
+    bool fullscreen = false;                       // as last asked, or as the browser reported
     // Replay mode
     std::optional<hostcommon::ReplayPlayer> replay;
     // Measuring (the web benchmark): every frame drawn and timed, per screen.
@@ -73,16 +96,91 @@ Host& page() {
     return h;
 }
 
+// ============================================================================================
+// [SECTION] parents' layer
+// ============================================================================================
+
+// What the parents' layer asks of the page. A page can neither quit nor lock the device.
+class PageParents final : public hostcommon::ParentsHost {
+public:
+    explicit PageParents(Host& h) : h_(h) {}
+    void pauseGame(bool paused) override { h_.game.setHeld(paused); }
+    void cancelTouch(int finger) override { h_.game.cancelHeld(finger); }
+    void gameBack() override { host::onBackKey(); }
+    void quit() override {}
+    bool canQuit() const override { return false; }
+    bool canLock() const override { return false; }
+    bool fullscreen() const override { return h_.fullscreen; }
+    void setFullscreen(bool on) override {
+        h_.fullscreen = on;
+        engine::log("host: %s", on ? "full screen" : "windowed");
+        // A replay stands for the headless desktop: the state only, the page's size stays.
+        if (!h_.replayMode) lh_page_fullscreen(on ? 1 : 0);
+    }
+    void applyLock(bool, bool) override {}
+    void setAudioLevel(float level) override { web::setMasterLevel(level); }
+    void playRestTune() override { web::playHostSound("host_rest.ogg"); }
+    void record(const char* event, std::vector<std::pair<std::string, engine::TraceValue>> fields) override {
+        h_.session.recorder()->record(event, std::move(fields));
+    }
+    void log(const std::string& line) override { engine::log("%s", line.c_str()); }
+    void savePreferences(const hostcommon::Preferences& p) override {
+        h_.settings = hostcommon::mergePreferences(h_.settings, p);
+        h_.store->save(h_.settings);
+    }
+
+private:
+    Host& h_;
+};
+
+// The user's stored settings over the site's defaults; what the site locks keeps its value.
+void loadSettings(Host& h, const char* systemText) {
+    std::string text = systemText ? systemText : "";
+    // "!" and why: the page found a config.json it cannot use.
+    if (!text.empty() && text[0] == '!') {
+        engine::log("settings: %s", text.c_str() + 1);
+        text.clear();
+    }
+    hostcommon::SettingsParse system = hostcommon::parseSettings(text);
+    for (const std::string& p : system.problems) engine::log("settings: config.json: %s", p.c_str());
+    h.store = std::make_unique<web::LocalStorageSettings>(hostcommon::mergePreferences({}, hostcommon::Preferences{}));
+    web::LayeredSettings layered = web::layerSettings(system.values, h.store->load());
+    h.settings = std::move(layered.values);
+    h.lockedKeys = std::move(layered.locked);
+}
+
+void makeParents(Host& h) {
+    std::vector<std::string> problems;
+    hostcommon::Preferences prefs = hostcommon::readPreferences(h.settings, problems);
+    for (const std::string& p : problems) engine::log("settings: %s: %s", h.store->where().c_str(), p.c_str());
+    h.bridge = std::make_unique<PageParents>(h);
+    // A replay asks the questions a headless desktop run asks.
+    unsigned seed = h.replayMode ? 1u : std::random_device{}();
+    h.parents = std::make_unique<hostcommon::Parents>(*h.bridge, prefs, seed);
+    h.game.setParents(h.parents.get());
+}
+
+// The parents' layer's time goes on every frame, before the game's; while it holds the game
+// stopped, the game's last scene is drawn as it stands with the layer over it.
+void frame(Host& h, float dt) {
+    h.parents->update(dt, h.game.hidden());
+    host::onFrame(dt);
+    if (h.game.drawStopped())
+        if (auto* d = engine::Director::instance()) d->drawScene();
+}
+
 }  // namespace
 
 extern "C" {
 
-// Starts the game on the canvas of `frameWidth` by `frameHeight` pixels. `settings` is the
-// stored settings as key=value lines, `language` the browser's language tag.
-EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* settings, const char* language,
+// Starts the game on the canvas of `frameWidth` by `frameHeight` pixels. `system` is the site's
+// config.json as key=value lines (the defaults under the stored settings), `language` the
+// browser's language tag.
+EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* system, const char* language,
                                   int mute, int replayMode) {
     Host& h = page();
     if (h.started) return 1;
+    h.replayMode = replayMode != 0;
     h.session.traceTo([](const engine::TraceEvent& e) {
         std::string json = e.toJson();
         lh_page_trace_impl(json.c_str());
@@ -99,24 +197,28 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     });
     h.session.logTo([](const std::string& line) { lh_page_log_impl(line.c_str()); });
 
-    hostcommon::SettingsParse parsed = hostcommon::parseSettings(settings ? settings : "");
-    for (const std::string& problem : parsed.problems) engine::log("settings: %s", problem.c_str());
+    loadSettings(h, system);
     std::string code = hostcommon::languageCode(language ? language : "");
-    h.activity = std::make_unique<hostcommon::StandInActivity>(parsed.values, code.empty() ? "en" : code);
+    if (code.empty()) code = "en";
+    h.activity = std::make_unique<hostcommon::StandInActivity>(h.settings, code);
+    makeParents(h);
 
     h.renderer = web::makeWebGLRenderer("#game");
     if (!h.renderer) return 0;
     engine::log("render: %s, frame %dx%d", h.renderer->name(), frameWidth, frameHeight);
     h.frameW = frameWidth;
     h.frameH = frameHeight;
+    h.parents->setFrameSize(frameWidth, frameHeight);
     engine::Services& s = h.services;
-    s.renderer = h.renderer;
+    s.fonts = web::makeCanvasFonts();
+    h.parentsView = std::make_unique<hostcommon::ParentsView>("/assets", s.fonts, code);
+    s.renderer = std::make_shared<hostcommon::OverlayRenderer>(
+        h.renderer, [&h](engine::Renderer& r, const engine::Viewport& v) { h.parentsView->draw(r, v, *h.parents); });
     // A replay runs faster than a clock, so it stays silent, as a headless desktop run does, or
     // (replayMode 2) plays but answers by the files' lengths on the game's clock.
     h.session.recordServices(
         s, web::makeWebAudio("assets/", mute || replayMode == 1, [] { return page().clock; }, "/assets", replayMode != 0),
         web::makeFetchHttp());
-    s.fonts = web::makeCanvasFonts();
     // No threads here: a room's pictures decode a few milliseconds a frame during its entry.
     s.decoder = engine::makeSlicedDecoder(0.006);
     s.assetDir = "/assets";
@@ -125,6 +227,7 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     h.session.startGame(*h.activity, frameWidth, frameHeight, s);
     h.started = true;
     h.session.firstFrame();
+    h.parents->start();
     return 1;
 }
 
@@ -132,7 +235,7 @@ EMSCRIPTEN_KEEPALIVE void lh_frame(float dt) {
     Host& h = page();
     if (!h.started) return;
     h.clock += dt;
-    host::onFrame(dt);
+    frame(h, dt);
 }
 
 // ============================================================================================
@@ -140,35 +243,63 @@ EMSCRIPTEN_KEEPALIVE void lh_frame(float dt) {
 // ============================================================================================
 
 // phase 0 began, 1 moved, 2 ended, 3 cancelled; x and y in frame pixels from the top left.
+// The parents' layer sees every touch first and says whether the game gets it too.
 EMSCRIPTEN_KEEPALIVE void lh_touch(int phase, int finger, float x, float y) {
-    auto* d = engine::Director::instance();
-    if (!d) return;
-    std::vector<std::pair<int, engine::Vec2>> set{{finger, engine::Vec2(x, y)}};
-    auto& t = d->touches();
-    switch (phase) {
-    case 0: t.touchesBegan(set); break;
-    case 1: t.touchesMoved(set); break;
-    case 2: t.touchesEnded(set); break;
-    default: t.touchesCancelled(set); break;
-    }
+    Host& h = page();
+    if (!h.started) return;
+    using Phase = hostcommon::InputSink::Phase;
+    if (phase >= 3) h.game.cancel(finger, {x, y});
+    else h.game.touch(phase == 0 ? Phase::Began : phase == 1 ? Phase::Moved : Phase::Ended, finger, {x, y});
 }
 
 EMSCRIPTEN_KEEPALIVE void lh_back() {
-    if (page().started) host::onBackKey();
+    if (page().started) page().parents->key(hostcommon::HostKey::Back);
 }
+
+// Ctrl+Alt+P: the gate's question for a parent with a keyboard.
+EMSCRIPTEN_KEEPALIVE void lh_parents_key() {
+    if (page().started) page().parents->key(hostcommon::HostKey::Parents);
+}
+
+// The parents' layer for the browser suites: its screen, the preferences in force and the
+// middles of its places in frame pixels, {"screen":"Panel","loudnessPercent":..,
+// "timeLimitMinutes":..,"corner":[x,y],"numbers":[[x,y],..],..}.
+EMSCRIPTEN_KEEPALIVE const char* lh_parents_state() {
+    Host& h = page();
+    if (!h.parents) return "{}";
+    const hostcommon::ParentsLayout& l = h.parents->layout();
+    auto mid = [](const hostcommon::Box& b) {
+        std::ostringstream o;
+        o << "[" << b.x + b.w / 2 << "," << b.y + b.h / 2 << "]";
+        return o.str();
+    };
+    auto row = [&](const auto& boxes) {
+        std::string out = "[";
+        for (const auto& b : boxes) out += (out.size() > 1 ? "," : "") + mid(b);
+        return out + "]";
+    };
+    static const char* kScreens[] = {"Play", "Question", "Panel", "Rest"};
+    std::ostringstream o;
+    const hostcommon::Preferences& p = h.parents->preferences();
+    o << "{\"screen\":\"" << kScreens[int(h.parents->screen())] << "\",\"loudnessPercent\":" << p.loudnessPercent
+      << ",\"timeLimitMinutes\":" << p.timeLimitMinutes << ",\"corner\":" << mid(l.corner)
+      << ",\"numbers\":" << row(l.numbers) << ",\"back\":" << mid(l.back) << ",\"fullscreen\":" << mid(l.fullscreen)
+      << ",\"loudness\":" << row(l.loudness) << ",\"timeLimit\":" << row(l.timeLimit) << "}";
+    h.answer = o.str();
+    return h.answer.c_str();
+}
+
+// The browser entered or left full screen (a refusal, or the browser's own way out).
+EMSCRIPTEN_KEEPALIVE void lh_fullscreen_changed(int on) { page().fullscreen = on != 0; }
 
 EMSCRIPTEN_KEEPALIVE void lh_background() {
     Host& h = page();
-    if (!h.started || h.background) return;
-    h.background = true;
-    host::onPause();
+    if (h.started) h.game.setHidden(true);
 }
 
 EMSCRIPTEN_KEEPALIVE void lh_foreground() {
     Host& h = page();
-    if (!h.started || !h.background) return;
-    h.background = false;
-    host::onResume();
+    if (h.started) h.game.setHidden(false);
 }
 
 EMSCRIPTEN_KEEPALIVE void lh_resize(int w, int hgt) {
@@ -176,6 +307,7 @@ EMSCRIPTEN_KEEPALIVE void lh_resize(int w, int hgt) {
     if (!h.started || w <= 0 || hgt <= 0 || (w == h.frameW && hgt == h.frameH)) return;
     h.frameW = w;
     h.frameH = hgt;
+    h.parents->setFrameSize(w, hgt);
     host::onSurfaceResized(w, hgt);
 }
 
@@ -233,7 +365,7 @@ EMSCRIPTEN_KEEPALIVE const char* lh_replay_next() {
         // What happens in the step happens at the time it reaches, as on the desktop.
         h.clock = next;
         double start = h.measure ? emscripten_get_now() : 0;
-        host::onFrame(kStep);
+        frame(h, kStep);
         if (h.measure) {
             double ms = emscripten_get_now() - start;
             Host::Timing& t = h.timings[h.scene.empty() ? "?" : h.scene];

@@ -22,12 +22,22 @@
 //                                  its pictures; a second visit
 //                                  without network plays; no request to another origin
 //   node browser.mjs monkey [SEED] the desktop's monkey in the page for --seconds (20) of frames
+//   node browser.mjs parents       the parents' layer on the page's own loop at a phone's and a
+//                                  tablet's size, by real touches and no automation gesture: a
+//                                  damaged stored value, the gate, the panel, the cap, the choice
+//                                  kept over a reload, full screen, the rest screen; --pictures DIR
+//                                  keeps the panel's and the rest screen's pictures
+//   node browser.mjs config        the site's config.json: missing, broken, and its defaults under
+//                                  the stored settings with a locked key
+// A replay's "#settings KEY=VALUE ..." lines are stored on both hosts before they start; a
+// "#web-picture FILE" screenshot is the page's own (its panel has no Quit and no lock) and is
+// kept, not compared.
 // Options: --site DIR (build-web/site), --desktop EXE, --out DIR, --checker check_replay.py
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {HEIGHT, WIDTH, launch, openGame, playReplay, screenshotCanvas, setHidden, touch} from './driver.mjs';
+import {HEIGHT, WIDTH, evaluate, launch, openGame, playReplay, screenshotCanvas, setHidden, touch, until} from './driver.mjs';
 import {serve} from '../../host/web/serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -117,14 +127,25 @@ async function replay(base, file) {
   fs.mkdirSync(webDir, {recursive: true});
 
   const size = (opt('size', `${WIDTH}x${HEIGHT}`)).split('x').map(Number);
+  // The script's "#settings KEY=VALUE" lines are stored before either host starts: in the
+  // desktop's settings file (its config folder is the run's own) and in the page's storage.
+  const stored = storedSettings(fs.readFileSync(file, 'utf8'));
+  const config = path.join(desktopDir, 'config');
+  fs.rmSync(config, {recursive: true, force: true});
+  fs.mkdirSync(path.join(config, 'little-hooves'), {recursive: true});
+  if (Object.keys(stored).length)
+    fs.writeFileSync(path.join(config, 'little-hooves/settings.ini'), Object.entries(stored).map(([k, v]) => `${k}=${v}\n`).join(''));
   const run = spawnSync(desktop, ['--headless', '--mute', '--size', size.join('x'), '--replay', path.resolve(file), '--trace', 'trace.jsonl'],
-                        {cwd: desktopDir, encoding: 'utf8', timeout: 240000});
+                        {cwd: desktopDir, encoding: 'utf8', timeout: 240000, env: {...process.env, XDG_CONFIG_HOME: config}});
   if (run.status !== 0) { fail(`${name}: the desktop host exited with ${run.status}: ${run.stderr}`); return; }
 
   const browser = await launch();
   try {
     const query = ogg === 'wasm' ? '?replay=1&sound=1&ogg=wasm' : ogg ? '?replay=1&sound=1' : '?replay=1';
-    const g = await openGame(browser, base, query, size, ogg === 'refused' ? refuseOgg : null);
+    const g = await openGame(browser, base, query, size, async page => {
+      if (ogg === 'refused') await refuseOgg(page);
+      if (Object.keys(stored).length) await storeSettings(page, stored);
+    });
     const err = await g.page.evaluate(t => window.lh.replayLoad(t), fs.readFileSync(file, 'utf8'));
     if (err) { fail(`${name}: ${err}`); return; }
     const shots = await playReplay(g, webDir);
@@ -146,7 +167,9 @@ async function replay(base, file) {
            `  browser: ${at < b.length ? JSON.stringify(b[at]) : '(ended)'}`);
     }
 
+    const own = new Set([...fs.readFileSync(file, 'utf8').matchAll(/^#web-picture\s+(\S+)/gm)].map(m => m[1]));
     for (const shot of shots) {
+      if (own.has(shot)) { console.log(`${name}: ${shot} is the page's own, kept in ${webDir}`); continue; }
       const theirs = path.join(desktopDir, shot);
       if (!fs.existsSync(theirs)) { fail(`${name}: the desktop wrote no ${shot}`); continue; }
       const d = await difference(g, theirs, path.join(webDir, shot));
@@ -175,6 +198,19 @@ async function replay(base, file) {
   } finally {
     await browser.close();
   }
+}
+
+function storedSettings(script) {
+  const out = {};
+  for (const m of script.matchAll(/^#settings\s+(.*)$/gm))
+    for (const kv of m[1].trim().split(/\s+/)) { const i = kv.indexOf('='); out[kv.slice(0, i)] = kv.slice(i + 1); }
+  return out;
+}
+// The page's one stored value, put there before its first load (a reload keeps what the page wrote).
+async function storeSettings(page, values) {
+  await page.evaluateOnNewDocument(json => {
+    try { if (localStorage.getItem('little-hooves') === null) localStorage.setItem('little-hooves', json); } catch (e) {}
+  }, JSON.stringify(values));
 }
 
 // Every sound the run played was decoded by the module; the browser's decoder, given the same
@@ -305,7 +341,7 @@ async function offline(base) {
       const c = keys.length ? await caches.open(keys[0]) : null;
       return {keys, count: c ? (await c.keys()).length : 0};
     });
-    const want = await page.evaluate(async () => { const l = await (await fetch('files.json')).json(); return l.packs.length + l.icons.length + 7; });
+    const want = await page.evaluate(async () => { const l = await (await fetch('files.json')).json(); return l.packs.length + l.icons.length + 8; });
     if (cached.keys.length !== 1 || cached.count < want) fail(`offline: cache ${JSON.stringify(cached)}`);
     // Each icon is the drawn one at its stated size (not a flat stand-in); a maskable one fills
     // its whole square, as any mask shape may show its corners, and a plain one is a rounded tile.
@@ -398,6 +434,179 @@ async function monkey(base, seed, seconds) {
   }
 }
 
+// ---- The parents' layer on a real page --------------------------------------------------------
+// Nothing here carries an automation gesture (driver.mjs reads without one): full screen and
+// audio see the real touches alone. The page runs on its own clock, so holds last real seconds.
+const STORE = 'little-hooves';
+const STATE = 'JSON.parse(Module.UTF8ToString(Module._lh_parents_state()))';
+const state = g => evaluate(g, STATE);
+const onScreen = (g, screen, timeoutMs) => until(g, `${STATE}.screen === '${screen}'`, timeoutMs);
+const stored = g => evaluate(g, `JSON.parse(localStorage.getItem('${STORE}'))`);
+const logsLike = async (g, re) => (await evaluate(g, 'window.lh.logs')).filter(l => re.test(l));
+const events = async (g, ev) => (await evaluate(g, 'window.lh.trace')).map(l => JSON.parse(l)).filter(e => e.ev === ev);
+async function tapAt(g, [x, y]) {
+  const fingers = new Map();
+  await touch(g, fingers, 'touchStart', 0, x, y);
+  await touch(g, fingers, 'touchEnd', 0, x, y);
+}
+async function openPanel(g, tag) {
+  const fingers = new Map();
+  const s = await state(g);
+  await touch(g, fingers, 'touchStart', 0, ...s.corner);
+  await sleep(3300);
+  await touch(g, fingers, 'touchEnd', 0, ...s.corner);
+  await onScreen(g, 'Question');
+  const opened = (await events(g, 'host.gate')).filter(e => e.state === 'opened').pop();
+  const numbers = opened.numbers.split(' ').map(Number);
+  await tapAt(g, (await state(g)).numbers[numbers.indexOf(Math.max(...numbers))]);
+  try { await onScreen(g, 'Panel'); }
+  catch (e) { fail(`parents ${tag}: the right answer did not open the panel`); return false; }
+  return true;
+}
+async function picture(g, name, pictures) {
+  await sleep(300);   // a few frames of the page's own loop
+  const file = path.join(out, name);
+  await screenshotCanvas(g, file);
+  if (pictures) fs.copyFileSync(file, path.join(pictures, name));
+}
+
+async function parentsAt(base, size, pictures) {
+  const tag = size.join('x');
+  const browser = await launch();
+  try {
+    // A value cut short, as a full disk or a crash mid-write would leave it, before the first load only.
+    const g = await openGame(browser, base, '', size, page => page.evaluateOnNewDocument(key => {
+      if (!sessionStorage.getItem('lh-seeded')) { sessionStorage.setItem('lh-seeded', '1'); localStorage.setItem(key, '{"LoudnessCap":"7'); }
+    }, STORE));
+    const damaged = await logsLike(g, /^settings: localStorage little-hooves: damaged value/);
+    if (damaged.length !== 1) fail(`parents ${tag}: the damaged value was reported ${damaged.length} times`);
+    const replaced = await stored(g);
+    if (!replaced || replaced.LoudnessCap !== '100' || replaced.TimeLimitMinutes !== '0')
+      fail(`parents ${tag}: the damaged value was not replaced by the defaults: ${JSON.stringify(replaced)}`);
+
+    // Asked without any touch, as a script could: the browser refuses, and the page says so once.
+    await evaluate(g, 'window.lhParents.fullscreen(true)');
+    await until(g, `window.lh.logs.some(l => l.startsWith('web: full screen refused'))`, 5000)
+      .catch(() => fail(`parents ${tag}: full screen without a touch was not refused`));
+
+    if (!await openPanel(g, tag)) return;
+    const s = await state(g);
+    await tapAt(g, s.loudness[1]);          // 50 %
+    await tapAt(g, s.timeLimit[1]);         // 15 minutes
+    await picture(g, `web-parents-panel-${tag}.png`, pictures);
+    const kept = await stored(g);
+    if (kept.LoudnessCap !== '50' || kept.TimeLimitMinutes !== '15') fail(`parents ${tag}: stored ${JSON.stringify(kept)}`);
+    // The cap is the master gain under the game's own volumes, which stay as the game set them.
+    const audio = await evaluate(g, `(a => ({ctx: !!a.ctx, master: a.masterGain && a.masterGain.gain.value,
+      music: a.musicGain && a.musicGain.gain.value, musicVolume: a.musicVolume}))(Module.lhAudio)`);
+    const musicSet = (await events(g, 'music.volume')).pop();
+    if (!audio.ctx || Math.abs(audio.master - 0.5) > 1e-6 || audio.music !== audio.musicVolume ||
+        (musicSet && Math.abs(musicSet.value - audio.musicVolume) > 1e-6))
+      fail(`parents ${tag}: audio ${JSON.stringify(audio)} after a 50 % cap (the game's music volume ${musicSet && musicSet.value})`);
+    if (!(await events(g, 'audio.cap')).some(e => e.value === 0.5)) fail(`parents ${tag}: no audio.cap 0.5 in the trace`);
+
+    // Full screen is asked of the browser inside the tap; it may refuse, and then says so once.
+    await tapAt(g, s.fullscreen);
+    await until(g, `!!document.fullscreenElement || window.lh.logs.some(l => l.startsWith('web: full screen refused'))`, 5000)
+      .catch(() => fail(`parents ${tag}: full screen neither entered nor refused`));
+    const full = await evaluate(g, '!!document.fullscreenElement');
+    const refusals = await logsLike(g, /^web: full screen refused/);
+    if (refusals.length !== (full ? 1 : 2)) fail(`parents ${tag}: ${refusals.length} refusals of full screen`);
+    console.log(`parents ${tag}: full screen ${full ? 'entered' : 'refused'} on a tap; without one: ${refusals[0]}`);
+    if (full) {
+      await tapAt(g, (await state(g)).fullscreen);
+      await until(g, '!document.fullscreenElement', 5000).catch(() => fail(`parents ${tag}: full screen not left`));
+    }
+    await tapAt(g, (await state(g)).back);
+    await onScreen(g, 'Play')
+      .catch(() => fail(`parents ${tag}: Back did not go back to the game`));
+
+    // Kept over a reload: the cap in force from the start, no damage reported this time.
+    await g.page.reload();
+    await until(g, 'window.lh && (window.lh.ready || window.lh.failed)', 60000);
+    const again = await state(g);
+    const level = await evaluate(g, 'Module.lhAudio.masterLevel');
+    if (again.loudnessPercent !== 50 || again.timeLimitMinutes !== 15 || level !== 0.5)
+      fail(`parents ${tag}: after a reload ${JSON.stringify({loudness: again.loudnessPercent, minutes: again.timeLimitMinutes, level})}`);
+    if ((await logsLike(g, /damaged/)).length) fail(`parents ${tag}: damage reported after a good value was written`);
+    // A parent with a keyboard: Ctrl+Alt+P asks the question, Escape closes it.
+    await g.page.keyboard.down('Control');
+    await g.page.keyboard.down('Alt');
+    await g.page.keyboard.press('KeyP');
+    await g.page.keyboard.up('Alt');
+    await g.page.keyboard.up('Control');
+    await onScreen(g, 'Question')
+      .catch(() => fail(`parents ${tag}: Ctrl+Alt+P asked no question`));
+    await g.page.keyboard.press('Escape');
+    await onScreen(g, 'Play')
+      .catch(() => fail(`parents ${tag}: Escape did not close the question`));
+
+    // The rest screen: a 3 s limit stored, a touch (which unlocks the audio), the rest, its tune.
+    await evaluate(g, `(() => { const v = JSON.parse(localStorage.getItem('${STORE}')); v.TimeLimitMinutes = '0.05';
+                              localStorage.setItem('${STORE}', JSON.stringify(v)); })()`);
+    await g.page.reload();
+    await until(g, 'window.lh && (window.lh.ready || window.lh.failed)', 60000);
+    await tapAt(g, [size[0] * 0.9, size[1] * 0.1]);
+    await onScreen(g, 'Rest', 15000)
+      .catch(() => fail(`parents ${tag}: no rest screen after the play time`));
+    await picture(g, `web-rest-screen-${tag}.png`, pictures);
+    const tune = await evaluate(g, 'Module.lhAudio.host ? Module.lhAudio.host.file : null');
+    if (tune !== 'host_rest.ogg') fail(`parents ${tag}: the rest tune was not played (${tune})`);
+    if (!(await events(g, 'host.timeLimit')).some(e => e.state === 'reached')) fail(`parents ${tag}: no host.timeLimit reached`);
+    if (g.errors.length) fail(`parents ${tag}: page errors: ${g.errors.join('; ')}`);
+    console.log(`parents ${tag}: gate, panel, cap, reload and rest`);
+  } finally {
+    await browser.close();
+  }
+}
+async function parents(base) {
+  const pictures = opt('pictures');
+  if (pictures) fs.mkdirSync(pictures, {recursive: true});
+  for (const size of [[844, 390], [1024, 768]]) await parentsAt(base, size, pictures);
+}
+
+// The site's config.json, answered by the test instead of the server; replay mode keeps the
+// service worker out of the way, and nothing here needs a frame.
+async function config(base) {
+  const cases = [
+    {name: 'missing', body: null, want: {loudnessPercent: 50, timeLimitMinutes: 15}, lines: 0},
+    {name: 'broken', body: '{"LoudnessCap": 25,', want: {loudnessPercent: 50, timeLimitMinutes: 15}, lines: 1},
+    {name: 'a bad value', body: '{"LoudnessCap": {"of": 25}}', want: {loudnessPercent: 50, timeLimitMinutes: 15}, lines: 1},
+    // The user's time limit wins; the locked cap is the site's whatever the user stored.
+    {name: 'defaults', body: '{"LoudnessCap": 25, "TimeLimitMinutes": 30, "HideCursor": true, "Locked": ["LoudnessCap"]}',
+     want: {loudnessPercent: 25, timeLimitMinutes: 15}, lines: 0},
+    {name: 'locked as a comma list', body: '{"LoudnessCap": "25", "TimeLimitMinutes": 30, "Locked": " LoudnessCap ,TimeLimitMinutes,"}',
+     want: {loudnessPercent: 25, timeLimitMinutes: 30}, lines: 0},
+    {name: 'defaults alone', body: '{"TimeLimitMinutes": 30}', want: {loudnessPercent: 50, timeLimitMinutes: 30}, lines: 0,
+     user: {LoudnessCap: '50'}},
+  ];
+  const browser = await launch();
+  try {
+    for (const c of cases) {
+      const context = await (browser.createBrowserContext ? browser.createBrowserContext() : browser.createIncognitoBrowserContext());
+      const g = await openGame(context, base, '?replay=1', [WIDTH, HEIGHT], async page => {
+        await storeSettings(page, c.user || {LoudnessCap: '50', TimeLimitMinutes: '15'});
+        await page.setRequestInterception(true);
+        page.on('request', r => {
+          if (!r.url().endsWith('/config.json')) return r.continue();
+          if (c.body === null) return r.respond({status: 404, body: 'none'});
+          r.respond({status: 200, contentType: 'application/json', body: c.body});
+        });
+      });
+      const s = await state(g);
+      const lines = await logsLike(g, /^settings: config\.json/);
+      if (s.loudnessPercent !== c.want.loudnessPercent || s.timeLimitMinutes !== c.want.timeLimitMinutes)
+        fail(`config ${c.name}: ${s.loudnessPercent} % and ${s.timeLimitMinutes} min, not ${JSON.stringify(c.want)}`);
+      if (lines.length !== c.lines) fail(`config ${c.name}: ${lines.length} log lines: ${lines.join(' | ')}`);
+      if (g.errors.length) fail(`config ${c.name}: page errors: ${g.errors.join('; ')}`);
+      console.log(`config ${c.name}: ${s.loudnessPercent} %, ${s.timeLimitMinutes} min${lines.length ? ', ' + lines[0] : ''}`);
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) { console.log(`no site at ${site}`); return 4; }
   const server = await serve(site);
@@ -407,6 +616,8 @@ async function main() {
     else if (suite === 'context') await context(base);
     else if (suite === 'audio') await audio(base);
     else if (suite === 'offline') await offline(base);
+    else if (suite === 'parents') await parents(base);
+    else if (suite === 'config') await config(base);
     else if (suite === 'monkey') await monkey(base, Number(positional[1] || 1), Number(opt('seconds', 20)));
     else { console.log('unknown suite ' + suite); return 1; }
   } finally {

@@ -23,18 +23,34 @@ export async function openGame(browser, base, query, size = [WIDTH, HEIGHT], pre
   page.on('pageerror', e => errors.push(e.message));
   if (prepare) await prepare(page);
   await page.goto(base + query);
-  await page.waitForFunction('window.lh && (window.lh.ready || window.lh.failed)', {timeout: 60000});
-  const failed = await page.evaluate(() => window.lh.failed);
-  if (failed) throw new Error('the page did not start: ' + failed);
   const cdp = await page.createCDPSession();
-  return {page, cdp, errors, other: null, size};
+  const g = {page, cdp, errors, other: null, size};
+  await until(g, 'window.lh && (window.lh.ready || window.lh.failed)', 60000);
+  const failed = await evaluate(g, 'window.lh.failed');
+  if (failed) throw new Error('the page did not start: ' + failed);
+  return g;
+}
+
+// An expression's value, read without the user gesture puppeteer's own evaluate carries: what
+// depends on the user's activation (audio, full screen) sees the real touches alone.
+export async function evaluate(g, expression) {
+  const r = await g.cdp.send('Runtime.evaluate', {expression, userGesture: false, returnByValue: true, awaitPromise: true});
+  if (r.exceptionDetails) throw new Error(expression + ': ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
+  return r.result.value;
+}
+export async function until(g, expression, timeoutMs = 10000) {
+  for (const end = Date.now() + timeoutMs; ;) {
+    if (await evaluate(g, expression)) return;
+    if (Date.now() > end) throw new Error('waited in vain for ' + expression);
+    await new Promise(r => setTimeout(r, 50));
+  }
 }
 
 // The fingers on the glass: each touch event carries every finger still down, as a screen's do.
 // Points are frame pixels, put through the page's own mapping to CSS pixels.
 export async function touch(g, fingers, type, finger, x, y) {
   if (type !== 'touchEnd' && type !== 'touchCancel') {
-    const [cx, cy] = await g.page.evaluate((x, y) => window.lh.toClient(x, y), x, y);
+    const [cx, cy] = await evaluate(g, `window.lh.toClient(${x}, ${y})`);
     fingers.set(finger, {x: cx, y: cy, id: finger});
   } else {
     fingers.delete(finger);

@@ -16,18 +16,9 @@
   const logs = [];                                  // every log line, the game's and the page's
   function say(line) { logs.push(line); console.log(line); }
 
-  // ---- Settings: the same keys as the desktop's settings file -----------------------------
-  const SETTING_KEYS = ['IsSeTLanguageManually', 'LanguageTag'];
-  function settingsText() {
-    const lines = [];
-    try {
-      for (const k of SETTING_KEYS) {
-        const v = localStorage.getItem(k);
-        if (v !== null && !/[\r\n]/.test(v)) lines.push(k + '=' + v);
-      }
-    } catch (e) { /* storage refused (private mode): the defaults */ }
-    return lines.join('\n');
-  }
+  // ---- Settings: stored by the module (parents.js holds the storage); the site's config.json
+  // gives the defaults under them, read before the game starts.
+  const config = window.lhParents.systemSettings();
 
   // ---- The module --------------------------------------------------------------------------
   let runtimeReady = null;
@@ -264,7 +255,7 @@
       if (replayMode) await rest;
       fitCanvas();
       const [w, h] = [canvas.width, canvas.height];
-      const settings = Module.stringToNewUTF8(settingsText());
+      const settings = Module.stringToNewUTF8(await config);
       const lang = Module.stringToNewUTF8(navigator.language || 'en');
       const ok = Module._lh_start(w, h, settings, lang, mute ? 1 : 0, replayMode ? (params.has('sound') ? 2 : 1) : 0);
       Module._free(settings);

@@ -9,6 +9,8 @@ mergeInto(LibraryManager.library, {
   $LH_AUDIO: {
     base: '', files: '/assets/', mute: false, ctx: null, music: null, effects: {}, buffers: {},
     musicGain: null, effectGain: null, musicVolume: 1, effectVolume: 1,
+    // The host's level under the game's own volumes (the parents' loudness cap and the fade).
+    masterGain: null, masterLevel: 1,
     // Some browsers' decodeAudioData cannot read Ogg Vorbis: after its first refusal of an .ogg
     // file (or from the start, with the page's ?ogg=wasm) libvorbisfile in the module decodes.
     oggInWasm: false,
@@ -114,8 +116,10 @@ mergeInto(LibraryManager.library, {
       const C = window.AudioContext || window.webkitAudioContext;
       if (!C) { console.log('audio: this browser has no Web Audio'); a.mute = true; return 0; }
       a.ctx = new C();
-      a.musicGain = a.ctx.createGain(); a.musicGain.connect(a.ctx.destination);
-      a.effectGain = a.ctx.createGain(); a.effectGain.connect(a.ctx.destination);
+      a.masterGain = a.ctx.createGain(); a.masterGain.connect(a.ctx.destination);
+      a.masterGain.gain.value = a.masterLevel;
+      a.musicGain = a.ctx.createGain(); a.musicGain.connect(a.masterGain);
+      a.effectGain = a.ctx.createGain(); a.effectGain.connect(a.masterGain);
       a.musicGain.gain.value = a.musicVolume;
       a.effectGain.gain.value = a.effectVolume;
       if (a.music) a.music.gain = a.musicGain;
@@ -169,6 +173,20 @@ mergeInto(LibraryManager.library, {
     const a = LH_AUDIO;
     if (music) { a.musicVolume = value; if (a.musicGain) a.musicGain.gain.value = value; }
     else { a.effectVolume = value; if (a.effectGain) a.effectGain.gain.value = value; }
+  },
+  lh_audio_master__deps: ['$LH_AUDIO'],
+  lh_audio_master: function(value) {
+    const a = LH_AUDIO;
+    a.masterLevel = value;
+    if (a.masterGain) a.masterGain.gain.value = value;
+  },
+  // A sound of the host's own (the rest tune), outside the game's effects and their pauses.
+  lh_audio_host_sound__deps: ['$LH_AUDIO'],
+  lh_audio_host_sound: function(file) {
+    const a = LH_AUDIO;
+    if (!a.ctx || a.mute) return;
+    a.host = a.sound(UTF8ToString(file), false, a.masterGain, true);
+    a.start(a.host);
   },
   lh_audio_effect_play__deps: ['$LH_AUDIO'],
   lh_audio_effect_play: function(id, file, loop) {

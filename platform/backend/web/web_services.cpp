@@ -24,6 +24,8 @@ void lh_audio_volume(int music, float value);
 void lh_audio_effect_play(int id, const char* file, int loop);
 void lh_audio_effect_stop(int id);
 void lh_audio_effect_pause(int on);
+void lh_audio_master(float value);
+void lh_audio_host_sound(const char* file);
 void lh_http_send(int id, int post, const char* url, const char* body, int bodyLength, int timeoutMs);
 uint8_t* lh_font_render(const char* text, const char* family, float size, int* width, int* height);
 }
@@ -173,6 +175,8 @@ std::shared_ptr<engine::Audio> makeWebAudio(const std::string& baseUrl, bool mut
                                             const std::string& assetDir, bool clockAnswers) {
     return std::make_shared<WebAudio>(baseUrl, mute, std::move(clock), assetDir, clockAnswers);
 }
+void setMasterLevel(float level) { lh_audio_master(std::clamp(level, 0.0f, 1.0f)); }
+void playHostSound(const std::string& file) { lh_audio_host_sound(file.c_str()); }
 std::shared_ptr<engine::HttpClient> makeFetchHttp() { return std::make_shared<FetchHttp>(); }
 std::shared_ptr<engine::Fonts> makeCanvasFonts() { return std::make_shared<CanvasFonts>(); }
 

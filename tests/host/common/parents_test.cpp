@@ -7,6 +7,7 @@
 #include <set>
 
 #include "parents.h"
+#include "parents_text.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr double kFrame = 1.0 / 60;
 
 struct FakeHost : hostcommon::ParentsHost {
     bool paused = false, quitted = false, full = false, locked = false, hidden = false;
+    bool page = false;   // a web page: no quit, no lock
     float level = 1;
     int tunes = 0, saves = 0, backs = 0;
     std::vector<int> cancelled;
@@ -43,6 +45,8 @@ struct FakeHost : hostcommon::ParentsHost {
     }
     void log(const std::string& line) override { logs.push_back(line); }
     void savePreferences(const hostcommon::Preferences& p) override { saved = p, ++saves; }
+    bool canQuit() const override { return !page; }
+    bool canLock() const override { return !page; }
     bool saw(const std::string& prefix) const {
         for (auto& e : events)
             if (e.rfind(prefix, 0) == 0) return true;
@@ -53,7 +57,7 @@ struct FakeHost : hostcommon::ParentsHost {
 struct Rig {
     FakeHost host;
     Parents parents;
-    explicit Rig(hostcommon::Preferences p = {}) : parents(host, p, 7) {
+    explicit Rig(hostcommon::Preferences p = {}, bool page = false) : parents((host.page = page, host), p, 7) {
         parents.setFrameSize(960, 640);
         parents.start();
     }
@@ -171,6 +175,15 @@ TEST(ParentsGate, QuestionsAreThreeDifferentTwoDigitNumbersWithTheLargestAnywher
     EXPECT_EQ(where.size(), 3u);
 }
 
+// This suite runs natively and as wasm: both must meet the same questions for a seed, or a
+// replay that answers them passes on one host only.
+TEST(ParentsGate, ASeedAsksTheSameQuestionsWithEveryStandardLibrary) {
+    std::mt19937 random(1);
+    std::vector<std::array<int, 3>> asked;
+    for (int i = 0; i < 3; ++i) asked.push_back(hostcommon::makeQuestion(random).numbers);
+    EXPECT_EQ(asked, (std::vector<std::array<int, 3>>{{48, 83, 17}, {67, 83, 31}, {15, 68, 64}}));
+}
+
 TEST(ParentsPanel, ChoicesApplyAndAreSavedThenBackResumes) {
     Rig r;
     r.openPanel();
@@ -190,6 +203,22 @@ TEST(ParentsPanel, ChoicesApplyAndAreSavedThenBackResumes) {
     r.parents.key(HostKey::Back);
     EXPECT_EQ(r.parents.screen(), Parents::Screen::Play);
     EXPECT_FALSE(r.host.paused);
+}
+
+// A page offers neither Quit nor the lock: their places do nothing, a stored lock is dropped.
+TEST(ParentsPanel, AHostWithoutQuitOrLockIgnoresTheirPlaces) {
+    Rig r({.lock = true}, /*page=*/true);
+    EXPECT_FALSE(r.host.locked || r.host.full) << "no lock to start with";
+    EXPECT_FALSE(r.parents.preferences().lock);
+    r.openPanel();
+    const auto& l = r.parents.layout();
+    r.tap(l.lock);
+    r.tap(l.quit);
+    EXPECT_FALSE(r.host.locked || r.host.quitted);
+    EXPECT_EQ(r.host.saves, 0) << "nothing changed";
+    EXPECT_EQ(r.parents.screen(), Parents::Screen::Panel);
+    r.tap(l.loudness[0]);
+    EXPECT_EQ(r.host.saves, 1) << "the rest of the panel works";
 }
 
 TEST(ParentsTimeLimit, CountsForegroundTimeOnlyWaitsForTheTouchFadesAndRests) {
@@ -285,3 +314,11 @@ TEST(ParentsPreferences, ReadFromTheSettingsAndWrittenBackWhole) {
 }
 
 }  // namespace
+
+// A row one text short would leave a null in the table; every language has every text.
+TEST(ParentsText, EveryLanguageHasEveryText) {
+    for (const char* language : {"en", "ru", "es"})
+        for (int i = 0; i < int(hostcommon::ParentsText::Count); ++i) {
+            EXPECT_FALSE(hostcommon::parentsText(hostcommon::ParentsText(i), language).empty()) << language << " " << i;
+        }
+}
