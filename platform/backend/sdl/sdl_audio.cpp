@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cmath>
@@ -79,6 +80,7 @@ public:
     // the time the device took (the trace has them when they were asked for), except those
     // stopped meanwhile. Called by every method and once a frame by the host.
     void poll() {
+        pauseFadedChannels();
         if (!opening_ || !probed_.load(std::memory_order_acquire)) return;
         SDL_WaitThread(opener_, nullptr);
         opener_ = nullptr;
@@ -97,13 +99,15 @@ public:
             timeline_.stopped(p.id);
             startEffect(p.file, p.loop, p.id);
         }
-        if (effectsPaused_) forGameChannels(Mix_Pause);
+        if (effectsPaused_) forGameChannels([this](int c) { fadeOut(c, false); });
     }
 
     int effectsPlaying() {
         poll();
         int n = 0;
-        forGameChannels([&n](int c) { n += Mix_Playing(c) != 0; });
+        SDL_LockAudio();
+        forGameChannels([&](int c) { n += Mix_Playing(c) != 0 && !faders_[size_t(c)].stopping; });
+        SDL_UnlockAudio();
         return n;
     }
 
@@ -250,8 +254,14 @@ public:
         std::erase_if(pending_, [id](const Pending& p) { return p.id == id; });
         timeline_.stopped(id);
         if (!device_) return;
-        for (auto& [channel, owner] : channels_)
-            if (owner == id) Mix_HaltChannel(channel);
+        for (auto it = channels_.begin(); it != channels_.end();) {
+            if (it->second == id) {
+                fadeOut(it->first, true);
+                it = channels_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
     bool isEffectPlaying(unsigned id) const override {
         const_cast<MixerAudio*>(this)->poll();
@@ -265,17 +275,26 @@ public:
         poll();
         pending_.clear();
         timeline_.clear();
-        forGameChannels(Mix_HaltChannel);
+        forGameChannels([this](int c) { fadeOut(c, true); });
+        channels_.clear();
     }
     void pauseAllEffects() override {
         poll();
         effectsPaused_ = true;
-        forGameChannels(Mix_Pause);
+        forGameChannels([this](int c) { fadeOut(c, false); });
     }
     void resumeAllEffects() override {
         poll();
         effectsPaused_ = false;
-        forGameChannels(Mix_Resume);
+        if (!device_) return;
+        SDL_LockAudio();
+        forGameChannels([this](int c) {
+            Fader& f = faders_[size_t(c)];
+            if (f.stopping) return;
+            f.pausing = false;
+            if (Mix_Paused(c)) Mix_Resume(c);
+        });
+        SDL_UnlockAudio();
     }
 
     void setEffectsVolume(float volume) override {
@@ -290,6 +309,64 @@ private:
 
     static constexpr int kChannels = 32;
     static constexpr int kHostChannel = 0;   // reserved: the game's effects never land on it
+
+    // ---- Fades ---------------------------------------------------------------------------
+    // A game channel's gain, moved a little every sample towards its level (the effects
+    // volume under the master), or towards silence while it stops or pauses: a sound cut
+    // mid-wave, or a volume stepped, clicks. Touched under the audio lock only.
+    struct Fader {
+        float gain = 1, level = 1;
+        bool stopping = false, pausing = false;
+    };
+    static constexpr int kFadeMs = 8;
+    // A stopped channel is halted once its fade has surely been played: a mix period or two on.
+    static constexpr int kHaltAfterMs = 80;
+
+    static void fade(int channel, void* stream, int bytes, void* self) {
+        auto* m = static_cast<MixerAudio*>(self);
+        Fader& f = m->faders_[size_t(channel)];
+        const float target = f.stopping || f.pausing ? 0.0f : f.level;
+        if (f.gain == 1 && target == 1) return;
+        auto* s = static_cast<int16_t*>(stream);
+        const int width = std::max(1, m->deviceChannels_), frames = bytes / int(sizeof(int16_t)) / width;
+        const float step = 1000.0f / (kFadeMs * float(m->deviceRate_));
+        for (int i = 0; i < frames; ++i) {
+            if (f.gain < target) f.gain = std::min(target, f.gain + step);
+            else if (f.gain > target) f.gain = std::max(target, f.gain - step);
+            for (int c = 0; c < width; ++c) {
+                int16_t& v = s[i * width + c];
+                v = int16_t(std::lround(v * f.gain));
+            }
+        }
+    }
+
+    void fadeOut(int channel, bool stop) {
+        if (!device_) return;
+        SDL_LockAudio();
+        Fader& f = faders_[size_t(channel)];
+        if (stop && Mix_Paused(channel)) {
+            Mix_HaltChannel(channel);            // silent already
+        } else if (Mix_Playing(channel) && !f.stopping) {
+            if (stop) {
+                f.stopping = true;
+                Mix_ExpireChannel(channel, kHaltAfterMs);
+            } else {
+                f.pausing = true;
+            }
+        }
+        SDL_UnlockAudio();
+    }
+
+    // A pause takes hold once its fade has reached silence.
+    void pauseFadedChannels() {
+        if (!device_) return;
+        SDL_LockAudio();
+        forGameChannels([this](int c) {
+            const Fader& f = faders_[size_t(c)];
+            if (f.pausing && !f.stopping && f.gain == 0 && !Mix_Paused(c)) Mix_Pause(c);
+        });
+        SDL_UnlockAudio();
+    }
 
     struct Pending {
         std::string file;
@@ -333,6 +410,9 @@ private:
         device_ = true;
         Mix_AllocateChannels(kChannels);
         Mix_ReserveChannels(1);
+        Uint16 format = 0;
+        Mix_QuerySpec(&deviceRate_, &format, &deviceChannels_);
+        if (deviceRate_ <= 0) deviceRate_ = 44100;
     }
 
     bool openDevice(std::string& reason) {
@@ -344,10 +424,19 @@ private:
     void startEffect(const std::string& file, bool loop, unsigned id) {
         Mix_Chunk* chunk = chunkFor(file);
         if (!chunk) return;
+        // The fader is set before the mixer's next period can play the channel.
+        SDL_LockAudio();
         int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel >= 0) {
+            Fader& f = faders_[size_t(channel)];
+            f = Fader{};
+            f.level = f.gain = effectsVolume_ * master_;
+            Mix_Volume(channel, MIX_MAX_VOLUME);
+            Mix_RegisterEffect(channel, fade, nullptr, this);   // the mixer drops it when the channel ends
+        }
+        SDL_UnlockAudio();
         // Every channel busy: the effect is dropped, as a phone would.
         if (channel < 0) return;
-        Mix_Volume(channel, toMixer(effectsVolume_ * master_));
         channels_[channel] = id;
     }
 
@@ -359,8 +448,11 @@ private:
     static int toMixer(float v) { return int(std::lround(v * MIX_MAX_VOLUME)); }
     void applyMusicVolume() { if (device_) Mix_VolumeMusic(toMixer(musicVolume_ * master_)); }
     void applyEffectVolumes() {
-        forGameChannels([this](int c) { Mix_Volume(c, toMixer(effectsVolume_ * master_)); });
-        if (device_) Mix_Volume(kHostChannel, toMixer(master_));
+        if (!device_) return;
+        SDL_LockAudio();
+        forGameChannels([this](int c) { faders_[size_t(c)].level = effectsVolume_ * master_; });
+        SDL_UnlockAudio();
+        Mix_Volume(kHostChannel, toMixer(master_));
     }
 
     std::string pathFor(const std::string& file) const {
@@ -439,6 +531,8 @@ private:
     std::string probeReason_;
     std::vector<Pending> pending_;             // effects asked for while opening
     bool effectsPaused_ = false;
+    std::array<Fader, kChannels> faders_{};
+    int deviceRate_ = 44100, deviceChannels_ = 2;
 };
 
 }  // namespace
