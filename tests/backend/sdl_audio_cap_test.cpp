@@ -33,11 +33,9 @@ fs::path dir() {
     return d;
 }
 
-// A second of a sine (by default 440 Hz at half of full scale), 16-bit mono WAV.
-void writeTone(const fs::path& file, double hz = 440, double amplitude = 16383) {
-    const int rate = 44100, n = rate;
-    std::vector<int16_t> s(n);
-    for (int i = 0; i < n; ++i) s[size_t(i)] = int16_t(amplitude * std::sin(2 * M_PI * hz * i / rate));
+// 16-bit mono WAV at 44100 Hz.
+void writeWav(const fs::path& file, const std::vector<int16_t>& s) {
+    const int rate = 44100, n = int(s.size());
     auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<char*>(&v), 4); };
     auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<char*>(&v), 2); };
     std::ofstream o(file, std::ios::binary);
@@ -48,6 +46,23 @@ void writeTone(const fs::path& file, double hz = 440, double amplitude = 16383) 
     o << "data";
     u32(o, n * 2);
     o.write(reinterpret_cast<const char*>(s.data()), n * 2);
+}
+
+// A second of a sine at half of full scale.
+void writeTone(const fs::path& file) {
+    const int rate = 44100, n = rate;
+    std::vector<int16_t> s(n);
+    for (int i = 0; i < n; ++i) s[size_t(i)] = int16_t(16383 * std::sin(2 * M_PI * 440 * i / rate));
+    writeWav(file, s);
+}
+
+// Two seconds of a held level, eased in over 20 ms: wherever it is cut, it steps by all of it
+// (a tone could be cut near a zero crossing by chance).
+void writeLevel(const fs::path& file, int level) {
+    const int rate = 44100, n = 2 * rate, ease = rate / 50;
+    std::vector<int16_t> s(static_cast<size_t>(n), static_cast<int16_t>(level));
+    for (int i = 0; i < ease; ++i) s[size_t(i)] = int16_t(level * 0.5 * (1 - std::cos(M_PI * i / ease)));
+    writeWav(file, s);
 }
 
 // What the disk driver wrote (16-bit stereo, as the mixer opens the device).
@@ -111,23 +126,28 @@ TEST(SdlAudioCap, TheMasterLevelScalesWhatIsPlayedNotTheGamesVolumes) {
     EXPECT_NEAR(double(host) / full, 1.0, 0.03);
 }
 
-// A loud low tone stopped or paused mid-wave: the largest step between two samples of the
-// output stays near the tone's own (a cut would step by up to its whole amplitude), and the
-// output ends silent.
+// A loud held sound stopped, paused or silenced, as an effect and as the music: the largest
+// step between two samples of the output stays that of an 8 ms fade (a cut steps by all of
+// the level), and the output ends silent.
 TEST(SdlAudioCap, AStopOrAPauseFadesInsteadOfCutting) {
-    const double hz = 80, amplitude = 29000;
-    writeTone(dir() / "low.wav", hz, amplitude);
-    const double ownStep = amplitude * 2 * M_PI * hz / 44100;   // about 330
+    const int amplitude = 24000;
+    writeLevel(dir() / "low.wav", amplitude);
+    const double fadedStep = 2.0 * amplitude / (0.005 * 44100);   // a fade of 5 ms, with room
     struct Case {
         const char* name;
+        bool music;
         void (*end)(engine::Audio&, unsigned);
-        int playingAfter;   // a paused or silenced effect is still there
+        int effectsAfter;   // a paused or silenced effect is still there
     };
     const Case cases[] = {
-        {"stop", [](engine::Audio& a, unsigned id) { a.stopEffect(id); }, 0},
-        {"stop all", [](engine::Audio& a, unsigned) { a.stopAllEffects(); }, 0},
-        {"pause", [](engine::Audio& a, unsigned) { a.pauseAllEffects(); }, 1},
-        {"volume", [](engine::Audio& a, unsigned) { a.setEffectsVolume(0); }, 1},
+        {"stop", false, [](engine::Audio& a, unsigned id) { a.stopEffect(id); }, 0},
+        {"stop all", false, [](engine::Audio& a, unsigned) { a.stopAllEffects(); }, 0},
+        {"pause", false, [](engine::Audio& a, unsigned) { a.pauseAllEffects(); }, 1},
+        {"volume", false, [](engine::Audio& a, unsigned) { a.setEffectsVolume(0); }, 1},
+        {"music stop", true, [](engine::Audio& a, unsigned) { a.stopMusic(); }, 0},
+        {"music pause", true, [](engine::Audio& a, unsigned) { a.pauseMusic(); }, 0},
+        {"music volume", true, [](engine::Audio& a, unsigned) { a.setMusicVolume(0); }, 0},
+        {"music replaced", true, [](engine::Audio& a, unsigned) { a.playMusic("missing.wav", true); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,14 +156,16 @@ TEST(SdlAudioCap, AStopOrAPauseFadesInsteadOfCutting) {
         setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
         {
             auto mixer = sdl::makeMixerAudio({dir().string(), false, {}});
-            unsigned id = mixer->playEffect("low.wav", true);
+            unsigned id = 0;
+            if (c.music) mixer->playMusic("low.wav", true);
+            else id = mixer->playEffect("low.wav", true);
             SDL_Delay(150);
             c.end(*mixer, id);
             for (int i = 0; i < 15; ++i) {   // the host polls every frame
                 SDL_Delay(16);
                 sdl::pollAudio(*mixer);
             }
-            EXPECT_EQ(sdl::effectsPlaying(*mixer), c.playingAfter);
+            EXPECT_EQ(sdl::effectsPlaying(*mixer), c.effectsAfter);
         }
         unsetenv("SDL_AUDIODRIVER");
         std::vector<int16_t> s = samplesIn(out);
@@ -154,7 +176,7 @@ TEST(SdlAudioCap, AStopOrAPauseFadesInsteadOfCutting) {
             peak = std::max(peak, std::abs(int(s[i])));
         }
         EXPECT_GT(peak, amplitude * 0.9) << "the tone was played";
-        EXPECT_LT(step, 1.5 * ownStep) << "the end stepped by " << step;
+        EXPECT_LT(step, fadedStep) << "the end stepped by " << step;
         int tail = 0;
         for (size_t i = s.size() - 4410; i < s.size(); ++i) tail = std::max(tail, std::abs(int(s[i])));
         EXPECT_EQ(tail, 0) << "the output ends silent";
