@@ -15,6 +15,7 @@ Each prints its problems one a line and exits 1 if there are any.
 """
 import argparse
 import base64
+import concurrent.futures
 import gzip
 import math
 import os
@@ -649,9 +650,10 @@ def check_speech(assets, entries):
     known = dictionary_words()
     said = {n: soundgen.voice_settings(blocks, blocks[n])[0] for n in lines}
     best = None
-    with tempfile.TemporaryDirectory(prefix="lh-speech-") as tmp:
-        for warp in WARPS:
-            heard = heard_lines(assets, lines, warp, tmp)
+    with tempfile.TemporaryDirectory(prefix="lh-speech-") as tmp, \
+            concurrent.futures.ThreadPoolExecutor(len(WARPS)) as pool:
+        # The warps are heard side by side, each by its own recogniser process.
+        for warp, heard in zip(WARPS, pool.map(lambda w: heard_lines(assets, lines, w, tmp), WARPS)):
             per, errors, total = scored(lines, said, heard, known)
             print(f"  warp {warp:g}: word error rate {errors / max(total, 1):.2f}")
             if best is None or errors < best[2]:
