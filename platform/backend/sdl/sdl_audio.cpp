@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -227,9 +228,7 @@ public:
     int effectsPlaying() {
         poll();
         int n = 0;
-        SDL_LockAudio();
-        forGameChannels([&](int c) { n += Mix_Playing(c) != 0 && !faders_[size_t(c)].stopping; });
-        SDL_UnlockAudio();
+        forGameChannels([&](int c) { n += Mix_Playing(c) != 0 && !fader(c).stopping; });
         return n;
     }
 
@@ -305,12 +304,13 @@ public:
             complainOnce(file, why.c_str());
             return;
         }
-        SDL_LockAudio();
-        tune_ = std::move(tune);
-        tuneFader_ = Fader{};
-        tuneFader_.level = tuneFader_.gain = musicVolume_ * master_;   // a tune starts from its silent start
-        tuneEnded_ = false;
-        SDL_UnlockAudio();
+        {
+            std::lock_guard<std::mutex> lock(mix_);
+            std::swap(tune_, tune);   // none there: stopMusic() above moved it to leaving_
+            tuneFader_ = Fader{};
+            tuneFader_.level = tuneFader_.gain = musicVolume_ * master_;   // a tune starts from its silent start
+            tuneEnded_ = false;
+        }
         musicState_ = Playing;
     }
 
@@ -318,13 +318,13 @@ public:
         poll();
         if (device_) {
             // The tune fades out while the next may already start.
-            SDL_LockAudio();
-            std::unique_ptr<MusicStream> old = std::move(leaving_);
+            std::unique_ptr<MusicStream> old;   // freed after the lock
+            std::lock_guard<std::mutex> lock(mix_);
+            old = std::move(leaving_);
             if (tune_) {
                 leaving_ = std::move(tune_);
                 leavingGain_ = tuneFader_.gain;
             }
-            SDL_UnlockAudio();
         }
         musicState_ = Stopped;
     }
@@ -415,14 +415,15 @@ public:
         poll();
         effectsPaused_ = false;
         if (!device_) return;
-        SDL_LockAudio();
         forGameChannels([this](int c) {
-            Fader& f = faders_[size_t(c)];
-            if (f.stopping) return;
-            f.pausing = false;
+            {
+                std::lock_guard<std::mutex> lock(mix_);
+                Fader& f = faders_[size_t(c)];
+                if (f.stopping) return;
+                f.pausing = false;
+            }
             if (Mix_Paused(c)) Mix_Resume(c);
         });
-        SDL_UnlockAudio();
     }
 
     void setEffectsVolume(float volume) override {
@@ -441,7 +442,8 @@ private:
     // ---- Fades ---------------------------------------------------------------------------
     // A game channel's gain, moved a little every sample towards its level (the effects
     // volume under the master), or towards silence while it stops or pauses: a sound cut
-    // mid-wave, or a volume stepped, clicks. Touched under the audio lock only.
+    // mid-wave, or a volume stepped, clicks. Touched under mix_ only, and no mixer call is
+    // made under it: the mixer's thread holds its own lock when it takes mix_.
     struct Fader {
         float gain = 1, level = 1;
         bool stopping = false, pausing = false;
@@ -450,8 +452,14 @@ private:
     // A stopped channel is halted once its fade has surely been played: a mix period or two on.
     static constexpr int kHaltAfterMs = 80;
 
+    Fader fader(int channel) {
+        std::lock_guard<std::mutex> lock(mix_);
+        return faders_[size_t(channel)];
+    }
+
     static void fade(int channel, void* stream, int bytes, void* self) {
         auto* m = static_cast<MixerAudio*>(self);
+        std::lock_guard<std::mutex> lock(m->mix_);
         Fader& f = m->faders_[size_t(channel)];
         const float target = f.stopping || f.pausing ? 0.0f : f.level;
         if (f.gain == 1 && target == 1) return;
@@ -470,30 +478,27 @@ private:
 
     void fadeOut(int channel, bool stop) {
         if (!device_) return;
-        SDL_LockAudio();
-        Fader& f = faders_[size_t(channel)];
         if (stop && Mix_Paused(channel)) {
             Mix_HaltChannel(channel);            // silent already
-        } else if (Mix_Playing(channel) && !f.stopping) {
-            if (stop) {
-                f.stopping = true;
-                Mix_ExpireChannel(channel, kHaltAfterMs);
-            } else {
-                f.pausing = true;
-            }
+            return;
         }
-        SDL_UnlockAudio();
+        if (!Mix_Playing(channel)) return;
+        {
+            std::lock_guard<std::mutex> lock(mix_);
+            Fader& f = faders_[size_t(channel)];
+            if (f.stopping) return;
+            (stop ? f.stopping : f.pausing) = true;
+        }
+        if (stop) Mix_ExpireChannel(channel, kHaltAfterMs);
     }
 
     // A pause takes hold once its fade has reached silence.
     void pauseFadedChannels() {
         if (!device_) return;
-        SDL_LockAudio();
         forGameChannels([this](int c) {
-            const Fader& f = faders_[size_t(c)];
+            const Fader f = fader(c);
             if (f.pausing && !f.stopping && f.gain == 0 && !Mix_Paused(c)) Mix_Pause(c);
         });
-        SDL_UnlockAudio();
     }
 
     struct Pending {
@@ -553,19 +558,22 @@ private:
     void startEffect(const std::string& file, bool loop, unsigned id) {
         Mix_Chunk* chunk = chunkFor(file);
         if (!chunk) return;
-        // The fader is set before the mixer's next period can play the channel.
-        SDL_LockAudio();
-        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (channel >= 0) {
+        // A free channel, its fader set and registered before the sound starts on it, so its
+        // first period already plays at the effects volume.
+        int channel = kHostChannel + 1;
+        while (channel < kChannels && Mix_Playing(channel)) ++channel;
+        // Every channel busy: the effect is dropped, as a phone would.
+        if (channel == kChannels) return;
+        {
+            std::lock_guard<std::mutex> lock(mix_);
             Fader& f = faders_[size_t(channel)];
             f = Fader{};
             f.level = f.gain = effectsVolume_ * master_;
-            Mix_Volume(channel, MIX_MAX_VOLUME);
-            Mix_RegisterEffect(channel, fade, nullptr, this);   // the mixer drops it when the channel ends
         }
-        SDL_UnlockAudio();
-        // Every channel busy: the effect is dropped, as a phone would.
-        if (channel < 0) return;
+        Mix_Volume(channel, MIX_MAX_VOLUME);
+        Mix_UnregisterEffect(channel, fade);                // a start that failed may have left one
+        Mix_RegisterEffect(channel, fade, nullptr, this);   // the mixer drops it when the channel ends
+        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return;
         channels_[channel] = id;
     }
 
@@ -577,22 +585,21 @@ private:
     static int toMixer(float v) { return int(std::lround(v * MIX_MAX_VOLUME)); }
     void applyMusicVolume() {
         if (!device_) return;
-        SDL_LockAudio();
+        std::lock_guard<std::mutex> lock(mix_);
         tuneFader_.level = musicVolume_ * master_;
-        SDL_UnlockAudio();
     }
 
     void setTunePaused(bool paused) {
         if (!device_) return;
-        SDL_LockAudio();
+        std::lock_guard<std::mutex> lock(mix_);
         tuneFader_.pausing = paused;
-        SDL_UnlockAudio();
     }
 
     // The mixer's music: the tune at its fader's gain, and the one just stopped fading out. A
     // paused tune, once silent, is not read on, so it resumes where it was.
     static void mixTunes(void* self, Uint8* stream, int bytes) {
         auto* m = static_cast<MixerAudio*>(self);
+        std::lock_guard<std::mutex> lock(m->mix_);
         const int width = std::max(1, m->deviceChannels_), frames = bytes / int(sizeof(int16_t)) / width;
         const size_t n = size_t(frames) * size_t(width);
         if (m->mixed_.size() < n) m->mixed_.resize(n);
@@ -625,16 +632,16 @@ private:
     // A stopped tune is let go once it has faded out (on this thread: its decoder is freed here).
     void releaseLeavingTune() {
         if (!device_) return;
-        std::unique_ptr<MusicStream> old;
-        SDL_LockAudio();
+        std::unique_ptr<MusicStream> old;   // freed after the lock
+        std::lock_guard<std::mutex> lock(mix_);
         if (leaving_ && leavingGain_ == 0) old = std::move(leaving_);
-        SDL_UnlockAudio();
     }
     void applyEffectVolumes() {
         if (!device_) return;
-        SDL_LockAudio();
-        forGameChannels([this](int c) { faders_[size_t(c)].level = effectsVolume_ * master_; });
-        SDL_UnlockAudio();
+        {
+            std::lock_guard<std::mutex> lock(mix_);
+            forGameChannels([this](int c) { faders_[size_t(c)].level = effectsVolume_ * master_; });
+        }
         Mix_Volume(kHostChannel, toMixer(master_));
     }
 
@@ -712,6 +719,7 @@ private:
     std::string probeReason_;
     std::vector<Pending> pending_;             // effects asked for while opening
     bool effectsPaused_ = false;
+    std::mutex mix_;                           // the faders and the tunes, with the mixer's thread
     std::array<Fader, kChannels> faders_{};
     // The tune and the one fading out after a stop, and their gains (under the audio lock).
     std::unique_ptr<MusicStream> tune_, leaving_;
