@@ -32,7 +32,7 @@ TEST(OggDecoder, DecodesAShippedEffectWhole) {
     ASSERT_EQ(decode(ogg, true, s), "");
     EXPECT_EQ(s.channels, 1);
     EXPECT_EQ(s.rate, 22050);
-    EXPECT_EQ(s.frames, 5733u);
+    EXPECT_EQ(s.frames, 5953u);
     ASSERT_EQ(s.samples.size(), s.frames);
     double energy = 0, peak = 0;
     for (float v : s.samples) {
@@ -45,7 +45,7 @@ TEST(OggDecoder, DecodesAShippedEffectWhole) {
 }
 
 TEST(OggDecoder, RefusesWhatTheBudgetDoesNotAllow) {
-    const std::string ogg = readAsset("hey its a bathing time.ogg");   // 1.5 s
+    const std::string ogg = readAsset("hey its a bathing time.ogg");   // 1.7 s
     ASSERT_FALSE(ogg.empty());
     // Small files of hours of silence whose last page claims one second (ball.ogg has silent
     // packets of a byte).

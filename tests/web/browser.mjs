@@ -17,7 +17,8 @@
 //                                  the same where the browser's decoder refuses Ogg Vorbis: the
 //                                  page says so once and falls back by itself
 //   node browser.mjs context       a lost WebGL context is restored and the game draws again
-//   node browser.mjs audio         audio starts on the first touch, not before
+//   node browser.mjs audio         audio starts on the first touch, not before; a stop, a pause
+//                                  and a volume change fade rather than cut
 //   node browser.mjs offline       a broken transfer is tried again; the title starts with all
 //                                  its pictures; a second visit
 //                                  without network plays; no request to another origin
@@ -402,9 +403,55 @@ async function audio(base) {
     }
     if (g.errors.length) fail('audio: page errors: ' + g.errors.join('; '));
     console.log('audio: unlocked on the first touch');
+    await fades(g);
   } finally {
     await browser.close();
   }
+}
+
+// A held level (wherever it is cut, it steps by all of it) played through the backend's own
+// nodes into an offline context, then stopped, paused or silenced 0.3 s in: the rendering
+// steps no more than an 8 ms fade does, and ends silent.
+async function fades(g) {
+  const r = await g.page.evaluate(async () => {
+    const a = window.Module.lhAudio, live = a.ctx, rate = 44100, level = 0.7, results = {};
+    const cases = {
+      stop: (s, bus) => a.halt(s, false),
+      pause: (s, bus) => a.halt(s, true),
+      volume: (s, bus) => a.ramp(bus.gain, null, 0),
+    };
+    try {
+      for (const [name, end] of Object.entries(cases)) {
+        const ctx = new OfflineAudioContext(1, rate * 0.6, rate);
+        a.ctx = ctx;
+        const buf = ctx.createBuffer(1, rate, rate), d = buf.getChannelData(0), ease = rate / 50;
+        for (let i = 0; i < d.length; i++) d[i] = i < ease ? level * 0.5 * (1 - Math.cos(Math.PI * i / ease)) : level;
+        a.buffers['held level'] = Promise.resolve(buf);
+        const bus = ctx.createGain();
+        bus.connect(ctx.destination);
+        const s = a.sound('held level', true, bus, true);
+        a.start(s);
+        await a.buffers['held level'];
+        await new Promise(done => setTimeout(done, 0));
+        ctx.suspend(0.3).then(() => { end(s, bus); ctx.resume(); });
+        const out = (await ctx.startRendering()).getChannelData(0);
+        let step = 0, peak = 0;
+        for (let i = 1; i < out.length; i++) { step = Math.max(step, Math.abs(out[i] - out[i - 1])); peak = Math.max(peak, Math.abs(out[i])); }
+        results[name] = {step, peak, tail: Math.max(...out.subarray(out.length - 4410).map(Math.abs))};
+      }
+    } finally {
+      a.ctx = live;
+      delete a.buffers['held level'];
+    }
+    return {results, faded: 2 * level / (0.005 * rate), level};
+  });
+  for (const [name, x] of Object.entries(r.results)) {
+    if (x.peak < 0.9 * r.level) fail(`audio: the held level was not played before the ${name} (peak ${x.peak})`);
+    else if (x.step > r.faded) fail(`audio: a ${name} steps by ${x.step.toFixed(3)}, a fade by at most ${r.faded.toFixed(3)}`);
+    else if (x.tail > 1e-4) fail(`audio: after a ${name} the output is not silent (${x.tail})`);
+  }
+  console.log('audio: a stop, a pause and a volume change fade: ' +
+              Object.entries(r.results).map(([n, x]) => `${n} steps ${x.step.toFixed(4)}`).join(', '));
 }
 
 // ---- Monkey ----------------------------------------------------------------------------------

@@ -60,7 +60,7 @@ mergeInto(LibraryManager.library, {
         _free(at); _free(shape); _free(name); if (out) _free(out);
       }
     },
-    // A sound: {file, loop, offset, source, startedAt, paused, stopped, gain}
+    // A sound: {file, loop, offset, source, fader, startedAt, paused, stopped, gain}
     start: function(s) {
       const a = LH_AUDIO;
       if (!a.ctx || s.stopped || s.paused || s.source || s.starting) return;
@@ -74,22 +74,39 @@ mergeInto(LibraryManager.library, {
         const src = a.ctx.createBufferSource();
         src.buffer = buf;
         src.loop = s.loop;
-        src.connect(s.gain);
         const at = s.loop ? s.offset % buf.duration : Math.min(s.offset, buf.duration);
+        // Its own fader: a sound resumed mid-wave comes in over a few milliseconds.
+        const fader = a.ctx.createGain();
+        if (at > 0) a.ramp(fader.gain, 0, 1); else fader.gain.value = 1;
+        src.connect(fader);
+        fader.connect(s.gain);
         src.start(0, at);
         s.source = src;
+        s.fader = fader;
         s.duration = buf.duration;
         s.startedAt = a.ctx.currentTime - at;
         src.onended = () => { if (s.source === src && !s.loop) { s.source = null; s.stopped = true; s.onended && s.onended(); } };
       });
     },
+    // A stop or a pause fades out over FADE seconds, then the source stops: cut mid-wave, a
+    // loud low sound would thump.
     halt: function(s, keep) {
       if (s.source) {
-        if (keep) s.offset = LH_AUDIO.ctx.currentTime - s.startedAt;
+        const a = LH_AUDIO, t = a.ctx.currentTime;
+        if (keep) s.offset = t - s.startedAt;
         const src = s.source;
         s.source = null;
-        try { src.stop(); } catch (e) {}
+        a.ramp(s.fader.gain, null, 0);
+        try { src.stop(t + a.FADE); } catch (e) {}
       }
+    },
+    FADE: 0.008,
+    // A gain moved linearly over FADE from where it is (or from `from`) to `to`.
+    ramp: function(param, from, to) {
+      const t = LH_AUDIO.ctx.currentTime;
+      param.cancelScheduledValues(t);
+      param.setValueAtTime(from === null ? param.value : from, t);
+      param.linearRampToValueAtTime(to, t + LH_AUDIO.FADE);
     },
     sound: function(file, loop, gain, effect) {
       return {file, loop, effect, offset: 0, source: null, startedAt: 0, paused: false, stopped: false, gain};
@@ -171,8 +188,9 @@ mergeInto(LibraryManager.library, {
   lh_audio_volume__deps: ['$LH_AUDIO'],
   lh_audio_volume: function(music, value) {
     const a = LH_AUDIO;
-    if (music) { a.musicVolume = value; if (a.musicGain) a.musicGain.gain.value = value; }
-    else { a.effectVolume = value; if (a.effectGain) a.effectGain.gain.value = value; }
+    // Ramped, not stepped: turning the music off mid-note would click.
+    if (music) { a.musicVolume = value; if (a.musicGain) a.ramp(a.musicGain.gain, null, value); }
+    else { a.effectVolume = value; if (a.effectGain) a.ramp(a.effectGain.gain, null, value); }
   },
   lh_audio_master__deps: ['$LH_AUDIO'],
   lh_audio_master: function(value) {
