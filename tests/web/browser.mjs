@@ -544,10 +544,15 @@ async function parentsAt(base, size, pictures) {
     const kept = await stored(g);
     if (kept.LoudnessCap !== '50' || kept.TimeLimitMinutes !== '15') fail(`parents ${tag}: stored ${JSON.stringify(kept)}`);
     // The cap is the master gain under the game's own volumes, which stay as the game set them.
-    const audio = await evaluate(g, `(a => ({ctx: !!a.ctx, master: a.masterGain && a.masterGain.gain.value,
-      music: a.musicGain && a.musicGain.gain.value, musicVolume: a.musicVolume}))(Module.lhAudio)`);
+    // Volumes ramp on the audio clock, so the music's gain is read once it has arrived; a context
+    // the browser keeps suspended has no clock, and then only the volumes themselves are compared.
+    await until(g, `(a => !a.musicGain || a.ctx.state !== 'running' || a.musicGain.gain.value === a.musicVolume)(Module.lhAudio)`, 2000)
+      .catch(() => {});
+    const audio = await evaluate(g, `(a => ({ctx: !!a.ctx, running: a.ctx && a.ctx.state === 'running',
+      master: a.masterGain && a.masterGain.gain.value, music: a.musicGain && a.musicGain.gain.value,
+      musicVolume: a.musicVolume}))(Module.lhAudio)`);
     const musicSet = (await events(g, 'music.volume')).pop();
-    if (!audio.ctx || Math.abs(audio.master - 0.5) > 1e-6 || audio.music !== audio.musicVolume ||
+    if (!audio.ctx || Math.abs(audio.master - 0.5) > 1e-6 || (audio.running && audio.music !== audio.musicVolume) ||
         (musicSet && Math.abs(musicSet.value - audio.musicVolume) > 1e-6))
       fail(`parents ${tag}: audio ${JSON.stringify(audio)} after a 50 % cap (the game's music volume ${musicSet && musicSet.value})`);
     if (!(await events(g, 'audio.cap')).some(e => e.value === 0.5)) fail(`parents ${tag}: no audio.cap 0.5 in the trace`);
