@@ -1,5 +1,6 @@
 // The director: scene stack and scene changes (applied at the start of a frame), transitions,
 // the no-border fit of the design window onto the frame, the frame step and the services.
+#include "batcher.h"
 #include "director.h"
 
 #include <algorithm>

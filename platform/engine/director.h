@@ -2,7 +2,6 @@
 // fit onto the frame, input entry, and the frame step. The host (or a test) owns the clock and
 // calls step() with the time since the last frame.
 #pragma once
-#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -98,80 +97,6 @@ public:
     struct State;
 private:
     std::unique_ptr<State> state_;
-};
-
-// What a draw pass carries: the renderer, the statistics, the target size, and the batches. A
-// quad joins the latest batch of its texture and blend mode when nothing collected after that
-// batch overlaps it (drawing it earlier then changes no pixel), so interleaved textures that do
-// not overlap still go to the renderer as one call each.
-struct DrawContext {
-    Renderer* renderer = nullptr;
-    int quads = 0;
-    int drawCalls = 0;
-    Size target{480, 320};
-
-    // Corners bottom-left, bottom-right, top-left, top-right.
-    void addQuad(Texture* texture, BlendMode blend, const Vertex& bl, const Vertex& br,
-                 const Vertex& tl, const Vertex& tr) {
-        Box box{std::min({bl.x, br.x, tl.x, tr.x}), std::min({bl.y, br.y, tl.y, tr.y}),
-                std::max({bl.x, br.x, tl.x, tr.x}), std::max({bl.y, br.y, tl.y, tr.y})};
-        Batch* into = nullptr;
-        for (size_t k = used_; k-- > 0;) {
-            Batch& b = batches_[k];
-            if (b.texture == texture && b.blend == blend) { into = &b; break; }
-            if (b.box.overlaps(box)) break;
-        }
-        if (!into) {
-            if (used_ == kMaxBatches) flush();
-            if (used_ == batches_.size()) batches_.emplace_back();
-            into = &batches_[used_++];
-            into->texture = texture;
-            into->blend = blend;
-            into->box = box;
-        }
-        into->box.add(box);
-        into->vertices.insert(into->vertices.end(), {bl, br, tl, tl, br, tr});
-        ++quads;
-    }
-    // Hands the collected batches to the renderer in order (before switching targets, at frame end).
-    void flush() {
-        for (size_t k = 0; k < used_; ++k) {
-            Batch& b = batches_[k];
-            if (renderer && !b.vertices.empty()) {
-                renderer->drawTriangles(b.texture, b.vertices.data(), int(b.vertices.size()), b.blend);
-                ++drawCalls;
-            }
-            b.vertices.clear();
-        }
-        used_ = 0;
-    }
-    void reset() {
-        quads = 0;
-        drawCalls = 0;
-        for (size_t k = 0; k < used_; ++k) batches_[k].vertices.clear();
-        used_ = 0;
-    }
-
-private:
-    struct Box {
-        float x0, y0, x1, y1;
-        // Edges that only touch share no pixel.
-        bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-        void add(const Box& o) {
-            x0 = std::min(x0, o.x0); y0 = std::min(y0, o.y0);
-            x1 = std::max(x1, o.x1); y1 = std::max(y1, o.y1);
-        }
-    };
-    struct Batch {
-        Texture* texture = nullptr;
-        BlendMode blend = BlendMode::Normal;
-        Box box{};
-        std::vector<Vertex> vertices;    // kept between frames: no allocation once warm
-    };
-    // Looked back over at most this many batches; more flushes the ones collected.
-    static constexpr size_t kMaxBatches = 16;
-    std::vector<Batch> batches_;
-    size_t used_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "actions.h"
+#include "batcher.h"
 #include "director.h"
 #include "log.h"
 #include "scheduler.h"

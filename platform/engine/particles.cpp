@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "batcher.h"
 #include "director.h"
 #include "files.h"
 #include "log.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "batcher.h"
 #include "director.h"
 #include "draw_internal.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "blend_mode.h"
 #include "fit.h"
 #include "geometry.h"
 #include "ref.h"
-#include "sprite.h"
 #include "texture.h"
 #include "trace.h"
 

@@ -2,6 +2,7 @@
 // colour layers and scenes.
 #include "sprite.h"
 
+#include "batcher.h"
 #include "director.h"
 #include "log.h"
 

@@ -3,16 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "blend_mode.h"
 #include "node.h"
 #include "texture.h"
 
 namespace engine {
-
-enum class BlendMode {
-    Normal,      // source alpha, one minus source alpha
-    Additive,    // source alpha, one
-    Erase,       // zero, one minus source alpha: clears what lies under opaque pixels
-};
 
 class Sprite : public Node {
 public:

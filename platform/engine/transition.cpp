@@ -8,6 +8,7 @@
 #include <numeric>
 #include <random>
 
+#include "batcher.h"
 #include "director.h"
 #include "draw_internal.h"
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "engine/batcher.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/scheduler.h"
