@@ -6,6 +6,7 @@
 
 #include "AppDelegate.h"
 #include "Rooms.h"
+#include "backend/null/null_backend.h"
 #include "engine/director.h"
 #include "host_bridge.h"
 #include "quiet_activity.h"

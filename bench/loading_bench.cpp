@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "backend/null/null_backend.h"
 #include "decode_pool.h"
 #include "engine/director.h"
 #include "engine/log.h"

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "asset_search.h"
+#include "backend/null/null_backend.h"
 #include "cli.h"
 #include "decode_pool.h"
 #include "net/curl_http.h"

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "AppDelegate.h"
+#include "backend/null/null_backend.h"
 #include "desktop_activity.h"
 #include "engine/director.h"
 #include "engine/log.h"

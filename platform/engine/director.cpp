@@ -44,67 +44,8 @@ Viewport fitSafe(int frameWidth, int frameHeight, float designWidth, float desig
     return v;
 }
 
-// ---- Fallback services (a director without a backend still runs) ------------------------------
-
 namespace {
 Director* gInstance = nullptr;
-
-class NoRenderer : public Renderer {
-public:
-    const char* name() const override { return "none"; }
-    void beginFrame(const Viewport&, Color4) override {}
-    void drawTriangles(Texture*, const Vertex*, int, BlendMode) override {}
-    void endFrame() override {}
-    Ref<Texture> createTarget(int w, int h) override {
-        Image img; img.width = w; img.height = h;
-        return make<Texture>("target", std::move(img));
-    }
-    void beginTarget(Texture*, Color4) override {}
-    void endTarget() override {}
-    bool readFrame(Image&) override { return false; }
-    void releaseTexture(Texture* t) override {}
-    void releaseAllTextures() override {}
-};
-
-class NoAudio : public Audio {
-public:
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic() override {}
-    void pauseMusic() override {}
-    void resumeMusic() override {}
-    bool isMusicPlaying() const override { return false; }
-    void setMusicVolume(float) override {}
-    float musicVolume() const override { return 1; }
-    unsigned playEffect(const std::string&, bool) override { return 0; }
-    void stopEffect(unsigned) override {}
-    void stopAllEffects() override {}
-    void pauseAllEffects() override {}
-    void resumeAllEffects() override {}
-    void setEffectsVolume(float) override {}
-    float effectsVolume() const override { return 1; }
-};
-
-class NoHttp : public HttpClient {
-public:
-    void send(Ref<HttpRequest> r) override {
-        log("http: no client, dropping request '%s'", r ? r->url.c_str() : "");
-    }
-    void poll() override {}
-    int inFlight() const override { return 0; }
-    void setTimeouts(int, int) override {}
-};
-
-class NoFonts : public Fonts {
-public:
-    bool render(const std::string&, const std::string&, float, Image&) override { return false; }
-};
-
-class NoHost : public HostServices {
-public:
-    std::string storedSetting(const std::string&) const override { return ""; }
-    std::string deviceLanguage() const override { return "en"; }
-    void openUrl(const std::string&) override {}
-};
 
 enum class Change { None, Replace, Push, Pop, PopToRoot };
 }  // namespace
@@ -165,11 +106,9 @@ std::string sceneName(Scene* s) {
 
 Director::Director(Services services) : state_(std::make_unique<State>(std::move(services))) {
     auto& sv = state_->services;
-    if (!sv.renderer) sv.renderer = std::make_shared<NoRenderer>();
-    if (!sv.audio) sv.audio = std::make_shared<NoAudio>();
-    if (!sv.http) sv.http = std::make_shared<NoHttp>();
-    if (!sv.fonts) sv.fonts = std::make_shared<NoFonts>();
-    if (!sv.host) sv.host = std::make_shared<NoHost>();
+    // The host hands over every service (backend/null's withNullServices fills the holes).
+    ENGINE_SOFT_ASSERT(sv.renderer && sv.audio && sv.http && sv.fonts && sv.host,
+                       "director: a service is missing (renderer, audio, http, fonts or host)");
     if (gInstance) log("director: a second director replaces the first as the instance");
     gInstance = this;
     state_->refit();

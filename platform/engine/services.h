@@ -1,6 +1,6 @@
 // The seams between the engine and the machine it runs on: renderer, audio, HTTP, fonts,
-// picture decoding and the host. Each has a real backend (platform/backend, platform/net) and a null or recording
-// one for tests and headless runs. No SDL here.
+// picture decoding and the host. Each has a real backend (platform/backend, platform/net) and a
+// null or recording one (platform/backend/null) for tests and headless runs. No SDL here.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -179,17 +179,5 @@ struct Services {
     std::shared_ptr<Recorder> recorder;       // may be null
     std::string assetDir;
 };
-
-// The seconds an ogg file plays, 0 when it cannot be read.
-double oggSeconds(const std::string& path);
-
-// Null and recording implementations every test and headless run can use.
-std::shared_ptr<Renderer> makeNullRenderer();
-// Keeps state, no sound. With a clock (seconds) and the asset folder a one-shot effect counts as
-// playing for its file's length; without them only loops do, until stopped.
-std::shared_ptr<Audio> makeSilentAudio(std::function<double()> clock = {}, std::string assetDir = "");
-std::shared_ptr<Audio> makeRecordingAudio(std::shared_ptr<Audio> inner, std::shared_ptr<Recorder> rec);
-std::shared_ptr<Fonts> makeApproximateFonts();                              // boxes of plausible size
-std::shared_ptr<HttpClient> makeRecordingHttp(std::shared_ptr<HttpClient> inner, std::shared_ptr<Recorder> rec);
 
 }  // namespace engine

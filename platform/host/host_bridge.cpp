@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "backend/null/null_backend.h"
 #include "engine/director.h"
 #include "engine/log.h"
 
@@ -62,7 +63,7 @@ int onLibraryLoad(HostActivity* activity) {
 void onRendererReady(int width, int height, engine::Services services) {
     Bridge& b = bridge();
     if (!b.director) {
-        b.director = std::make_unique<engine::Director>(std::move(services));
+        b.director = std::make_unique<engine::Director>(engine::withNullServices(std::move(services)));
         b.director->setFrameSize(width, height);
         if (!b.factory) {
             engine::log("host: no application factory installed, nothing to run");

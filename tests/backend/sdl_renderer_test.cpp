@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <set>
 
+#include "backend/null/null_backend.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "sdl_backend.h"
@@ -169,7 +170,7 @@ TEST_P(Renderers, PicturesFromFilesComeBackAfterALostContext) {
         s.renderer = renderer;
         s.assetDir = dir.string();
         s.decoder = decoder;
-        engine::Director director(s);
+        engine::Director director(engine::withNullServices(s));
         director.setFrameSize(480, 320);
         auto scene = engine::Scene::create();
         for (auto [name, x] : {std::pair{"left.png", 120.0f}, {"right.png", 360.0f}}) {

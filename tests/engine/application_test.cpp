@@ -1,4 +1,5 @@
 // The current language: the two stored settings decide when set, otherwise the device.
+#include "backend/null/null_backend.h"
 #include "fixture.h"
 
 #include "engine/application.h"
@@ -44,7 +45,7 @@ TEST(Language, SettingsThenDevice) {
     auto host = std::make_shared<Host>();
     Services s;
     s.host = host;
-    Director d(s);
+    Director d(withNullServices(s));
     App app;
     EXPECT_EQ(Application::instance(), &app);
     for (auto& c : cases) {

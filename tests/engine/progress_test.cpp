@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "backend/null/null_backend.h"
 #include "capture_renderer.h"
 #include "engine/director.h"
 #include "engine/progress.h"
@@ -18,7 +19,7 @@ struct DrawFixture : ::testing::Test {
     void SetUp() override {
         Services s;
         s.renderer = r;
-        director = std::make_unique<Director>(s);
+        director = std::make_unique<Director>(withNullServices(s));
         scene = Scene::create();
         director->runWithScene(scene);
     }

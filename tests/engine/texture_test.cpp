@@ -1,5 +1,6 @@
 // Textures: PNG decoding, the placeholder for what cannot be read (logged once by name),
 // sprites keeping their rectangle when the texture changes, sprite frames.
+#include "backend/null/null_backend.h"
 #include "fixture.h"
 
 #include <unistd.h>
@@ -149,7 +150,7 @@ struct CacheWorld {
         s.renderer = makeNullRenderer();
         s.assetDir = dir.string();
         s.decoder = std::move(decoder);
-        director = std::make_unique<Director>(std::move(s));
+        director = std::make_unique<Director>(withNullServices(std::move(s)));
         director->runWithScene(sceneOf({"room_a.png", "room_b.png"}));
         frames(2);
     }

@@ -1,5 +1,6 @@
 // Transitions: the fade through black, exactly; lifecycle order; no touches meanwhile; every
 // kind draws from two off-screen pictures.
+#include "backend/null/null_backend.h"
 #include "fixture.h"
 
 #include "engine/actions.h"
@@ -51,7 +52,7 @@ struct TransitionFixture : ::testing::Test {
     void SetUp() override {
         Services s;
         s.renderer = renderer;
-        director = std::make_unique<Director>(s);
+        director = std::make_unique<Director>(withNullServices(s));
         a = Scene::create();
         b = Scene::create();
         a->addChild(Sprite::create("a.png"));

@@ -2,6 +2,7 @@
 // the bridge is tested apart from the game.
 #include <gtest/gtest.h>
 
+#include "backend/null/null_backend.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/log.h"

@@ -10,6 +10,7 @@
 #include "LevelScreen.h"
 #include "Rooms.h"
 #include "TamNavigation.h"
+#include "backend/null/null_backend.h"
 #if LH_RIG_HAVE_CURL
 #include "net/curl_http.h"
 #endif

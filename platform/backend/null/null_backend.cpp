@@ -2,14 +2,11 @@
 // audio and HTTP call into the recorder before handing it on.
 #include "null_backend.h"
 
-#include <vorbis/vorbisfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <limits>
 
-#include "engine/files.h"
+#include "engine/log.h"
 
 namespace engine {
 
@@ -51,38 +48,6 @@ void NullRenderer::releaseTexture(Texture* texture) {
         texture->backendOwner = nullptr;
         texture->backendHandle = nullptr;
     }
-}
-
-// ---- Effect lengths ---------------------------------------------------------------------------
-
-double oggSeconds(const std::string& path) {
-    // Opened by name below: a FIFO would block it for good.
-    if (!checkReadableFile(path, kMaxSoundFileBytes).empty()) return 0;
-    OggVorbis_File file;
-    if (ov_fopen(path.c_str(), &file) != 0) return 0;
-    const double seconds = ov_time_total(&file, -1);
-    ov_clear(&file);
-    return seconds > 0 ? seconds : 0;
-}
-
-void EffectTimeline::started(unsigned id, const std::string& file, bool loop) {
-    if (!clock_ && !loop) return;
-    if (loop) {
-        ends_[id] = std::numeric_limits<double>::infinity();
-        return;
-    }
-    auto it = lengths_.find(file);
-    if (it == lengths_.end()) {
-        const bool bare = !file.empty() && file[0] != '/' && !assetDir_.empty();
-        it = lengths_.emplace(file, oggSeconds(bare ? assetDir_ + "/" + file : file)).first;
-    }
-    ends_[id] = clock_() + it->second;
-}
-
-bool EffectTimeline::playing(unsigned id) const {
-    auto it = ends_.find(id);
-    if (it == ends_.end()) return false;
-    return std::isinf(it->second) || (clock_ && clock_() < it->second);
 }
 
 // ---- Silent audio -----------------------------------------------------------------------------
@@ -245,6 +210,30 @@ public:
         return true;
     }
 };
+
+// ---- No HTTP, no host ------------------------------------------------------------------------
+
+class NullHttp : public HttpClient {
+public:
+    void send(Ref<HttpRequest> r) override {
+        log("http: no client, dropping request '%s'", r ? r->url.c_str() : "");
+    }
+    void poll() override {}
+    int inFlight() const override { return 0; }
+    void setTimeouts(int, int) override {}
+};
+
+class NullHost : public HostServices {
+public:
+    std::string storedSetting(const std::string&) const override { return ""; }
+    std::string deviceLanguage() const override { return "en"; }
+    void openUrl(const std::string&) override {}
+};
+
+class NoFonts : public Fonts {
+public:
+    bool render(const std::string&, const std::string&, float, Image&) override { return false; }
+};
 }  // namespace
 
 // ---- Factories --------------------------------------------------------------------------------
@@ -259,6 +248,15 @@ std::shared_ptr<Audio> makeRecordingAudio(std::shared_ptr<Audio> inner, std::sha
 std::shared_ptr<Fonts> makeApproximateFonts() { return std::make_shared<ApproximateFonts>(); }
 std::shared_ptr<HttpClient> makeRecordingHttp(std::shared_ptr<HttpClient> inner, std::shared_ptr<Recorder> rec) {
     return std::make_shared<RecordingHttp>(std::move(inner), std::move(rec));
+}
+
+Services withNullServices(Services services) {
+    if (!services.renderer) services.renderer = std::make_shared<NullRenderer>();
+    if (!services.audio) services.audio = std::make_shared<SilentAudio>();
+    if (!services.http) services.http = std::make_shared<NullHttp>();
+    if (!services.fonts) services.fonts = std::make_shared<NoFonts>();
+    if (!services.host) services.host = std::make_shared<NullHost>();
+    return services;
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 #include <set>
 #include <vector>
 
-#include "backend/null/null_backend.h"
+#include "backend/common/effect_timeline.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "sdl_backend.h"

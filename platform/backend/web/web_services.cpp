@@ -8,7 +8,7 @@
 #include <map>
 
 #include "engine/log.h"
-#include "backend/null/null_backend.h"
+#include "backend/common/effect_timeline.h"
 #include "ogg_decoder.h"
 #include "web_backend.h"
 
