@@ -150,7 +150,7 @@ bool HelloWorld::init() {
         audio().setMusicVolume(0);
     }
 
-    Ref<engine::ParticleSystem> particles = engine::ParticleSystem::create("Bubbles.plist");
+    Ref<engine::ParticleSystem> particles = engine::ParticleSystem::create(engine::Director::instance()->context(), "Bubbles.plist");
     bubbles = particles.get();
     bubbles->setPosition(windowSize.width / 2, 0);
     addChild(particles);

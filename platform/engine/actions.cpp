@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "director.h"
 #include "log.h"
 #include "node.h"
 #include "progress.h"
@@ -664,14 +663,11 @@ ActionList withoutNulls(ActionList list) {
 
 // ---- Animation ------------------------------------------------------------------------------
 
-Ref<Animation> Animation::createFromFiles(const std::vector<std::string>& files, float delayPerFrame) {
+Ref<Animation> Animation::createFromFiles(TextureCache& textures, const std::vector<std::string>& files,
+                                          float delayPerFrame) {
     auto a = make<Animation>();
     a->delayPerFrame = std::isfinite(delayPerFrame) ? std::max(0.0f, delayPerFrame) : 0.0f;
-    Director* d = Director::instance();
-    for (auto& f : files) {
-        if (d) a->frames.push_back(d->textures().load(f));
-        else log("animation: no director to load '%s'", f.c_str());
-    }
+    for (auto& f : files) a->frames.push_back(textures.load(f));
     return a;
 }
 

@@ -74,8 +74,21 @@ struct Director::State {
     unsigned long frameCount = 0;
     std::mt19937 rng{12345};
     DrawContext ctx;
+    Context context{textures, *services.renderer, *services.fonts, touches, scheduler, rng, viewport};
 
-    explicit State(Services s) : services(std::move(s)), textures(services.assetDir, services.decoder) {}
+    explicit State(Services s) : services(std::move(s)), textures(services.assetDir, services.decoder) {
+        touches.setViewToWindow([this](Vec2 view) { return toWindow(view); });
+        touches.setDrawnScene([this]() -> Scene* {
+            if (transition) return transition.get();
+            return stack.empty() ? nullptr : stack.back().get();
+        });
+    }
+    Vec2 toWindow(Vec2 view) const {
+        return {(view.x - viewport.offsetX) / viewport.scale,
+                (float(viewport.frameHeight) - view.y - viewport.offsetY) / viewport.scale};
+    }
+    // The director's parts go with every scene it is handed.
+    void take(Scene* scene) { scene->setContext(&context); }
     void refit() {
         viewport = fitSafe(frameW, frameH, designW, designH);
         // Touches on the border around the game are nobody's.
@@ -157,10 +170,7 @@ void Director::setDesignResolution(float width, float height) {
 Size Director::windowSize() const { return Size(state_->viewport.designWidth, state_->viewport.designHeight); }
 const Viewport& Director::viewport() const { return state_->viewport; }
 
-Vec2 Director::viewToWindow(Vec2 view) const {
-    const Viewport& v = state_->viewport;
-    return {(view.x - v.offsetX) / v.scale, (float(v.frameHeight) - view.y - v.offsetY) / v.scale};
-}
+Vec2 Director::viewToWindow(Vec2 view) const { return state_->toWindow(view); }
 
 Vec2 Director::windowToView(Vec2 w) const {
     const Viewport& v = state_->viewport;
@@ -188,6 +198,7 @@ void Director::runWithScene(Ref<Scene> scene) {
     State& s = *state_;
     if (!s.stack.empty() || s.transition) { replaceScene(scene); return; }
     traceReplace(recorder(), scene, -1, 0);
+    s.take(scene.get());
     s.stack.push_back(scene);
     enter(scene.get());
 }
@@ -197,6 +208,7 @@ void Director::replaceScene(Ref<Scene> scene) {
     State& s = *state_;
     if (s.stack.empty() && !s.transition) { runWithScene(scene); return; }
     traceReplace(recorder(), scene, -1, 0);
+    s.take(scene.get());
     s.change = Change::Replace;
     s.next = scene;
 }
@@ -212,14 +224,17 @@ void Director::replaceScene(Ref<Scene> scene, TransitionKind kind, float duratio
     State& s = *state_;
     if (s.stack.empty() && !s.transition) { runWithScene(scene); return; }
     traceReplace(recorder(), scene, k, duration);
+    s.take(scene.get());
     s.change = Change::Replace;
     s.next = Transition::create(kind, duration, scene);
+    if (s.next) s.take(s.next.get());
 }
 
 void Director::pushScene(Ref<Scene> scene) {
     if (!scene) return;
     State& s = *state_;
     if (s.stack.empty() && !s.transition) { runWithScene(scene); return; }
+    s.take(scene.get());
     s.change = Change::Push;
     s.next = scene;
 }
@@ -423,5 +438,6 @@ Recorder* Director::recorder() { return state_->services.recorder.get(); }
 std::mt19937& Director::random() { return state_->rng; }
 void Director::setRandomSeed(unsigned seed) { state_->rng.seed(seed); }
 const Services& Director::services() const { return state_->services; }
+Context& Director::context() { return state_->context; }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "context.h"
 #include "fit.h"
 #include "notification.h"
 #include "services.h"
@@ -30,8 +31,8 @@ public:
     explicit Director(Services services);
     ~Director();
 
-    // The one director of the process, while it exists; the kit and the screens reach the
-    // engine through it.
+    // The one director of the process, while it exists: the game's way in (the kit and the
+    // screens). The engine's own modules never ask for it; they are handed its parts (context()).
     static Director* instance();
 
     // ---- Window ---------------------------------------------------------------------------
@@ -93,6 +94,8 @@ public:
     std::mt19937& random();                               // seeded; setRandomSeed for replays
     void setRandomSeed(unsigned seed);
     const Services& services() const;
+    // The parts above in one, as the engine's modules are handed them.
+    Context& context();
 
     struct State;
 private:

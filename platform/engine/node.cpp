@@ -6,9 +6,10 @@
 
 #include "actions.h"
 #include "batcher.h"
-#include "director.h"
+#include "context.h"
 #include "log.h"
 #include "scheduler.h"
+#include "sprite.h"
 #include "timers_internal.h"
 
 namespace engine {
@@ -26,13 +27,26 @@ Node::Node() = default;
 Node::~Node() {
     for (auto& c : children_) c->parent_ = nullptr;
     if (timers_) {
-        if (timers_->attached)
-            if (Scheduler* s = currentScheduler()) s->detach(this);
+        if (timers_->attached && timers_->scheduler) timers_->scheduler->detach(this);
         for (auto& e : timers_->timers) { e->dead = true; e->node = nullptr; }
         for (auto& a : timers_->actions)
             if (a) a->stop();
         delete timers_;
     }
+}
+
+Context* Node::context() const {
+    const Node* root = this;
+    while (root->parent_) root = root->parent_;
+    auto* scene = dynamic_cast<const Scene*>(root);
+    return scene ? scene->sceneContext() : nullptr;
+}
+
+// The scheduler of a running node: the one it is attached to, else its scene's director's.
+Scheduler* Node::runningScheduler() {
+    if (timers_ && timers_->attached) return timers_->scheduler;
+    Context* c = context();
+    return c ? &c->scheduler : nullptr;
 }
 
 Node::Timers& Node::timers() {
@@ -158,7 +172,7 @@ Action* Node::runAction(Ref<Action> action) {
     t.actions.push_back(std::move(action));
     a->start(this);
     if (running_)
-        if (Scheduler* s = currentScheduler()) t.attached ? s->actionsAdded(this) : s->attach(this);
+        if (Scheduler* s = runningScheduler()) t.attached ? s->actionsAdded(this) : s->attach(this);
     return a;
 }
 
@@ -223,7 +237,7 @@ void Node::schedule(const std::string& key, Callback fn, float interval, unsigne
     e->seq = ++gTimerSeq;
     t.timers.push_back(e);
     if (running_)
-        if (Scheduler* s = currentScheduler()) t.attached ? s->timerAdded(e.get()) : s->attach(this);
+        if (Scheduler* s = runningScheduler()) t.attached ? s->timerAdded(e.get()) : s->attach(this);
 }
 
 void Node::scheduleOnce(const std::string& key, Callback fn, float delay) {
@@ -260,14 +274,14 @@ void Node::scheduleUpdate() {
     Timers& t = timers();
     t.update = true;
     if (running_)
-        if (Scheduler* s = currentScheduler()) t.attached ? s->updateAdded(this) : s->attach(this);
+        if (Scheduler* s = runningScheduler()) t.attached ? s->updateAdded(this) : s->attach(this);
 }
 
 void Node::unscheduleUpdate() {
     if (!timers_) return;
     timers_->update = false;
     if (timers_->updateSlot >= 0)
-        if (Scheduler* s = currentScheduler()) s->updateRemoved(this);
+        if (Scheduler* s = runningScheduler()) s->updateRemoved(this);
 }
 
 void Node::pauseSchedulerAndActions() { paused_ = true; }
@@ -278,7 +292,7 @@ void Node::resumeSchedulerAndActions() { paused_ = false; }
 void Node::onEnter() {
     running_ = true;
     if (timers_)
-        if (Scheduler* s = currentScheduler()) s->attach(this);
+        if (Scheduler* s = runningScheduler()) s->attach(this);
     for (size_t i = 0; i < children_.size(); ++i) {
         Ref<Node> c = children_[i];
         if (!c->running_) c->onEnter();
@@ -301,8 +315,7 @@ void Node::onExitTransitionDidStart() {
 
 void Node::onExit() {
     running_ = false;
-    if (timers_ && timers_->attached)
-        if (Scheduler* s = currentScheduler()) s->detach(this);
+    if (timers_ && timers_->attached && timers_->scheduler) timers_->scheduler->detach(this);
     for (size_t i = 0; i < children_.size(); ++i) {
         Ref<Node> c = children_[i];
         if (c->running_) c->onExit();

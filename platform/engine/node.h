@@ -15,7 +15,9 @@ namespace engine {
 class Action;
 class Director;
 class Renderer;
+struct Context;
 struct DrawContext;
+class Scheduler;
 
 constexpr int kNoTag = -1;
 constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
@@ -37,6 +39,9 @@ public:
     const std::vector<Ref<Node>>& children() const { return children_; }
     Node* parent() const { return parent_; }
     bool isRunning() const { return running_; }            // in the running scene
+    // The director's parts, through the scene at the root of the node's tree (null while the
+    // tree has no scene a director runs).
+    Context* context() const;
 
     // ---- Properties -----------------------------------------------------------------------
     Vec2 position() const { return position_; }
@@ -147,6 +152,7 @@ protected:
     Timers* timers_ = nullptr;         // actions, timers, update flag; made on first use
     mutable Affine local_;             // nodeToParent, valid while dirty_ is false
     Timers& timers();
+    Scheduler* runningScheduler();
     void insertChild(Ref<Node> child); // keeps children_ sorted by z, then arrival
 };
 

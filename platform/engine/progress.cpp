@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "batcher.h"
-#include "director.h"
 #include "draw_internal.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 // the timers in the order they were scheduled. Only nodes in the running scene take part; a node
 // that leaves it (or is destroyed) is dropped at once, so nothing ticks it again.
 #pragma once
+#include <unordered_set>
 #include <vector>
 
 #include "node.h"
@@ -38,6 +39,7 @@ private:
     void insertTimer(TimerEntry* e);
 
     std::vector<Node*> actionNodes_;     // null slots are dropped after the pass
+    std::unordered_set<Node*> attached_; // every node attached, so none points here once it is gone
     std::vector<Node*> updateNodes_;
     std::vector<Ref<TimerEntry>> timers_;   // by order of scheduling
     std::vector<Ref<TimerEntry>> pending_;  // scheduled during a tick: from the next frame

@@ -9,7 +9,6 @@
 #include <random>
 
 #include "batcher.h"
-#include "director.h"
 #include "draw_internal.h"
 
 namespace engine {

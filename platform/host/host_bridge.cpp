@@ -29,7 +29,7 @@ Bridge& bridge() {
 }
 
 void record(const char* ev, std::vector<std::pair<std::string, engine::TraceValue>> fields) {
-    auto* d = engine::Director::instance();
+    auto& d = bridge().director;
     if (auto* rec = d ? d->recorder() : nullptr) rec->record(ev, std::move(fields));
 }
 
@@ -70,7 +70,9 @@ void onRendererReady(int width, int height, engine::Services services) {
             return;
         }
         b.application = b.factory();
-        if (b.application) b.application->run();
+        if (!b.application) return;
+        b.application->setHost(&b.director->host());
+        b.application->run();
         return;
     }
     // The graphics context was recreated: the scene stays, only what lived in it is remade.

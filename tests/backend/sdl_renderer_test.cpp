@@ -174,7 +174,7 @@ TEST_P(Renderers, PicturesFromFilesComeBackAfterALostContext) {
         director.setFrameSize(480, 320);
         auto scene = engine::Scene::create();
         for (auto [name, x] : {std::pair{"left.png", 120.0f}, {"right.png", 360.0f}}) {
-            auto sprite = engine::Sprite::create(name);
+            auto sprite = engine::Sprite::create(director.textures(), name);
             sprite->setPosition({x, 160});
             sprite->setScale(3);
             scene->addChild(sprite);

@@ -125,7 +125,7 @@ TEST_F(DrawFixture, SpriteQuadsFollowTheNodeToWorldTransformAndFlip) {
 }
 
 TEST_F(DrawFixture, RenderTexturesKeepWhatWasDrawnAndShowIt) {
-    auto rt = RenderTexture::create(64, 32);
+    auto rt = RenderTexture::create(director->renderer(), 64, 32);
     Image img;
     img.width = img.height = 4;
     img.rgba.assign(64, 255);

@@ -109,7 +109,7 @@ TEST(RecordingHttp, TracesRequestAndResponseAndAnswersWithoutAClient) {
 using enginetest::EngineFixture;
 
 TEST_F(EngineFixture, LabelsTakeTheirSizeFromTheFonts) {
-    auto l = Label::create("Hello", "Arial", 20);
+    auto l = Label::create(director->fonts(), "Hello", "Arial", 20);
     EXPECT_NEAR(l->contentSize().width, 55, 1);
     EXPECT_NEAR(l->contentSize().height, 25, 1);
     l->setString("");
@@ -149,12 +149,14 @@ TEST(Log, SinkAndSoftAssert) {
 TEST(NullServices, FillOnlyTheHolesAndADirectorMissingOneSaysSo) {
     Services given;
     given.renderer = makeNullRenderer();
+    given.fonts = makeApproximateFonts();
     Services s = withNullServices(given);
     EXPECT_EQ(s.renderer, given.renderer);
+    EXPECT_EQ(s.fonts, given.fonts);
     EXPECT_TRUE(s.audio && s.http && s.fonts && s.host);
     EXPECT_EQ(s.host->deviceLanguage(), "en");
     Image img;
-    EXPECT_FALSE(s.fonts->render("hi", "Arial", 12, img));
+    EXPECT_FALSE(withNullServices({}).fonts->render("hi", "Arial", 12, img));
 
     std::vector<std::string> lines;
     setLogSink([&](const std::string& l) { lines.push_back(l); });

@@ -158,9 +158,9 @@ struct CacheWorld {
         director.reset();
         std::filesystem::remove_all(dir);
     }
-    static Ref<Scene> sceneOf(std::initializer_list<const char*> pictures) {
+    Ref<Scene> sceneOf(std::initializer_list<const char*> pictures) {
         auto scene = Scene::create();
-        for (auto p : pictures) scene->addChild(Sprite::create(p));
+        for (auto p : pictures) scene->addChild(Sprite::create(director->textures(), p));
         return scene;
     }
     void frames(int n) {
@@ -175,7 +175,7 @@ TEST(TextureLifetime, ARoomsPicturesGoWhenItIsLeftAndAPictureInUseNeverDoes) {
     TextureCache& cache = w.cache();
     cache.setKeepBudget(0);
     Ref<Texture> held = cache.load("room_b.png");    // something outside the room keeps one
-    w.director->replaceScene(CacheWorld::sceneOf({"next.png"}), TransitionKind::FadeBlack, 1.0f);
+    w.director->replaceScene(w.sceneOf({"next.png"}), TransitionKind::FadeBlack, 1.0f);
     w.frames(20);
     EXPECT_TRUE(cache.contains("room_a.png")) << "the old room is still drawn during the fade";
     w.frames(60);
