@@ -4,7 +4,7 @@
 #include "HelloWorld.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "host/host_bridge.h"
+#include "platform/host/host_bridge.h"
 
 int music = 1;
 int music_radio = 0;

@@ -14,7 +14,7 @@
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "host/host_bridge.h"
+#include "platform/host/host_bridge.h"
 
 using engine::Ref;
 

@@ -15,7 +15,7 @@
 #include "TamWindow.h"
 #include "engine/application.h"
 #include "engine/director.h"
-#include "host/host_bridge.h"
+#include "platform/host/host_bridge.h"
 
 #ifndef LH_ADVERT_UNIT_ID
 #define LH_ADVERT_UNIT_ID "ca-app-pub-0000000000000000/0000000000"

@@ -21,7 +21,7 @@
 #include "TamTimer.h"
 #include "TamWindow.h"
 #include "engine/director.h"
-#include "host/host_bridge.h"
+#include "platform/host/host_bridge.h"
 
 using engine::Ref;
 using engine::Vec2;

@@ -8,7 +8,7 @@
 #include "Rooms.h"
 #include "backend/null/null_backend.h"
 #include "engine/director.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "quiet_activity.h"
 #include "sdl_backend.h"
 

@@ -32,7 +32,7 @@
 #include "decode_pool.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "quiet_activity.h"
 #include "sdl_backend.h"
 

@@ -32,7 +32,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/printable.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "monkey.h"
 #include "parents.h"
 #include "parents_view.h"

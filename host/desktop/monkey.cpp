@@ -27,7 +27,7 @@
 #include "engine/scheduler.h"
 #include "engine/trace.h"
 #include "engine/transition.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 
 namespace desktop {
 namespace {

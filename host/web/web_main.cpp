@@ -22,7 +22,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/sliced_decoder.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "replay.h"
 #include "settings.h"
 #include "web_backend.h"

@@ -6,7 +6,7 @@
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 
 namespace {
 

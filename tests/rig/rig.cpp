@@ -15,7 +15,7 @@
 #include "net/curl_http.h"
 #endif
 #include "engine/log.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 
 #ifndef LH_ASSET_DIR
 #define LH_ASSET_DIR ""
