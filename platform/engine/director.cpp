@@ -1,5 +1,14 @@
 // The director: scene stack and scene changes (applied at the start of a frame), transitions,
 // the no-border fit of the design window onto the frame, the frame step and the services.
+//
+// Index of this file:
+// [SECTION] Fit
+// [SECTION] The director's state, making and ending it
+// [SECTION] Window
+// [SECTION] Scenes
+// [SECTION] Frame loop
+// [SECTION] Input
+// [SECTION] Services
 #include "batcher.h"
 #include "director.h"
 
@@ -11,7 +20,9 @@
 
 namespace engine {
 
-// ---- Fit ------------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Fit
+//--------------------------------------------------------------------------------------------------
 
 Viewport fitNoBorder(int frameWidth, int frameHeight, float designWidth, float designHeight) {
     Viewport v;
@@ -43,6 +54,10 @@ Viewport fitSafe(int frameWidth, int frameHeight, float designWidth, float desig
     v.contentHeight = c.height;
     return v;
 }
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] The director's state, making and ending it
+//--------------------------------------------------------------------------------------------------
 
 namespace {
 Director* gInstance = nullptr;
@@ -155,7 +170,9 @@ Director::~Director() {
 
 Director* Director::instance() { return gInstance; }
 
-// ---- Window ---------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Window
+//--------------------------------------------------------------------------------------------------
 
 void Director::setFrameSize(int width, int height) {
     state_->frameW = width;
@@ -184,7 +201,9 @@ double Director::animationInterval() const { return state_->interval; }
 void Director::setDisplayStats(bool on) { state_->stats = on; }
 void Director::setProjection2D() {}
 
-// ---- Scenes ---------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Scenes
+//--------------------------------------------------------------------------------------------------
 
 namespace {
 void traceReplace(Recorder* rec, Scene* scene, int kind, float duration) {
@@ -288,7 +307,9 @@ namespace {
 void finishTransition(Director::State& s, TouchDispatcher& touches);
 }
 
-// ---- Frame loop -----------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Frame loop
+//--------------------------------------------------------------------------------------------------
 
 void Director::startAnimation() { state_->animating = true; }
 void Director::stopAnimation() { state_->animating = false; }
@@ -401,7 +422,9 @@ void Director::reloadTextures() {
     state_->textures.reloadAll();
 }
 
-// ---- Input ----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Input
+//--------------------------------------------------------------------------------------------------
 
 TouchDispatcher& Director::touches() { return state_->touches; }
 
@@ -423,7 +446,9 @@ void Director::backKey() {
         if (l->isBackKeyEnabled() && l->isRunning()) l->onBackKey();
 }
 
-// ---- Services -------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Services
+//--------------------------------------------------------------------------------------------------
 
 Scheduler& Director::scheduler() { return state_->scheduler; }
 TextureCache& Director::textures() { return state_->textures; }

@@ -35,7 +35,9 @@ public:
     // screens). The engine's own modules never ask for it; they are handed its parts (context()).
     static Director* instance();
 
-    // ---- Window ---------------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Window
+    //----------------------------------------------------------------------------------------------
     void setFrameSize(int width, int height);           // pixels; re-fits the window
     Size frameSize() const;
     void setDesignResolution(float width, float height); // no-border policy
@@ -48,7 +50,9 @@ public:
     void setDisplayStats(bool on);
     void setProjection2D();
 
-    // ---- Scenes ---------------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Scenes
+    //----------------------------------------------------------------------------------------------
     void runWithScene(Ref<Scene> scene);
     void replaceScene(Ref<Scene> scene);                 // at once (at the start of next frame)
     void replaceScene(Ref<Scene> scene, TransitionKind kind, float duration);
@@ -63,7 +67,9 @@ public:
     Scene* presentedScene() const;                       // the real scene (incoming during a transition)
     bool inTransition() const;
 
-    // ---- Frame loop -----------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Frame loop
+    //----------------------------------------------------------------------------------------------
     void startAnimation();
     void stopAnimation();
     bool isAnimating() const;
@@ -76,11 +82,15 @@ public:
     // Graphics context recreated: backend copies of every texture are remade on use.
     void reloadTextures();
 
-    // ---- Input ----------------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Input
+    //----------------------------------------------------------------------------------------------
     TouchDispatcher& touches();
     void backKey();                                       // to the layers that enabled it
 
-    // ---- Services -------------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Services
+    //----------------------------------------------------------------------------------------------
     Scheduler& scheduler();
     TextureCache& textures();
     SpriteFrameCache& spriteFrames();

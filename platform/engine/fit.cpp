@@ -1,3 +1,5 @@
+// The safe frame: the aspect range the game covers whole, and the centred rectangle of any other
+// frame; the border around it is filled from the game's own picture.
 #include "fit.h"
 
 #include <algorithm>

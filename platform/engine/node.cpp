@@ -54,7 +54,9 @@ Node::Timers& Node::timers() {
     return *timers_;
 }
 
-// ---- Tree -----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Tree
+//--------------------------------------------------------------------------------------------------
 
 void Node::insertChild(Ref<Node> child) {
     auto at = std::upper_bound(children_.begin(), children_.end(), child->zOrder_,
@@ -133,7 +135,9 @@ Node* Node::childByTag(int tag) const {
     return nullptr;
 }
 
-// ---- Geometry -------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Geometry
+//--------------------------------------------------------------------------------------------------
 
 Affine Node::nodeToParent() const {
     if (!dirty_) return local_;
@@ -163,7 +167,9 @@ Rect Node::boundingBox() const {
     return nodeToParent().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
-// ---- Actions --------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Actions
+//--------------------------------------------------------------------------------------------------
 
 Action* Node::runAction(Ref<Action> action) {
     if (!action) { ENGINE_SOFT_ASSERT(false, "runAction: the action is null"); return nullptr; }
@@ -216,7 +222,9 @@ int Node::runningActionCount() const {
                              [](const Ref<Action>& a) { return bool(a); }));
 }
 
-// ---- Timers ---------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Timers
+//--------------------------------------------------------------------------------------------------
 
 void Node::schedule(const std::string& key, Callback fn, float interval, unsigned repeat, float delay) {
     Timers& t = timers();
@@ -287,7 +295,9 @@ void Node::unscheduleUpdate() {
 void Node::pauseSchedulerAndActions() { paused_ = true; }
 void Node::resumeSchedulerAndActions() { paused_ = false; }
 
-// ---- Lifecycle ------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Lifecycle
+//--------------------------------------------------------------------------------------------------
 
 void Node::onEnter() {
     running_ = true;
@@ -331,7 +341,9 @@ void Node::cleanup() {
     }
 }
 
-// ---- Drawing --------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Drawing
+//--------------------------------------------------------------------------------------------------
 
 void Node::visit(DrawContext& ctx, const Affine& parentToWorld, uint8_t parentOpacity) {
     if (!visible_) return;

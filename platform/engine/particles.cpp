@@ -1,6 +1,11 @@
 // Particle systems: the property-list reader (pugixml; base64 + gzip + PNG for embedded
 // textures, every size checked before it is trusted), and the emitter in gravity and radial
 // modes with a fixed pool, so a running system allocates nothing per frame.
+//
+// Index of this file:
+// [SECTION] Decoding helpers
+// [SECTION] Parsing
+// [SECTION] The system
 #include "particles.h"
 
 #include <zlib.h>
@@ -28,7 +33,9 @@ constexpr uint32_t kMaxEmbeddedSide = 1024;         // a particle picture is sma
 constexpr float kMaxMagnitude = 1e6f;
 constexpr float kPi = 3.14159265358979323846f;
 
-// ---- Decoding helpers -------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Decoding helpers
+//--------------------------------------------------------------------------------------------------
 
 // Reads the picture's size from its header before anything is allocated for its pixels.
 bool embeddedSizeAcceptable(const std::vector<uint8_t>& png, std::string& why) {
@@ -150,7 +157,9 @@ bool readNumber(const pugi::xml_node& v, double& out) {
 }
 }  // namespace
 
-// ---- Parsing ----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Parsing
+//--------------------------------------------------------------------------------------------------
 
 bool ParticleSystem::parse(const std::string& text, ParticleConfig& out, std::string& error) {
     error.clear();
@@ -238,7 +247,9 @@ bool ParticleSystem::parse(const std::string& text, ParticleConfig& out, std::st
     return true;
 }
 
-// ---- The system -------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] The system
+//--------------------------------------------------------------------------------------------------
 
 namespace {
 struct Particle {

@@ -24,7 +24,9 @@ public:
     int actionNodeCount() const;
     int timerCount() const;
 
-    // ---- Node-facing ----------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Node-facing
+    //----------------------------------------------------------------------------------------------
     void attach(Node* node);             // joined the running scene
     void detach(Node* node);             // left it, or is being destroyed
     void actionsAdded(Node* node);       // node is attached and has actions now

@@ -17,7 +17,9 @@
 
 namespace engine {
 
-// ---- Renderer ------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Renderer
+//--------------------------------------------------------------------------------------------------
 struct Vertex {
     float x, y;            // window units (or target units while drawing into a target)
     float u, v;            // 0..1 of the texture, v downwards
@@ -72,7 +74,9 @@ public:
     virtual bool drawingFrame() const { return true; }
 };
 
-// ---- Audio ---------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Audio
+//--------------------------------------------------------------------------------------------------
 class Audio {
 public:
     virtual ~Audio() = default;
@@ -95,7 +99,9 @@ public:
     virtual float effectsVolume() const = 0;
 };
 
-// ---- HTTP ----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] HTTP
+//--------------------------------------------------------------------------------------------------
 class HttpResponse;
 
 class HttpRequest : public RefCounted {
@@ -129,7 +135,9 @@ public:
     virtual void setTimeouts(int connectSeconds, int totalSeconds) = 0;
 };
 
-// ---- Fonts ---------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Fonts
+//--------------------------------------------------------------------------------------------------
 class Fonts {
 public:
     virtual ~Fonts() = default;
@@ -137,7 +145,9 @@ public:
     virtual bool render(const std::string& text, const std::string& family, float size, Image& out) = 0;
 };
 
-// ---- Picture decoding --------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Picture decoding
+//--------------------------------------------------------------------------------------------------
 // Decodes picture files away from the frame loop. Every call comes from the main thread; the
 // results come back on it too, through collect() once a frame, or take() when one is needed now.
 struct DecodedImage {
@@ -159,7 +169,9 @@ public:
     virtual void cancel(Id id) = 0;                       // the result is no longer wanted
 };
 
-// ---- Host ----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Host
+//--------------------------------------------------------------------------------------------------
 // What the engine asks of the host activity: stored settings, the device language, open-URL.
 class HostServices {
 public:

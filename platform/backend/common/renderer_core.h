@@ -73,7 +73,9 @@ public:
     }
 
 protected:
-    // ---- What a renderer supplies ----------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] What a renderer supplies
+    //----------------------------------------------------------------------------------------------
     // Makes a target's copy at e.pixelWidth by e.pixelHeight; false (and one log line) when the
     // API refuses.
     virtual bool makeTargetCopy(Entry& e) = 0;
@@ -88,7 +90,9 @@ protected:
     // With releaseAllTextures: what the renderer keeps besides the textures' copies.
     virtual void releaseOwnCopies() {}
 
-    // ---- What the core gives it ------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] What the core gives it
+    //----------------------------------------------------------------------------------------------
     // The entry of a texture, its copy made (or remade) now if it has none.
     Entry* entryFor(engine::Texture* t) {
         auto it = entries_.find(t);

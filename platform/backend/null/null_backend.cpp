@@ -14,7 +14,9 @@ namespace {
 float unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 }  // namespace
 
-// ---- Null renderer ----------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Null renderer
+//--------------------------------------------------------------------------------------------------
 
 void NullRenderer::beginFrame(const Viewport& viewport, Color4) {
     lastViewport = viewport;
@@ -50,7 +52,9 @@ void NullRenderer::releaseTexture(Texture* texture) {
     }
 }
 
-// ---- Silent audio -----------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Silent audio
+//--------------------------------------------------------------------------------------------------
 
 void SilentAudio::playMusic(const std::string& file, bool loop) {
     music_ = file;
@@ -80,7 +84,9 @@ void SilentAudio::pauseAllEffects() { effectsPaused_ = true; }
 void SilentAudio::resumeAllEffects() { effectsPaused_ = false; }
 void SilentAudio::setEffectsVolume(float v) { effectsVolume_ = unit(v); }
 
-// ---- Recording audio --------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Recording audio
+//--------------------------------------------------------------------------------------------------
 
 namespace {
 class RecordingAudio : public Audio {
@@ -138,7 +144,9 @@ private:
     std::map<unsigned, std::string> files_;    // started and not stopped, for the trace's names
 };
 
-// ---- Recording HTTP ---------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Recording HTTP
+//--------------------------------------------------------------------------------------------------
 
 // Without an inner client every request fails on the next poll, as an unreachable server would.
 class RecordingHttp : public HttpClient {
@@ -188,7 +196,9 @@ private:
     std::deque<Ref<HttpRequest>> unanswered_;
 };
 
-// ---- Approximate fonts ------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Approximate fonts
+//--------------------------------------------------------------------------------------------------
 
 class ApproximateFonts : public Fonts {
 public:
@@ -211,7 +221,9 @@ public:
     }
 };
 
-// ---- No HTTP, no host ------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] No HTTP, no host
+//--------------------------------------------------------------------------------------------------
 
 class NullHttp : public HttpClient {
 public:
@@ -236,7 +248,9 @@ public:
 };
 }  // namespace
 
-// ---- Factories --------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Factories
+//--------------------------------------------------------------------------------------------------
 
 std::shared_ptr<Renderer> makeNullRenderer() { return std::make_shared<NullRenderer>(); }
 std::shared_ptr<Audio> makeSilentAudio(std::function<double()> clock, std::string assetDir) {

@@ -75,7 +75,9 @@ private:
     EffectTimeline timeline_;
 };
 
-// ---- Factories ----------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Factories
+//--------------------------------------------------------------------------------------------------
 
 std::shared_ptr<Renderer> makeNullRenderer();
 // Keeps state, no sound. With a clock (seconds) and the asset folder a one-shot effect counts as

@@ -1,5 +1,14 @@
 // Music and effects on SDL_mixer (ogg). The audio state (what plays, paused, volumes) is kept
 // here whether or not a device is open, so a silent or muted run answers the same questions.
+//
+// Index of this file:
+// [SECTION] Quiet standard error
+// [SECTION] The device and the host sound
+// [SECTION] Music
+// [SECTION] Effects
+// [SECTION] Opening the device
+// [SECTION] Reading and checking sounds
+// [SECTION] Factories and queries
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -22,6 +31,10 @@
 
 namespace sdl {
 namespace {
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Quiet standard error
+//--------------------------------------------------------------------------------------------------
 
 // Standard error sent to /dev/null while audio drivers are probed: ALSA without a sound card
 // writes half a dozen lines of its own, and the host promises one.
@@ -46,6 +59,10 @@ public:
 private:
     int saved_ = -1;
 };
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] The device and the host sound
+//--------------------------------------------------------------------------------------------------
 
 class MixerAudio final : public engine::Audio {
 public:
@@ -158,7 +175,9 @@ public:
         if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    // ---- Music ---------------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Music
+    //----------------------------------------------------------------------------------------------
     void playMusic(const std::string& file, bool loop) override {
         poll();
         stopMusic();
@@ -225,7 +244,9 @@ public:
     }
     float musicVolume() const override { return musicVolume_; }
 
-    // ---- Effects -------------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Effects
+    //----------------------------------------------------------------------------------------------
     unsigned playEffect(const std::string& file, bool loop) override {
         poll();
         unsigned id = nextId_++;
@@ -298,6 +319,9 @@ private:
     };
     static constexpr size_t kMaxPending = 16;
 
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Opening the device
+    //----------------------------------------------------------------------------------------------
     // SDL's audio subsystem and the mixer's device; touches no member, so the worker can run it.
     static bool openMixer(bool& subsystem, std::string& reason) {
         QuietStderr quiet;   // some drivers print their failures themselves
@@ -363,6 +387,9 @@ private:
         if (device_) Mix_Volume(kHostChannel, toMixer(master_));
     }
 
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Reading and checking sounds
+    //----------------------------------------------------------------------------------------------
     std::string pathFor(const std::string& file) const {
         if (file.empty() || file[0] == '/' || options_.assetDir.empty()) return file;
         return options_.assetDir + "/" + file;
@@ -442,6 +469,10 @@ private:
 };
 
 }  // namespace
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Factories and queries
+//--------------------------------------------------------------------------------------------------
 
 std::shared_ptr<engine::Audio> makeMixerAudio(AudioOptions options) {
     return std::make_shared<MixerAudio>(std::move(options));

@@ -4,6 +4,15 @@
 // goes through a frame texture, which is then copied to the window. Off-screen targets are
 // sized to the frame at a capped scale, so an odd or huge frame never asks for gigabytes, and a
 // target or texture that cannot be made is logged once and drawn around.
+//
+// Index of this file:
+// [SECTION] Constants and the drawing mapping
+// [SECTION] The renderer: frames and triangles
+// [SECTION] Targets and read-back
+// [SECTION] The core's hooks: one SDL texture per engine texture
+// [SECTION] Target sizes
+// [SECTION] What the software rasterizer needs
+// [SECTION] Factories and queries
 #include <SDL.h>
 
 #include <algorithm>
@@ -23,6 +32,10 @@ namespace {
 using engine::BlendMode;
 using engine::Texture;
 
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Constants and the drawing mapping
+//--------------------------------------------------------------------------------------------------
+
 constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
 // The ceiling for one off-screen target: a 4K frame's worth (48 MB); a 5K frame's fades are
 // drawn a little softer instead of costing a gigabyte.
@@ -36,6 +49,10 @@ struct Mapping {
     float pixelHeight = 320;
     bool discard = false;                  // a skipped frame, or a target that could not be made
 };
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] The renderer: frames and triangles
+//--------------------------------------------------------------------------------------------------
 
 class SdlRenderer final : public backend::RendererCore<SDL_Texture*, Mapping> {
 public:
@@ -185,6 +202,9 @@ public:
         SDL_RenderPresent(r_);
     }
 
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Targets and read-back
+    //----------------------------------------------------------------------------------------------
     void beginTarget(Texture* target, engine::Color4 clear) override {
         pushTarget(current_);
         Entry* e = target ? entryFor(target) : nullptr;
@@ -249,7 +269,9 @@ public:
     }
 
 private:
-    // ---- The core's hooks: one SDL texture per engine texture ----------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] The core's hooks: one SDL texture per engine texture
+    //----------------------------------------------------------------------------------------------
 
     bool makeTargetCopy(Entry& e) override {
         e.copy = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, e.pixelWidth, e.pixelHeight);
@@ -287,6 +309,9 @@ private:
         frameFailed_ = false;
     }
 
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Target sizes
+    //----------------------------------------------------------------------------------------------
     // Texels per window unit of a target: as sharp as the frame (one texel per frame pixel at
     // the current fit), but never more pixels than the game's picture has nor a side over the
     // ceiling, whatever the frame's shape. Below one texel per unit only under the ceiling.
@@ -311,6 +336,9 @@ private:
         SDL_RenderClear(r_);
     }
 
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] What the software rasterizer needs
+    //----------------------------------------------------------------------------------------------
     // SDL's software rasterizer reads outside its buffers when a textured triangle drawn one
     // texel to one pixel covers more than about half a million pixels, as a fade's target does
     // at 960 by 640; such triangles (and only those: cutting scaled ones trips another of its
@@ -453,6 +481,10 @@ private:
 };
 
 }  // namespace
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Factories and queries
+//--------------------------------------------------------------------------------------------------
 
 std::shared_ptr<engine::Renderer> makeWindowRenderer(SDL_Window* window, bool vsync) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");

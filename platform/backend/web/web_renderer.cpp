@@ -3,6 +3,15 @@
 // framebuffers, the same three blend modes as the desktop, frame read-back. A frame of an
 // aspect beyond the safe range is drawn into a picture of the game's rectangle first, then put
 // on the screen with its border: the picture's edge pixels stretched outwards, dimmed.
+//
+// Index of this file:
+// [SECTION] Shaders, vertices and the drawing mapping
+// [SECTION] The renderer: frames and triangles
+// [SECTION] Targets and read-back
+// [SECTION] The context
+// [SECTION] GL state and batches
+// [SECTION] The border
+// [SECTION] Factories and queries
 #include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
@@ -22,6 +31,10 @@ namespace {
 
 using engine::BlendMode;
 using engine::Texture;
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Shaders, vertices and the drawing mapping
+//--------------------------------------------------------------------------------------------------
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -69,6 +82,10 @@ GLuint compile(GLenum kind, const char* source) {
     }
     return s;
 }
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] The renderer: frames and triangles
+//--------------------------------------------------------------------------------------------------
 
 class WebGLRenderer final : public backend::RendererCore<GlCopy, Mapping> {
 public:
@@ -161,6 +178,9 @@ public:
         frameDone_ = true;
     }
 
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Targets and read-back
+    //----------------------------------------------------------------------------------------------
     void beginTarget(Texture* target, engine::Color4 clear) override {
         flush();
         Entry* e = target ? entryFor(target) : nullptr;
@@ -207,6 +227,9 @@ public:
 
     int drawCallsLastFrame() const override { return lastDrawCalls_; }
 
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] The context
+    //----------------------------------------------------------------------------------------------
     static EMSCRIPTEN_WEBGL_CONTEXT_HANDLE createContext(const std::string& canvas, int& version) {
         EmscriptenWebGLContextAttributes a;
         emscripten_webgl_init_context_attributes(&a);
@@ -272,6 +295,9 @@ private:
     void releaseOwnCopies() override { dropGameFrame(); }
     void dropGameFrame() { dropCopy(gameFrame_); }
 
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] GL state and batches
+    //----------------------------------------------------------------------------------------------
     void setUp() {
         emscripten_webgl_make_context_current(ctx_);
         GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
@@ -343,6 +369,9 @@ private:
         batch_.clear();
     }
 
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] The border
+    //----------------------------------------------------------------------------------------------
     // The game's picture onto the screen, and the border from its edge rows and columns.
     void putOnScreenWithBorder() {
         const engine::FrameRect& c = content_;
@@ -400,6 +429,10 @@ private:
 };
 
 }  // namespace
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Factories and queries
+//--------------------------------------------------------------------------------------------------
 
 std::shared_ptr<engine::Renderer> makeWebGLRenderer(const std::string& canvas) {
     int version = 0;

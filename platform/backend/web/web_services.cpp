@@ -31,7 +31,9 @@ uint8_t* lh_font_render(const char* text, const char* family, float size, int* w
 namespace web {
 namespace {
 
-// ---- Audio -------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Audio
+//--------------------------------------------------------------------------------------------------
 // While the browser plays nothing (muted, or not yet unlocked) an effect counts as playing for
 // its file's length on the caller's clock, as the desktop's mixer without a device answers;
 // with `clockAnswers` it always does (a replay steps faster than the sound plays).
@@ -102,7 +104,9 @@ private:
     engine::EffectTimeline timeline_;
 };
 
-// ---- HTTP --------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] HTTP
+//--------------------------------------------------------------------------------------------------
 class FetchHttp;
 FetchHttp* g_http = nullptr;   // the one client answers arrive for
 
@@ -149,7 +153,9 @@ private:
     std::deque<engine::HttpResponse> done_;
 };
 
-// ---- Fonts -------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Fonts
+//--------------------------------------------------------------------------------------------------
 class CanvasFonts final : public engine::Fonts {
 public:
     bool render(const std::string& text, const std::string& family, float size, engine::Image& out) override {
