@@ -71,6 +71,7 @@ public:
         forgetTextures();
         if (mask_) SDL_DestroyTexture(mask_);
         if (frame_) SDL_DestroyTexture(frame_);
+        dropBorderPasses();
         SDL_DestroyRenderer(r_);
         if (surface_) SDL_FreeSurface(surface_);
     }
@@ -116,6 +117,7 @@ public:
             if ((!frame_ && !frameFailed_) || w != frameW_ || h != frameH_) {
                 if (frame_) SDL_DestroyTexture(frame_);
                 frame_ = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+                if (frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);   // read by the border's passes
                 frameW_ = w;
                 frameH_ = h;
                 frameFailed_ = !frame_;
@@ -184,22 +186,51 @@ public:
         SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
         const engine::FrameRect& c = content_;
         const SDL_Rect game{c.x, c.y, c.width, c.height};
+        if (c.width < fullW_ || c.height < fullH_) drawBackdrop();
         SDL_RenderCopy(r_, frame_, nullptr, &game);
-        if (c.width < fullW_ || c.height < fullH_) {
-            // The border: the game's edge pixels stretched outwards, dimmed.
-            SDL_SetTextureColorMod(frame_, engine::kBorderShade, engine::kBorderShade, engine::kBorderShade);
-            const int w = frameW_, h = frameH_, right = c.x + c.width, bottom = c.y + c.height;
-            const SDL_Rect strips[][2] = {
-                {{0, 0, 1, h}, {0, c.y, c.x, c.height}},
-                {{w - 1, 0, 1, h}, {right, c.y, fullW_ - right, c.height}},
-                {{0, 0, w, 1}, {c.x, 0, c.width, c.y}},
-                {{0, h - 1, w, 1}, {c.x, bottom, c.width, fullH_ - bottom}},
-            };
-            for (const auto& [src, dst] : strips)
-                if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(r_, frame_, &src, &dst);
-            SDL_SetTextureColorMod(frame_, 255, 255, 255);
-        }
         SDL_RenderPresent(r_);
+    }
+
+    // The calm border (engine/fit.h): the game's picture shrunk by halves in small targets, the
+    // last stretched dimmed over the whole window. Without its targets the border stays black.
+    void drawBackdrop() {
+        const std::vector<engine::PassSize> sizes = engine::borderPasses(frameW_, frameH_);
+        if (sizes != passSizes_) {
+            dropBorderPasses();
+            for (const engine::PassSize& p : sizes) {
+                SDL_Texture* t = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, p.width, p.height);
+                if (!t) {
+                    engine::log("render: cannot make the border's %dx%d pass (%s)", p.width, p.height, SDL_GetError());
+                    dropBorderPasses();
+                    break;
+                }
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                passes_.push_back(t);
+            }
+            passSizes_ = sizes;
+        }
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        if (passes_.size() != sizes.size()) return;
+        SDL_Texture* from = frame_;
+        for (SDL_Texture* to : passes_) {
+            SDL_SetRenderTarget(r_, to);
+            SDL_RenderCopy(r_, from, nullptr, nullptr);
+            from = to;
+        }
+        SDL_SetRenderTarget(r_, nullptr);
+        const engine::Backdrop b = engine::borderBackdrop(fullW_, fullH_, content_);
+        const SDL_FRect backdrop{b.x, b.y, b.width, b.height};
+        SDL_SetTextureColorMod(from, engine::kBorderShade, engine::kBorderShade, engine::kBorderShade);
+        SDL_RenderCopyF(r_, from, nullptr, &backdrop);
+        SDL_SetTextureColorMod(from, 255, 255, 255);
+    }
+
+    void dropBorderPasses() {
+        for (SDL_Texture* t : passes_) SDL_DestroyTexture(t);
+        passes_.clear();
+        passSizes_.clear();
     }
 
     //----------------------------------------------------------------------------------------------
@@ -304,6 +335,7 @@ private:
     void sizeAdoptedTarget(const Texture& t, Entry& e) const override { sizeTarget(t, e); }
 
     void releaseOwnCopies() override {
+        dropBorderPasses();
         if (mask_) SDL_DestroyTexture(mask_);
         mask_ = nullptr;
         frameFailed_ = false;
@@ -475,6 +507,8 @@ private:
     std::vector<SDL_Vertex> scratch_, split_;
     bool software_ = false;
     SDL_Texture* mask_ = nullptr;
+    std::vector<SDL_Texture*> passes_;         // the border's, smallest last
+    std::vector<engine::PassSize> passSizes_;  // what they were made for (a failed set is not retried)
     int maskW_ = 0, maskH_ = 0;
     std::vector<Uint32> maskPixels_, dstPixels_;
     int drawCalls_ = 0, lastDrawCalls_ = 0;

@@ -2,7 +2,7 @@
 // textured triangles batched while texture and blend stay the same, off-screen targets as
 // framebuffers, the same three blend modes as the desktop, frame read-back. A frame of an
 // aspect beyond the safe range is drawn into a picture of the game's rectangle first, then put
-// on the screen with its border: the picture's edge pixels stretched outwards, dimmed.
+// on the screen over its calm border (engine/fit.h).
 //
 // Index of this file:
 // [SECTION] Shaders, vertices and the drawing mapping
@@ -97,6 +97,7 @@ public:
     ~WebGLRenderer() override {
         forgetTextures();
         dropGameFrame();
+        dropBorderPasses();
         if (ctx_) emscripten_webgl_destroy_context(ctx_);
     }
 
@@ -108,6 +109,8 @@ public:
         // The old names died with the context; the engine textures keep their pixels.
         loseCopies();
         gameFrame_.copy = GlCopy{};
+        passes_.clear();
+        passSizes_.clear();
         white_ = program_ = buffer_ = 0;
         if (ctx_) emscripten_webgl_destroy_context(ctx_);
         ctx_ = createContext(canvas_, version_);
@@ -292,7 +295,10 @@ private:
     }
 
     void beforeCopiesChange() override { flush(); }
-    void releaseOwnCopies() override { dropGameFrame(); }
+    void releaseOwnCopies() override {
+        dropGameFrame();
+        dropBorderPasses();
+    }
     void dropGameFrame() { dropCopy(gameFrame_); }
 
     //----------------------------------------------------------------------------------------------
@@ -372,44 +378,61 @@ private:
     //----------------------------------------------------------------------------------------------
     // [SECTION] The border
     //----------------------------------------------------------------------------------------------
-    // The game's picture onto the screen, and the border from its edge rows and columns.
+    // The game's picture onto the screen over the calm border (engine/fit.h): the picture shrunk
+    // by halves in small targets, the last stretched dimmed over the whole frame.
     void putOnScreenWithBorder() {
         const engine::FrameRect& c = content_;
-        const float gw = float(c.width), gh = float(c.height);
-        const int right = c.x + c.width, bottom = c.y + c.height;
-        struct Copy { float sx, sy, sw, sh; int dx, dy, dw, dh; uint8_t shade; };
-        const uint8_t dim = uint8_t(engine::kBorderShade);
-        const Copy copies[] = {
-            {0, 0, gw, gh, c.x, c.y, c.width, c.height, 255},
-            {0, 0, 1, gh, 0, c.y, c.x, c.height, dim},
-            {gw - 1, 0, 1, gh, right, c.y, frameW_ - right, c.height, dim},
-            {0, 0, gw, 1, c.x, 0, c.width, c.y, dim},
-            {0, gh - 1, gw, 1, c.x, bottom, c.width, frameH_ - bottom, dim},
-        };
-        std::vector<GpuVertex> quads;
-        for (const Copy& q : copies) {
-            if (q.dw <= 0 || q.dh <= 0) continue;
-            // Texel centres of the source, so a one-pixel strip samples only its own pixels.
-            const float u0 = (q.sx + (q.sw == 1 ? 0.5f : 0)) / gw, u1 = (q.sx + (q.sw == 1 ? 0.5f : q.sw)) / gw;
-            const float v0 = (q.sy + (q.sh == 1 ? 0.5f : 0)) / gh, v1 = (q.sy + (q.sh == 1 ? 0.5f : q.sh)) / gh;
-            const float x0 = 2.0f * q.dx / frameW_ - 1, x1 = 2.0f * (q.dx + q.dw) / frameW_ - 1;
-            const float y0 = 1 - 2.0f * q.dy / frameH_, y1 = 1 - 2.0f * (q.dy + q.dh) / frameH_;
-            const GpuVertex a{x0, y0, u0, v0, q.shade, q.shade, q.shade, 255}, b{x1, y0, u1, v0, q.shade, q.shade, q.shade, 255},
-                            cc{x1, y1, u1, v1, q.shade, q.shade, q.shade, 255}, d{x0, y1, u0, v1, q.shade, q.shade, q.shade, 255};
-            quads.insert(quads.end(), {a, b, cc, a, cc, d});
+        const std::vector<engine::PassSize> sizes = engine::borderPasses(c.width, c.height);
+        if (sizes != passSizes_) {
+            dropBorderPasses();
+            for (const engine::PassSize& p : sizes) {
+                passes_.emplace_back();
+                passes_.back().pixelWidth = p.width;
+                passes_.back().pixelHeight = p.height;
+                makeTargetCopy(passes_.back());
+            }
+            passSizes_ = sizes;
+        }
+        glDisable(GL_BLEND);
+        GLuint from = gameFrame_.copy.tex;
+        for (Entry& pass : passes_) {
+            bindTarget(Mapping{pass.copy.fbo, 1, 1, 0, 0, pass.pixelWidth, pass.pixelHeight, false});
+            drawQuad(from, -1, -1, 1, 1, 255);     // target rows keep the picture's order
+            from = pass.copy.tex;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, frameW_, frameH_);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_BLEND);
-        glBindTexture(GL_TEXTURE_2D, gameFrame_.copy.tex);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(GpuVertex)), quads.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads.size()));
+        // Frame pixels (origin top-left) to device coordinates (y up), the picture's top row first.
+        auto onScreen = [&](GLuint tex, float x, float y, float w, float h, uint8_t shade) {
+            drawQuad(tex, 2 * x / frameW_ - 1, 1 - 2 * y / frameH_, 2 * (x + w) / frameW_ - 1,
+                     1 - 2 * (y + h) / frameH_, shade);
+        };
+        const engine::Backdrop b = engine::borderBackdrop(frameW_, frameH_, c);
+        onScreen(from, b.x, b.y, b.width, b.height, uint8_t(engine::kBorderShade));
+        onScreen(gameFrame_.copy.tex, float(c.x), float(c.y), float(c.width), float(c.height), 255);
         glEnable(GL_BLEND);
         ++drawCalls_;
         current_ = Mapping{0, 1, 1, 0, 0, frameW_, frameH_, false};
+    }
+
+    // The whole texture onto the quad from (x0, y0) to (x1, y1) in device coordinates, its first
+    // row at y0.
+    void drawQuad(GLuint tex, float x0, float y0, float x1, float y1, uint8_t shade) {
+        const GpuVertex a{x0, y0, 0, 0, shade, shade, shade, 255}, b{x1, y0, 1, 0, shade, shade, shade, 255},
+                        cc{x1, y1, 1, 1, shade, shade, shade, 255}, d{x0, y1, 0, 1, shade, shade, shade, 255};
+        const GpuVertex quad[] = {a, b, cc, a, cc, d};
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof quad), quad, GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+
+    void dropBorderPasses() {
+        for (Entry& pass : passes_) dropCopy(pass);
+        passes_.clear();
+        passSizes_.clear();
     }
 
     std::string canvas_;
@@ -421,6 +444,8 @@ private:
     engine::FrameRect content_;
     bool bordered_ = false;
     Entry gameFrame_;                          // the game's picture while the frame has a border
+    std::vector<Entry> passes_;                // the border's, smallest last
+    std::vector<engine::PassSize> passSizes_;
     Mapping current_;
     std::vector<GpuVertex> batch_;
     GLuint batchTex_ = 0;
