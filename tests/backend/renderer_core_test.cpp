@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -98,6 +99,8 @@ struct Subject {
     std::function<std::shared_ptr<engine::Renderer>()> make;
     bool canReadFrames;
 };
+
+void PrintTo(const Subject& s, std::ostream* os) { *os << s.name; }
 
 std::vector<Subject> subjects() {
     std::vector<Subject> all{{"fake", [] { return std::make_shared<FakeRenderer>(); }, false}};
