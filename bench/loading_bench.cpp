@@ -28,10 +28,11 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "backend/null/null_backend.h"
 #include "decode_pool.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "quiet_activity.h"
 #include "sdl_backend.h"
 

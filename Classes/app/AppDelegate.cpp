@@ -3,7 +3,7 @@
 
 #include "engine/director.h"
 #include "engine/log.h"
-#include "host/host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "screens/HelloWorld.h"
 
 namespace {

@@ -23,11 +23,7 @@ public:
     static constexpr int kPriority = 0;
     static constexpr float kTapSlop = 2;     // window units on each axis
 
-    void registerTouchHandling() override {
-        if (this->registered_) return;
-        engine::Director::instance()->touches().addTargeted(this, this, kPriority, false);
-        this->registered_ = true;
-    }
+    void registerTouchHandling() override { this->registerTargeted(kPriority, false); }
 
     // Leaving the scene drops a tracked touch (the engine menu resets its state).
     void unregisterTouchHandling() override {

@@ -260,7 +260,7 @@ void Bath_View::func_shower_Action(engine::Node*) {
     slot.sprite->setPosition(slot.button->position());
     func_hide_sett_button();
     playToolSound("shower.ogg", true);
-    Ref<engine::ParticleSystem> spray = engine::ParticleSystem::create("shower_view1_particle.plist");
+    Ref<engine::ParticleSystem> spray = engine::ParticleSystem::create(engine::Director::instance()->context(), "shower_view1_particle.plist");
     addChild(spray, 100);
     park(spray);
     showerParticle = spray.get();

@@ -214,7 +214,7 @@ void Care_View::buildArrow() {
 void Care_View::buildBursts() {
     parkSparkle();
     finishBurst = toolFinishParticle;
-    Ref<engine::ParticleSystem> second = engine::ParticleSystem::create(values().sparkleFile);
+    Ref<engine::ParticleSystem> second = engine::ParticleSystem::create(engine::Director::instance()->context(), values().sparkleFile);
     second->setPosition(at(kCreated, values().sparkleY));
     addChild(second, values().sparkleZ);
     toolBurst = second.get();
@@ -356,7 +356,7 @@ void Care_View::tapTin() {
     if (++powderTaps == 2) play("the talc is having a great fragnance.ogg");
 
     if (powderCloud) powderCloud->removeFromParent();
-    Ref<engine::ParticleSystem> cloud = engine::ParticleSystem::create("PowderParticles.plist");
+    Ref<engine::ParticleSystem> cloud = engine::ParticleSystem::create(engine::Director::instance()->context(), "PowderParticles.plist");
     cloud->setPosition(tin->position() - off(0, 70));
     addChild(cloud, 300);
     powderCloud = cloud.get();
@@ -417,7 +417,7 @@ void Care_View::followFinger() {
 engine::ParticleSystem* Care_View::replaceBurst(engine::ParticleSystem*& slot, Vec2 where, int z) {
     const bool wasFinish = slot == finishBurst;
     if (slot) slot->removeFromParent();
-    Ref<engine::ParticleSystem> burst = engine::ParticleSystem::create(kBurst);
+    Ref<engine::ParticleSystem> burst = engine::ParticleSystem::create(engine::Director::instance()->context(), kBurst);
     burst->setPosition(where);
     addChild(burst, z);
     slot = burst.get();

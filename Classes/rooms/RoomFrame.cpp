@@ -16,7 +16,7 @@
 #include "app/AppState.h"
 #include "app/GoogleAnalytics.h"
 #include "engine/director.h"
-#include "host/host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "kit/TamActions.h"
 #include "kit/TamAudio.h"
 #include "kit/TamNavigation.h"
@@ -260,7 +260,7 @@ void RoomFrame::startBreathing() {
 }
 
 void RoomFrame::parkSparkle() {
-    Ref<engine::ParticleSystem> sparkle = engine::ParticleSystem::create(values_.sparkleFile);
+    Ref<engine::ParticleSystem> sparkle = engine::ParticleSystem::create(engine::Director::instance()->context(), values_.sparkleFile);
     if (values_.sparkleParked) {
         sparkle->setPosition(at(51200, values_.sparkleY));
     } else {
@@ -431,7 +431,7 @@ void RoomFrame::runBlink(int blink) {
         if (!patterns[side] || !lid) continue;
         std::vector<std::string> files;
         for (int i = 0; i < spec.frameCount; ++i) files.push_back(frameFile(patterns[side], spec.frames[i]));
-        lid->runAction(engine::act::animate(engine::Animation::createFromFiles(files, kBlinkFrameTime)));
+        lid->runAction(engine::act::animate(engine::Animation::createFromFiles(engine::Director::instance()->textures(), files, kBlinkFrameTime)));
     }
 }
 
@@ -468,7 +468,7 @@ void RoomFrame::eyelidFrames(int first, int second) {
     TamImage* lids[2] = {leftEyelid, rightEyelid};
     for (int side = 0; side < 2; ++side) {
         if (!patterns[side] || !lids[side]) continue;
-        lids[side]->runAction(engine::act::animate(engine::Animation::createFromFiles(
+        lids[side]->runAction(engine::act::animate(engine::Animation::createFromFiles(engine::Director::instance()->textures(), 
             {frameFile(patterns[side], first), frameFile(patterns[side], second)}, kBlinkFrameTime)));
     }
 }

@@ -228,7 +228,7 @@ void Treatment_View::buildHitBoxesAndHints() {
 
 void Treatment_View::buildReadout() {
     auto label = [this](const char* text, float x, float y) {
-        Ref<engine::Label> l = engine::Label::create(text, "Arial", 32);
+        Ref<engine::Label> l = engine::Label::create(engine::Director::instance()->fonts(), text, "Arial", 32);
         scaleToWindow(l);
         l->setPosition(at(x, y));
         l->setVisible(false);
@@ -607,7 +607,7 @@ void Treatment_View::func_thermo_sound() { playToolSound("thermometer.ogg"); }
 
 // Used by the thermometer and by the injection; each call adds one more burst.
 void Treatment_View::func_thermo_particle() {
-    Ref<engine::ParticleSystem> burst = engine::ParticleSystem::create(kBurst);
+    Ref<engine::ParticleSystem> burst = engine::ParticleSystem::create(engine::Director::instance()->context(), kBurst);
     burst->setPosition(at(kCreated, 450));
     addChild(burst, 1000);
     extraBurst = burst.get();
@@ -818,12 +818,12 @@ void Treatment_View::func_xray_Action_Done() {
 
 void Treatment_View::func_hb_anim() {
     heartbeatMeter.motherTrace->runAction(forever(engine::act::animate(
-        engine::Animation::createFromFiles({"hb_ani1.png", "hb_ani2.png", "hb_ani3.png"}, 0.5f))));
+        engine::Animation::createFromFiles(engine::Director::instance()->textures(), {"hb_ani1.png", "hb_ani2.png", "hb_ani3.png"}, 0.5f))));
 }
 
 void Treatment_View::func_hb_baby_anim() {
     heartbeatMeter.babyTrace->runAction(forever(engine::act::animate(
-        engine::Animation::createFromFiles({"hb_baby_ani1.png", "hb_baby_ani2.png", "hb_baby_ani3.png"}, 0.5f))));
+        engine::Animation::createFromFiles(engine::Director::instance()->textures(), {"hb_baby_ani1.png", "hb_baby_ani2.png", "hb_baby_ani3.png"}, 0.5f))));
 }
 
 void Treatment_View::moveStethoscope() {

@@ -10,7 +10,7 @@
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "host/host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "kit/TamActions.h"
 #include "kit/TamAudio.h"
 #include "kit/TamNavigation.h"
@@ -150,7 +150,7 @@ bool HelloWorld::init() {
         audio().setMusicVolume(0);
     }
 
-    Ref<engine::ParticleSystem> particles = engine::ParticleSystem::create("Bubbles.plist");
+    Ref<engine::ParticleSystem> particles = engine::ParticleSystem::create(engine::Director::instance()->context(), "Bubbles.plist");
     bubbles = particles.get();
     bubbles->setPosition(windowSize.width / 2, 0);
     addChild(particles);

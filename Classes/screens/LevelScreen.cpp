@@ -9,7 +9,7 @@
 #include "app/GoogleAnalytics.h"
 #include "engine/application.h"
 #include "engine/director.h"
-#include "host/host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "kit/TamActions.h"
 #include "kit/TamAudio.h"
 #include "kit/TamNavigation.h"
@@ -145,7 +145,7 @@ void LevelScreen::func_select_Action(engine::Node*) {
         burst = nullptr;
     }
     audio().playEffect("Partical_small.ogg");
-    Ref<engine::ParticleSystem> particles = engine::ParticleSystem::create("ToolFinish_phase1.plist");
+    Ref<engine::ParticleSystem> particles = engine::ParticleSystem::create(engine::Director::instance()->context(), "ToolFinish_phase1.plist");
     particles->setPosition(TamWindow::point(512, 384));
     addChild(particles, 1000);
     burst = particles.get();

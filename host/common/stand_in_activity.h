@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 
 namespace hostcommon {
 

@@ -22,11 +22,12 @@
 
 #include "app/AppDelegate.h"
 #include "stand_in_activity.h"
+#include "backend/null/null_backend.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/trace.h"
 #include "engine/sliced_decoder.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "game_input.h"
 #include "monkey.h"
 #include "parents.h"

@@ -1,3 +1,4 @@
+// The sound budget's check: a sound's shape (channels, rate, length) against what it may cost.
 #include "sound_budget.h"
 
 #include <algorithm>

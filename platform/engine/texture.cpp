@@ -1,5 +1,11 @@
 // Textures from PNG files (libpng's simplified reader), the cache by bare file name, the
 // placeholder for what cannot be read, and sprite frames.
+//
+// Index of this file:
+// [SECTION] Reading pictures
+// [SECTION] Texture
+// [SECTION] Cache
+// [SECTION] Sprite frames
 #include "texture.h"
 
 #include <png.h>
@@ -15,6 +21,10 @@
 #include "services.h"
 
 namespace engine {
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Reading pictures
+//--------------------------------------------------------------------------------------------------
 
 namespace {
 std::string sizeFault(png_uint_32 w, png_uint_32 h) {
@@ -146,7 +156,9 @@ bool decodePngBytes(const uint8_t* data, size_t size, Image& out) {
     return decode(img, out, why);
 }
 
-// ---- Texture --------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Texture
+//--------------------------------------------------------------------------------------------------
 
 Texture::Texture(std::string name, Image pixels, bool placeholder)
     : name_(std::move(name)), width_(pixels.width), height_(pixels.height), image_(std::move(pixels)),
@@ -165,7 +177,9 @@ void Texture::releasePixels() {
     if (cache_ && !job_) image_ = Image{};
 }
 
-// ---- Cache ----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Cache
+//--------------------------------------------------------------------------------------------------
 
 TextureCache::TextureCache(std::string assetDir, std::shared_ptr<ImageDecoder> decoder)
     : assetDir_(std::move(assetDir)), decoder_(std::move(decoder)) {}
@@ -379,7 +393,9 @@ TextureCache::Stats TextureCache::stats() const {
     return s;
 }
 
-// ---- Sprite frames --------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Sprite frames
+//--------------------------------------------------------------------------------------------------
 
 Ref<SpriteFrame> SpriteFrame::create(Ref<Texture> texture, Rect rect) {
     auto f = make<SpriteFrame>();

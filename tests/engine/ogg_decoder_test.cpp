@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "backend/null/ogg_decoder.h"
+#include "backend/common/ogg_decoder.h"
 #include "ogg_patch.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Textures: PNG decoding, the placeholder for what cannot be read (logged once by name),
 // sprites keeping their rectangle when the texture changes, sprite frames.
+#include "backend/null/null_backend.h"
 #include "fixture.h"
 
 #include <unistd.h>
@@ -188,7 +189,7 @@ struct CacheWorld {
         s.renderer = makeNullRenderer();
         s.assetDir = dir.string();
         s.decoder = std::move(decoder);
-        director = std::make_unique<Director>(std::move(s));
+        director = std::make_unique<Director>(withNullServices(std::move(s)));
         director->runWithScene(sceneOf({"room_a.png", "room_b.png"}));
         frames(2);
     }
@@ -196,9 +197,9 @@ struct CacheWorld {
         director.reset();
         std::filesystem::remove_all(dir);
     }
-    static Ref<Scene> sceneOf(std::initializer_list<const char*> pictures) {
+    Ref<Scene> sceneOf(std::initializer_list<const char*> pictures) {
         auto scene = Scene::create();
-        for (auto p : pictures) scene->addChild(Sprite::create(p));
+        for (auto p : pictures) scene->addChild(Sprite::create(director->textures(), p));
         return scene;
     }
     void frames(int n) {
@@ -213,7 +214,7 @@ TEST(TextureLifetime, ARoomsPicturesGoWhenItIsLeftAndAPictureInUseNeverDoes) {
     TextureCache& cache = w.cache();
     cache.setKeepBudget(0);
     Ref<Texture> held = cache.load("room_b.png");    // something outside the room keeps one
-    w.director->replaceScene(CacheWorld::sceneOf({"next.png"}), TransitionKind::FadeBlack, 1.0f);
+    w.director->replaceScene(w.sceneOf({"next.png"}), TransitionKind::FadeBlack, 1.0f);
     w.frames(20);
     EXPECT_TRUE(cache.contains("room_a.png")) << "the old room is still drawn during the fade";
     w.frames(60);

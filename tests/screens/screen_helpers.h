@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/common/effect_timeline.h"
 #include "engine/menu.h"
 #include "engine/services.h"
 #include "kit/SlidingLayer.h"

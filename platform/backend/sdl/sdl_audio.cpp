@@ -1,5 +1,14 @@
 // Music and effects on SDL_mixer (ogg). The audio state (what plays, paused, volumes) is kept
 // here whether or not a device is open, so a silent or muted run answers the same questions.
+//
+// Index of this file:
+// [SECTION] Quiet standard error
+// [SECTION] The device and the host sound
+// [SECTION] Music
+// [SECTION] Effects
+// [SECTION] Opening the device
+// [SECTION] Reading and checking sounds
+// [SECTION] Factories and queries
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <vorbis/vorbisfile.h>
@@ -19,7 +28,7 @@
 #include <set>
 #include <vector>
 
-#include "backend/null/null_backend.h"
+#include "backend/common/effect_timeline.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "sdl_backend.h"
@@ -27,6 +36,10 @@
 
 namespace sdl {
 namespace {
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Quiet standard error
+//--------------------------------------------------------------------------------------------------
 
 // Standard error sent to /dev/null while audio drivers are probed: ALSA without a sound card
 // writes half a dozen lines of its own, and the host promises one.
@@ -170,6 +183,10 @@ private:
     int rate_ = 44100, channels_ = 2, sourceChannels_ = 0, sourceRate_ = 0;
 };
 
+//--------------------------------------------------------------------------------------------------
+// [SECTION] The device and the host sound
+//--------------------------------------------------------------------------------------------------
+
 class MixerAudio final : public engine::Audio {
 public:
     explicit MixerAudio(AudioOptions options)
@@ -284,7 +301,9 @@ public:
         if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    // ---- Music ---------------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Music
+    //----------------------------------------------------------------------------------------------
     void playMusic(const std::string& file, bool loop) override {
         poll();
         stopMusic();
@@ -357,7 +376,9 @@ public:
     }
     float musicVolume() const override { return musicVolume_; }
 
-    // ---- Effects -------------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Effects
+    //----------------------------------------------------------------------------------------------
     unsigned playEffect(const std::string& file, bool loop) override {
         poll();
         unsigned id = nextId_++;
@@ -508,6 +529,9 @@ private:
     };
     static constexpr size_t kMaxPending = 16;
 
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Opening the device
+    //----------------------------------------------------------------------------------------------
     // SDL's audio subsystem and the mixer's device; touches no member, so the worker can run it.
     static bool openMixer(bool& subsystem, std::string& reason) {
         QuietStderr quiet;   // some drivers print their failures themselves
@@ -645,6 +669,9 @@ private:
         Mix_Volume(kHostChannel, toMixer(master_));
     }
 
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Reading and checking sounds
+    //----------------------------------------------------------------------------------------------
     std::string pathFor(const std::string& file) const {
         if (file.empty() || file[0] == '/' || options_.assetDir.empty()) return file;
         return options_.assetDir + "/" + file;
@@ -731,6 +758,10 @@ private:
 };
 
 }  // namespace
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Factories and queries
+//--------------------------------------------------------------------------------------------------
 
 std::shared_ptr<engine::Audio> makeMixerAudio(AudioOptions options) {
     return std::make_shared<MixerAudio>(std::move(options));

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "backend/null/ogg_decoder.h"
+#include "backend/common/ogg_decoder.h"
 
 namespace sdl {
 namespace {

@@ -1,7 +1,9 @@
 // The JavaScript halves of the web backends: Web Audio, fetch and canvas text. Linked with
 // --js-library; the C++ halves are in web_services.cpp.
 mergeInto(LibraryManager.library, {
-  // ---- Audio ---------------------------------------------------------------------------
+  //------------------------------------------------------------------------------------------------
+  // [SECTION] Audio
+  //------------------------------------------------------------------------------------------------
   // One context, unlocked by the first touch (browsers start audio only after a gesture).
   // Buffers are decoded once per file and cached. A playing sound remembers where it started
   // so a pause keeps its position; loops use the buffer's own loop flag, which has no gap.
@@ -231,7 +233,9 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // ---- HTTP ----------------------------------------------------------------------------
+  //------------------------------------------------------------------------------------------------
+  // [SECTION] HTTP
+  //------------------------------------------------------------------------------------------------
   // fetch without credentials; a refused cross-origin answer rejects and becomes a failed
   // transfer (no status), as a refused connection is on the desktop.
   lh_http_send__deps: ['$stringToNewUTF8', 'malloc', 'free'],
@@ -260,7 +264,9 @@ mergeInto(LibraryManager.library, {
       .catch(err => done(0, null, (err && err.name === 'AbortError') ? 'timed out' : 'fetch failed: ' + (err && err.message || err)));
   },
 
-  // ---- Text ----------------------------------------------------------------------------
+  //------------------------------------------------------------------------------------------------
+  // [SECTION] Text
+  //------------------------------------------------------------------------------------------------
   // White text on transparent, one line per '\n', into a new buffer the caller frees.
   lh_font_render__deps: ['malloc'],
   lh_font_render: function(text, family, size, outW, outH) {

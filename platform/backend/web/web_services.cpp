@@ -8,8 +8,8 @@
 #include <map>
 
 #include "engine/log.h"
-#include "backend/null/null_backend.h"
-#include "backend/null/ogg_decoder.h"
+#include "backend/common/effect_timeline.h"
+#include "backend/common/ogg_decoder.h"
 #include "web_backend.h"
 
 extern "C" {
@@ -33,7 +33,9 @@ uint8_t* lh_font_render(const char* text, const char* family, float size, int* w
 namespace web {
 namespace {
 
-// ---- Audio -------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Audio
+//--------------------------------------------------------------------------------------------------
 // While the browser plays nothing (muted, or not yet unlocked) an effect counts as playing for
 // its file's length on the caller's clock, as the desktop's mixer without a device answers;
 // with `clockAnswers` it always does (a replay steps faster than the sound plays).
@@ -104,7 +106,9 @@ private:
     engine::EffectTimeline timeline_;
 };
 
-// ---- HTTP --------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] HTTP
+//--------------------------------------------------------------------------------------------------
 class FetchHttp;
 FetchHttp* g_http = nullptr;   // the one client answers arrive for
 
@@ -151,7 +155,9 @@ private:
     std::deque<engine::HttpResponse> done_;
 };
 
-// ---- Fonts -------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Fonts
+//--------------------------------------------------------------------------------------------------
 class CanvasFonts final : public engine::Fonts {
 public:
     bool render(const std::string& text, const std::string& family, float size, engine::Image& out) override {

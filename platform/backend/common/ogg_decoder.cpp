@@ -1,3 +1,5 @@
+// Ogg Vorbis through libvorbisfile in the module: the header checked against the budget, then
+// the whole sound decoded to planar float samples.
 #include "ogg_decoder.h"
 
 #include <vorbis/vorbisfile.h>
