@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/director.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "parents.h"
 
 namespace hostcommon {

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "engine/trace.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "monkey_gestures.h"
 #include "monkey_input.h"
 #include "monkey_invariants.h"

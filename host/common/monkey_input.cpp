@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "monkey_planner.h"
 
 namespace hostcommon::monkey {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "backend/null/null_backend.h"
 #include "engine/director.h"
 #include "engine/log.h"
 

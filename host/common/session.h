@@ -10,7 +10,7 @@
 
 #include "engine/services.h"
 #include "engine/trace.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "replay.h"
 
 namespace hostcommon {
