@@ -1,5 +1,5 @@
 // The parents' layer of the desktop host: the child lock, the touch-only gate (hold the top-left
-// corner, then a question a small child cannot answer), the parents' panel, and the play-time
+// corner with one finger, then type a number written in words), the parents' panel, and the play-time
 // limit that fades the game out into a rest screen. It decides; the host around it (ParentsHost)
 // does the window, audio and lifecycle work, so all of it runs in tests without a window.
 #pragma once
@@ -25,7 +25,9 @@ struct ParentsLayout {
     float scale = 1, left = 0, top = 0;      // design units to pixels
     Box corner;                               // 48 by 48 design units
     Box questionCard;
-    std::array<Box, 3> numbers;
+    std::array<Box, 10> keys;                 // the keypad, two rows of five, in layout order
+    std::array<Box, GateQuestion::kDigits> slots;   // the digits typed so far
+    int keyAt(float x, float y) const;        // the key under a point, -1 for none
     Box panelCard, back, fullscreen, lock, quit;
     std::array<Box, 4> loudness, timeLimit;
     Box place(float x, float y, float w, float h) const { return {left + x * scale, top + y * scale, w * scale, h * scale}; }
@@ -75,6 +77,8 @@ public:
     bool resting() const { return phase_ == Stage::Resting; }
     float fade() const;                                 // 0 while playing, to 1 over the fade
     double holdProgress() const { return gate_.holdProgress(); }   // 0..1 of a hold in the corner
+    bool gateLockedOut() const { return gate_.lockedOut(); }
+    int typedDigits() const { return gate_.typed(); }
     double playedSeconds() const { return played_; }
     const GateQuestion& question() const { return gate_.question(); }
     const Preferences& preferences() const { return prefs_; }
@@ -83,7 +87,10 @@ public:
 private:
     enum class Stage { Counting, Due, Fading, Resting };
     void openGate();
+    void refuseGate();
     void closeGate();
+    void failGate(const char* why);
+    void pressedOnQuestion(float x, float y);
     void tapped(float x, float y);
     void tappedPanel(float x, float y);
     void ignored(const char* what);

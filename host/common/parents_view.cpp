@@ -72,16 +72,28 @@ void ParentsView::button(const Box& b, const std::string& pic, const std::string
     quad({b.x + (b.w - w) / 2, b.y + (b.h - h) / 2, w, h}, tx, kInk);
 }
 
+// A line of text centred in the card at `y` design units below its top, shrunk to fit it.
+void ParentsView::centredLine(const Box& card, const std::string& s, float y, float pixels, float scale) {
+    engine::Texture* t = text(s, pixels);
+    if (!t) return;
+    float w = std::min(float(t->width()), card.w * 0.9f), h = t->height() * w / std::max(1, t->width());
+    quad({card.x + (card.w - w) / 2, card.y + y * scale, w, h}, t, kInk);
+}
+
 void ParentsView::drawQuestion(const Parents& p) {
     const ParentsLayout& l = p.layout();
+    const GateQuestion& q = p.question();
     button(l.questionCard, "host_card.png", "", 0);
-    engine::Texture* q = text(parentsText(ParentsText::Question, language_), 40 * l.scale);
-    if (q) {
-        float w = std::min(float(q->width()), l.questionCard.w * 0.9f), h = q->height() * w / std::max(1, q->width());
-        quad({l.questionCard.x + (l.questionCard.w - w) / 2, l.questionCard.y + 70 * l.scale, w, h}, q, kInk);
+    centredLine(l.questionCard, parentsText(ParentsText::Question, language_), 28, 34 * l.scale, l.scale);
+    centredLine(l.questionCard, numberInWords(q.number, language_), 100, 52 * l.scale, l.scale);
+    for (size_t i = 0; i < l.slots.size(); ++i)
+        button(l.slots[i], int(i) < p.typedDigits() ? "host_slot_on.png" : "host_slot.png", "", 0);
+    for (size_t i = 0; i < l.keys.size(); ++i) {
+        std::string digit = std::to_string(q.keys[i]);
+        // The digit is in the key's picture; a plain box gets it written on.
+        std::string name = "host_key_" + digit + ".png";
+        button(l.keys[i], name, picture(name) ? "" : digit, 80 * l.scale);
     }
-    for (size_t i = 0; i < 3; ++i)
-        button(l.numbers[i], "host_number.png", std::to_string(p.question().numbers[i]), 96 * l.scale);
 }
 
 void ParentsView::drawPanel(const Parents& p) {

@@ -21,6 +21,7 @@ private:
     engine::Texture* text(const std::string& s, float pixels);
     void quad(const Box& box, engine::Texture* texture, engine::Color4 colour);
     void button(const Box& box, const std::string& picture, const std::string& label, float pixels);
+    void centredLine(const Box& card, const std::string& s, float y, float pixels, float scale);
     void drawQuestion(const Parents& p);
     void drawPanel(const Parents& p);
     void drawRest(const Parents& p);

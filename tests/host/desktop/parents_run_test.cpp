@@ -90,7 +90,7 @@ std::string at(const hostcommon::Box& b) {
 const hostcommon::ParentsLayout kLayout = hostcommon::layoutParents(960, 640);
 const std::string kHold = "hold 20 750 3\n";
 
-// Headless runs ask the same first question every time: the numbers of a first opening.
+// Headless runs ask the same first question every time: the number and keys of a first opening.
 hostcommon::GateQuestion firstQuestion() {
     static std::optional<hostcommon::GateQuestion> q;
     if (!q) {
@@ -99,14 +99,30 @@ hostcommon::GateQuestion firstQuestion() {
         auto opened = r.events("host.gate");
         EXPECT_EQ(opened.size(), 1u);
         hostcommon::GateQuestion g;
-        size_t p = opened.at(0).find("\"numbers\":\"");
-        std::istringstream(opened.at(0).substr(p + 11)) >> g.numbers[0] >> g.numbers[1] >> g.numbers[2];
+        auto field = [&](const std::string& name) {
+            size_t p = opened.at(0).find("\"" + name + "\":\"") + name.size() + 4;
+            return opened.at(0).substr(p, opened.at(0).find('"', p) - p);
+        };
+        g.number = std::stoi(field("answer"));
+        std::istringstream keys(field("keys"));
+        for (int& k : g.keys) keys >> k;
         q = g;
     }
     return *q;
 }
-std::string right() { return "tap " + at(kLayout.numbers[size_t(firstQuestion().largest())]) + "\n"; }
-std::string wrong() { return "tap " + at(kLayout.numbers[size_t((firstQuestion().largest() + 1) % 3)]) + "\n"; }
+// The answer typed on the keys.
+std::string right() {
+    std::string taps;
+    for (char d : firstQuestion().answer()) taps += "tap " + at(kLayout.keys[size_t(firstQuestion().keyOf(d - '0'))]) + "\n";
+    return taps;
+}
+// The first digit right, the second wrong.
+std::string wrong() {
+    const std::string a = firstQuestion().answer();
+    int bad = (a[1] - '0' + 1) % 10;
+    return "tap " + at(kLayout.keys[size_t(firstQuestion().keyOf(a[0] - '0'))]) + "\ntap " +
+           at(kLayout.keys[size_t(firstQuestion().keyOf(bad))]) + "\n";
+}
 
 TEST(ParentsRun, TheLockIgnoresCloseQuitKeysAndF11) {
     const std::string keys = "wait 0.5\nclose\nkey alt+F4\nkey ctrl+q\nkey F11\nkey super\nwait 0.5\nscreenshot ";
