@@ -382,7 +382,24 @@ void runMonkey(Host& h) {
     hostcommon::MonkeyOptions m;
     m.seed = *h.options.monkey;
     m.seconds = h.options.seconds;
-    m.stepping = [&h](double reached) { h.clock = reached; };
+    m.toddler = h.options.toddler;
+    // The monkey's hands take the host's own way in, the parents' layer first, and the layer's
+    // time goes on before every step as in the other loops.
+    m.stepping = [&h](double reached) {
+        h.clock = reached;
+        parentsFrame(h, kStep);
+    };
+    m.host.touch = [&h](Phase phase, int finger, float x, float y) { touchFromHost(h, phase, finger, {x, y}); };
+    m.host.cancel = [&h](int finger, float x, float y) { cancelFromHost(h, finger, {x, y}); };
+    m.host.back = [&h] { h.parents->key(hostcommon::HostKey::Back); };
+    m.host.lifecycle = [&h](bool background) { setMinimised(h, background); };
+    m.host.resized = [&h](int w, int hgt) {
+        h.frameW = w;
+        h.frameH = hgt;
+        h.parents->setFrameSize(w, hgt);
+        host::onSurfaceResized(w, hgt);
+    };
+    m.host.gameInBackground = [&h] { return h.background; };
     m.peakMemoryKb = [] {
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
@@ -395,7 +412,7 @@ void runMonkey(Host& h) {
         sdl::setFrameDrawing(*h.renderer, h.options.drawEveryFrame || (last && !h.options.screenshot.empty()));
     };
     drawNext();
-    while (monkey.frame()) {
+    while (!h.quit && monkey.frame()) {
         h.clock = monkey.report().simulatedSeconds;
         drawNext();
     }

@@ -51,12 +51,11 @@ public:
     Outcome operator()(const std::string& script, const std::string& flags = "", const std::string& env = "",
                        bool windowed = false) {
         std::ofstream(file("s.replay")) << script;
-        std::string cmd = "XDG_CONFIG_HOME=" + dir_.string() + " " + env + " " LH_DESKTOP_EXE " " +
-                          (windowed ? "" : "--headless ") + "--replay " +
-                          file("s.replay").string() + " --trace " + file("t.jsonl").string() + " " + flags +
-                          " >" + file("out").string() + " 2>" + file("err").string();
-        int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(file("out")), slurp(file("err"))};
+        return run(env, std::string(windowed ? "" : "--headless ") + "--replay " + file("s.replay").string() + " " + flags);
+    }
+    // The monkey as a small child's hands for `seconds` of simulated time.
+    Outcome toddler(unsigned seed, double seconds) {
+        return run("", "--headless --monkey " + std::to_string(seed) + " --toddler --seconds " + std::to_string(seconds));
     }
     // The trace's lines without the log lines (they go to standard error as well).
     std::vector<std::string> events() const {
@@ -74,6 +73,12 @@ public:
     }
 
 private:
+    Outcome run(const std::string& env, const std::string& flags) {
+        std::string cmd = "XDG_CONFIG_HOME=" + dir_.string() + " " + env + " " LH_DESKTOP_EXE " " + flags + " --trace " +
+                          file("t.jsonl").string() + " >" + file("out").string() + " 2>" + file("err").string();
+        int status = std::system(cmd.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(file("out")), slurp(file("err"))};
+    }
     fs::path dir_;
 };
 
@@ -251,6 +256,45 @@ TEST(ParentsRun, ASecondLaunchStartsNoSecondGame) {
     EXPECT_NE(o.out.find("already running"), std::string::npos) << o.out;
     EXPECT_TRUE(r.events("host.call").empty()) << "no game started";
     EXPECT_TRUE(running.raiseRequested());
+}
+
+// Six hours of a small child's hands on a machine a parent set up (the child lock and a play-time
+// limit in the settings file): the gate opens now and then, and is never passed, nothing quits
+// and the settings file stays as it was to the byte. The parent, after it, passes in seconds.
+TEST(ParentsRun, HoursOfToddlerHandsNeverPassTheGate) {
+    Session r;
+    fs::create_directories(r.settings().parent_path());
+    const std::string settings = "# set up by a parent\nLock=1\nLoudnessCap=75\nTimeLimitMinutes=15\nLanguageTag=4\n";
+    std::ofstream(r.settings(), std::ios::binary) << settings;
+    int opened = 0, lockouts = 0, rests = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        Outcome o = r.toddler(seed, 30 * 60);
+        ASSERT_EQ(o.code, 0) << "seed " << seed << "\n" << o.out << o.err;
+        EXPECT_NE(o.out.find("invariant violations 0"), std::string::npos) << o.out;
+        for (const std::string& e : r.events("host.gate")) {
+            EXPECT_EQ(e.find("passed"), std::string::npos) << "seed " << seed << ": " << e;
+            opened += e.find("\"opened\"") != std::string::npos;
+            lockouts += e.find("\"locked out\"") != std::string::npos;
+        }
+        EXPECT_TRUE(r.events("host.quit").empty()) << "seed " << seed;
+        auto limit = r.events("host.timeLimit");
+        EXPECT_EQ(limit.size(), 1u) << "seed " << seed << ": the rest came once and was never extended";
+        rests += int(limit.size());
+        EXPECT_EQ(slurp(r.settings()), settings) << "seed " << seed;
+    }
+    // The hands did reach the question, and shut the gate by failing it.
+    EXPECT_GT(opened, 5);
+    EXPECT_GT(lockouts, 0);
+    EXPECT_EQ(rests, 12);
+
+    // The same machine, a parent: hold, type the number, play time off, Quit.
+    Outcome o = r("wait 0.5\n" + kHold + right() + "tap " + at(kLayout.timeLimit[0]) + "\ntap " + at(kLayout.quit) + "\n");
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(r.events("host.gate").back().find("passed"), std::string::npos);
+    EXPECT_EQ(r.events("host.quit").size(), 1u);
+    std::string text = slurp(r.settings());
+    for (const char* kept : {"Lock=1\n", "LoudnessCap=75\n", "TimeLimitMinutes=0\n", "LanguageTag=4\n"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
 }
 
 }  // namespace
