@@ -40,8 +40,8 @@ int ParentsLayout::keyAt(float x, float y) const {
     return -1;
 }
 
-Parents::Parents(ParentsHost& host, Preferences preferences, unsigned seed)
-    : host_(host), prefs_(preferences), gate_(seed) {
+Parents::Parents(ParentsHost& host, Preferences preferences, unsigned seed, PlayTime playTime)
+    : host_(host), prefs_(preferences), gate_(seed), restored_(std::move(playTime)) {
     if (prefs_.lock) prefs_.fullscreen = true;
 }
 
@@ -50,6 +50,33 @@ void Parents::start() {
     host_.applyLock(prefs_.lock, prefs_.hideCursor);
     host_.setAudioLevel(cap());
     if (prefs_.loudnessPercent != 100) host_.record("audio.cap", {{"value", double(cap())}});
+    if (prefs_.timeLimitMinutes > 0) restorePlayTime();
+}
+
+void Parents::restorePlayTime() {
+    limitSeen_ = true;
+    const double now = host_.wallClock();
+    if (restored_.restingSince > 0) {
+        if (now - restored_.restingSince < prefs_.timeLimitMinutes * 60) {
+            // Quitting is no way out of the rest.
+            phase_ = Stage::Resting;
+            screen_ = Screen::Rest;
+            restingSince_ = restored_.restingSince;
+            host_.pauseGame(true);
+            host_.record("host.timeLimit", {{"state", std::string("resting")}, {"minutes", prefs_.timeLimitMinutes}});
+            return;
+        }
+        savePlayTime();   // a rest as long as the limit is over: a new count
+        return;
+    }
+    if (restored_.day == localDay(now)) played_ = restored_.seconds;
+}
+
+void Parents::savePlayTime() {
+    if (!limitSeen_) return;
+    unsaved_ = 0;
+    const double now = host_.wallClock();
+    host_.savePlayTime({localDay(now), played_, phase_ == Stage::Resting ? restingSince_ : 0});
 }
 
 void Parents::setFrameSize(int width, int height) { layout_ = layoutParents(width, height); }
@@ -125,6 +152,7 @@ void Parents::tappedPanel(float x, float y) {
             played_ = 0;
             if (prefs_.timeLimitMinutes > 0)
                 host_.record("host.timeLimit", {{"state", std::string("extended")}, {"minutes", prefs_.timeLimitMinutes}});
+            savePlayTime();
         }
         closeGate();
     } else if (l.quit.contains(x, y)) {
@@ -151,7 +179,9 @@ void Parents::tappedPanel(float x, float y) {
                 // A new limit counts from now; a fade under way stops.
                 played_ = 0;
                 if (phase_ != Stage::Resting) phase_ = Stage::Counting;
+                limitSeen_ = limitSeen_ || prefs_.timeLimitMinutes > 0;
                 changed();
+                savePlayTime();
             }
         }
     }
@@ -201,6 +231,7 @@ void Parents::ignored(const char* what) {
 void Parents::quitFrom(const char* reason) {
     if (quitting_) return;
     quitting_ = true;
+    savePlayTime();
     host_.record("host.quit", {{"reason", std::string(reason)}});
     host_.quit();
 }
@@ -256,6 +287,7 @@ void Parents::update(double dt, bool minimised) {
     switch (phase_) {
     case Stage::Counting:
         played_ += dt;
+        if ((unsaved_ += dt) >= kPlayTimeSaveSeconds) savePlayTime();
         if (played_ + 1e-6 >= prefs_.timeLimitMinutes * 60) {
             phase_ = Stage::Due;
             dueTime_ = 0;
@@ -279,6 +311,8 @@ void Parents::update(double dt, bool minimised) {
         if (fadeTime_ + 1e-6 >= kFadeSeconds) {
             phase_ = Stage::Resting;
             screen_ = Screen::Rest;
+            restingSince_ = host_.wallClock();
+            savePlayTime();
             host_.pauseGame(true);
             host_.setAudioLevel(cap());
             host_.playRestTune();

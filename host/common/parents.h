@@ -4,6 +4,7 @@
 // does the window, audio and lifecycle work, so all of it runs in tests without a window.
 #pragma once
 #include <array>
+#include <chrono>
 #include <optional>
 #include <random>
 #include <set>
@@ -51,6 +52,12 @@ public:
     virtual void record(const char* event, std::vector<std::pair<std::string, engine::TraceValue>> fields) = 0;
     virtual void log(const std::string& line) = 0;
     virtual void savePreferences(const Preferences& p) = 0;
+    // The play-time limit's state, written whole whenever it matters (the rest begins or ends,
+    // a quit, every few minutes of play); only while a limit is or was set this run.
+    virtual void savePlayTime(const PlayTime&) {}
+    virtual double wallClock() const {   // seconds since 1970
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    }
 };
 
 class Parents {
@@ -60,8 +67,12 @@ public:
     static constexpr double kFadeSeconds = 2;
     static constexpr double kLongestTouchSeconds = 10;   // the rest waits this long for a touch to end
 
-    Parents(ParentsHost& host, Preferences preferences, unsigned seed);
-    void start();                                       // lock, cursor and cap as set
+    static constexpr double kPlayTimeSaveSeconds = 300;   // counted play between saves
+
+    // `playTime`: the state a previous run saved; a rest it was in goes on after a restart
+    // until a parent ends it or a rest as long as the limit has passed on the wall clock.
+    Parents(ParentsHost& host, Preferences preferences, unsigned seed, PlayTime playTime = {});
+    void start();                                       // lock, cursor and cap as set; the rest restored
     void setFrameSize(int width, int height);
 
     // A finger in frame pixels; true when the game should get it as well.
@@ -96,6 +107,8 @@ private:
     void ignored(const char* what);
     void quitFrom(const char* reason);
     void changed();
+    void restorePlayTime();
+    void savePlayTime();
     void setCap(int percent);
     float cap() const { return prefs_.loudnessPercent / 100.0f; }
 
@@ -106,6 +119,9 @@ private:
     Stage phase_ = Stage::Counting;
     ParentsGate gate_;
     double played_ = 0, fadeTime_ = 0, dueTime_ = 0;
+    PlayTime restored_;
+    double restingSince_ = 0, unsaved_ = 0;            // wall clock; counted play not yet saved
+    bool limitSeen_ = false;                           // a limit was set at some time this run
     std::set<int> gameFingers_;                        // down in the game and not yet up
     std::optional<std::pair<float, float>> pressAt_;   // where a finger went down on the overlay
     std::set<std::string> loggedIgnores_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace hostcommon {
 namespace {
@@ -84,6 +85,49 @@ std::map<std::string, std::string> mergePreferences(const std::map<std::string, 
     if (p.windowWidth > 0 && p.windowHeight > 0)
         out["WindowSize"] = std::to_string(p.windowWidth) + "x" + std::to_string(p.windowHeight);
     return out;
+}
+
+PlayTime readPlayTime(const std::map<std::string, std::string>& values, std::vector<std::string>& problems) {
+    PlayTime p;
+    for (const auto& [key, value] : values) {
+        bool ok = true;
+        double d = 0;
+        if (key == "Day") {
+            int y = 0, m = 0, dd = 0;
+            char rest = 0;
+            ok = std::sscanf(value.c_str(), "%4d-%2d-%2d%c", &y, &m, &dd, &rest) == 3;
+            if (ok) p.day = value;
+        } else if (key == "PlayedSeconds") {
+            ok = parseNumber(value, 0, 24 * 3600, d);
+            if (ok) p.seconds = d;
+        } else if (key == "RestingSince") {
+            ok = parseNumber(value, 0, 1e11, d);
+            if (ok) p.restingSince = d;
+        } else {
+            problems.push_back("unknown key " + key + ", ignored");
+            continue;
+        }
+        if (!ok) problems.push_back(key + "=" + value + " is no usable value, ignored");
+    }
+    return p;
+}
+
+std::map<std::string, std::string> writePlayTime(const PlayTime& p) {
+    char played[32], since[32];
+    std::snprintf(played, sizeof played, "%.1f", p.seconds);
+    std::snprintf(since, sizeof since, "%.0f", p.restingSince);
+    std::map<std::string, std::string> out{{"PlayedSeconds", played}, {"RestingSince", since}};
+    if (!p.day.empty()) out["Day"] = p.day;
+    return out;
+}
+
+std::string localDay(double secondsSince1970) {
+    std::time_t t = std::time_t(secondsSince1970);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y-%m-%d", &local);
+    return day;
 }
 
 }  // namespace hostcommon

@@ -30,4 +30,18 @@ Preferences readPreferences(const std::map<std::string, std::string>& settings, 
 std::map<std::string, std::string> mergePreferences(const std::map<std::string, std::string>& settings,
                                                     const Preferences& p);
 
+// The play-time limit's state, kept beside the preferences (in a file of its own, so the child's
+// play never rewrites the parents' settings) so that a restart does not undo it: the play
+// counted on `day`, and during the rest the wall-clock time it began.
+struct PlayTime {
+    std::string day;                // "2027-01-03", local time
+    double seconds = 0;             // foreground play counted that day
+    double restingSince = 0;        // seconds since 1970; 0: not resting
+    bool operator==(const PlayTime&) const = default;
+};
+PlayTime readPlayTime(const std::map<std::string, std::string>& values, std::vector<std::string>& problems);
+std::map<std::string, std::string> writePlayTime(const PlayTime& p);
+// The local calendar day of a wall-clock time, "YYYY-MM-DD".
+std::string localDay(double secondsSince1970);
+
 }  // namespace hostcommon

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -267,9 +268,19 @@ public:
         h_.settings = hostcommon::mergePreferences(h_.settings, saved);
         h_.settingsStore->save(h_.settings);
     }
+    void savePlayTime(const hostcommon::PlayTime& p) override { playTime_.save(hostcommon::writePlayTime(p)); }
+    hostcommon::PlayTime loadPlayTime() {
+        std::error_code ec;
+        if (!std::filesystem::exists(playTime_.where(), ec)) return {};
+        std::vector<std::string> problems;
+        hostcommon::PlayTime p = hostcommon::readPlayTime(playTime_.load(), problems);
+        for (const std::string& line : problems) engine::log("settings: %s: %s", playTime_.where().c_str(), line.c_str());
+        return p;
+    }
 
 private:
     Host& h_;
+    desktop::SettingsFile playTime_{desktop::playTimePath()};
 };
 
 void runReplayStep(Host& h, const ReplayStep& s) {
@@ -584,7 +595,9 @@ hostcommon::Preferences readPreferences(Host& h) {
 void makeParents(Host& h, ParentsBridge& bridge, const hostcommon::Preferences& prefs) {
     // Headless runs ask the same questions every time, so a replay can answer them.
     unsigned seed = h.options.headless ? 1u : std::random_device{}();
-    h.parents = std::make_unique<hostcommon::Parents>(bridge, prefs, seed);
+    // A limit's rest goes on after a restart.
+    hostcommon::PlayTime played = prefs.timeLimitMinutes > 0 ? bridge.loadPlayTime() : hostcommon::PlayTime{};
+    h.parents = std::make_unique<hostcommon::Parents>(bridge, prefs, seed, played);
 }
 
 Stop openOffscreen(Host& h) {

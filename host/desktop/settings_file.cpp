@@ -26,6 +26,11 @@ std::string settingsPath() {
     return base + "/little-hooves/settings.ini";
 }
 
+std::string playTimePath() {
+    std::filesystem::path p(settingsPath());
+    return p.replace_filename("playtime.ini").string();
+}
+
 std::map<std::string, std::string> loadSettings(const std::string& path) {
     // A few keys fit in a few hundred bytes; a settings file of megabytes is not one.
     constexpr size_t kMaxSettingsBytes = 64 << 10;

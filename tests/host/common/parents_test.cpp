@@ -27,6 +27,8 @@ struct FakeHost : hostcommon::ParentsHost {
     std::vector<int> cancelled;
     std::vector<std::string> events, logs;
     hostcommon::Preferences saved;
+    std::vector<hostcommon::PlayTime> playTimes;
+    double now = 1.8e9;   // the wall clock
 
     void pauseGame(bool p) override { paused = p; }
     void cancelTouch(int finger) override { cancelled.push_back(finger); }
@@ -48,6 +50,8 @@ struct FakeHost : hostcommon::ParentsHost {
     }
     void log(const std::string& line) override { logs.push_back(line); }
     void savePreferences(const hostcommon::Preferences& p) override { saved = p, ++saves; }
+    void savePlayTime(const hostcommon::PlayTime& p) override { playTimes.push_back(p); }
+    double wallClock() const override { return now; }
     bool saw(const std::string& prefix) const {
         for (auto& e : events)
             if (e.rfind(prefix, 0) == 0) return true;
@@ -58,7 +62,9 @@ struct FakeHost : hostcommon::ParentsHost {
 struct Rig {
     FakeHost host;
     Parents parents;
-    explicit Rig(hostcommon::Preferences p = {}) : parents(host, p, 7) {
+    explicit Rig(hostcommon::Preferences p = {}, hostcommon::PlayTime played = {}, double now = 1.8e9)
+        : parents(host, p, 7, played) {
+        host.now = now;
         parents.setFrameSize(960, 640);
         parents.start();
     }
@@ -388,6 +394,67 @@ TEST(ParentsTimeLimit, AStuckTouchIsCutOffAfterAWhile) {
     EXPECT_GT(r.parents.fade(), 0);
     EXPECT_EQ(r.host.cancelled, std::vector<int>{4});
     EXPECT_FALSE(r.touch(Phase::Ended, 480, 320, 4)) << "the game already had it cancelled";
+}
+
+// Quitting during the rest is no way out of it: the state saved then brings the rest back at
+// the next start, until a rest as long as the limit has passed on the wall clock.
+TEST(ParentsTimeLimit, ARestartDuringTheRestRestsAgain) {
+    const double kStart = 1.8e9;
+    Rig first({.timeLimitMinutes = 1}, {}, kStart);
+    first.run(45);
+    first.host.now += 45;
+    first.parents.key(HostKey::CtrlQ);
+    ASSERT_FALSE(first.host.playTimes.empty());
+    hostcommon::PlayTime partway = first.host.playTimes.back();
+    EXPECT_NEAR(partway.seconds, 45, 0.1) << "the quit keeps the time used";
+    EXPECT_EQ(partway.restingSince, 0);
+
+    // Later the same day the count goes on; another day starts afresh.
+    Rig sameDay({.timeLimitMinutes = 1}, partway, kStart + 600);
+    EXPECT_NEAR(sameDay.parents.playedSeconds(), 45, 0.1);
+    Rig nextDay({.timeLimitMinutes = 1}, partway, kStart + 86400);
+    EXPECT_EQ(nextDay.parents.playedSeconds(), 0);
+    sameDay.run(17.1);
+    ASSERT_EQ(sameDay.parents.screen(), Parents::Screen::Rest);
+    hostcommon::PlayTime resting = sameDay.host.playTimes.back();
+    EXPECT_EQ(resting.restingSince, kStart + 600) << "the rest is saved as it begins";
+
+    struct Case { double after; bool rests; };
+    for (Case c : {Case{1, true}, {59, true}, {61, false}, {-5, true}}) {
+        Rig again({.timeLimitMinutes = 1}, resting, resting.restingSince + c.after);
+        EXPECT_EQ(again.parents.screen() == Parents::Screen::Rest, c.rests) << c.after << " s later";
+        EXPECT_EQ(again.host.paused, c.rests) << c.after;
+        EXPECT_EQ(again.host.saw("host.timeLimit state=resting"), c.rests) << c.after;
+        if (c.rests) continue;
+        EXPECT_EQ(again.parents.playedSeconds(), 0) << "a full rest is a new count";
+        ASSERT_FALSE(again.host.playTimes.empty());
+        EXPECT_EQ(again.host.playTimes.back().restingSince, 0);
+    }
+
+    // A parent ends it through the gate, and that is saved too.
+    Rig again({.timeLimitMinutes = 1}, resting, resting.restingSince + 10);
+    again.openPanel();
+    again.tap(again.parents.layout().back);
+    EXPECT_EQ(again.parents.screen(), Parents::Screen::Play);
+    EXPECT_EQ(again.host.playTimes.back(), (hostcommon::PlayTime{resting.day, 0, 0}));
+
+    // Without a limit nothing is restored and nothing written.
+    Rig none({}, resting, resting.restingSince + 10);
+    none.run(600);
+    none.parents.key(HostKey::CtrlQ);
+    EXPECT_EQ(none.parents.screen(), Parents::Screen::Play);
+    EXPECT_TRUE(none.host.playTimes.empty());
+}
+
+TEST(ParentsPreferences, ThePlayTimeReadsBackAsWrittenAndBadValuesAreNamed) {
+    hostcommon::PlayTime p{"2027-01-03", 754.5, 1799999999};
+    std::vector<std::string> problems;
+    EXPECT_EQ(hostcommon::readPlayTime(hostcommon::writePlayTime(p), problems), p);
+    EXPECT_TRUE(problems.empty());
+    auto back = hostcommon::readPlayTime({{"Day", "yesterday"}, {"PlayedSeconds", "-4"}, {"RestingSince", "12"}, {"X", "1"}}, problems);
+    EXPECT_EQ(back, (hostcommon::PlayTime{"", 0, 12}));
+    EXPECT_EQ(problems.size(), 3u);
+    EXPECT_EQ(hostcommon::localDay(hostcommon::PlayTime{}.restingSince + 1.8e9).size(), 10u);
 }
 
 TEST(ParentsPreferences, ReadFromTheSettingsAndWrittenBackWhole) {

@@ -213,6 +213,39 @@ TEST(ParentsRun, TimeLimitCountsForegroundTimeRestsAndOnlyTheGateLeads) {
     EXPECT_GT(timeOf(r.events("music.resume").back()), timeOf(limit[1]) - 1e-6);
 }
 
+TEST(ParentsRun, QuittingDuringTheRestAndStartingAgainRestsAgain) {
+    Session r;
+    const fs::path state = r.settings().parent_path() / "playtime.ini";
+    // Half a minute of play, then the rest; the run ends in it.
+    ASSERT_EQ(r("wait 35\n", "--time-limit 0.5").code, 0);
+    ASSERT_EQ(r.events("host.timeLimit").size(), 1u);
+    std::string saved = slurp(state);
+    EXPECT_NE(saved.find("RestingSince="), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("RestingSince=0\n"), std::string::npos) << saved;
+
+    // Started again within the limit's time: the rest from the first frame, the game paused
+    // under it, and only the gate leads out.
+    ASSERT_EQ(r("wait 1\ntap 512 260\nwait 1\n", "--time-limit 0.5").code, 0);
+    auto limit = r.events("host.timeLimit");
+    ASSERT_EQ(limit.size(), 1u);
+    EXPECT_NE(limit[0].find("\"resting\""), std::string::npos) << limit[0];
+    EXPECT_NEAR(timeOf(limit[0]), 0, 1e-6);
+    EXPECT_EQ(r.events("music.pause").size(), 1u);
+    ASSERT_EQ(r("wait 0.5\n" + kHold + right() + "tap " + at(kLayout.back) + "\nwait 1\n", "--time-limit 0.5").code, 0);
+    EXPECT_NE(r.events("host.timeLimit").back().find("extended"), std::string::npos);
+    EXPECT_NE(slurp(state).find("RestingSince=0\n"), std::string::npos) << slurp(state);
+
+    // A rest as long as the limit that passed on the wall clock ends it too.
+    ASSERT_EQ(r("wait 35\n", "--time-limit 0.5").code, 0);
+    std::string text = slurp(state);
+    size_t at = text.find("RestingSince=") + 13;
+    long since = std::stol(text.substr(at));
+    std::ofstream(state, std::ios::trunc) << text.substr(0, at) << since - 31 << text.substr(text.find('\n', at));
+    ASSERT_EQ(r("wait 1\n", "--time-limit 0.5").code, 0);
+    EXPECT_TRUE(r.events("host.timeLimit").empty());
+    EXPECT_TRUE(r.events("music.pause").empty());
+}
+
 TEST(ParentsRun, TheCapLeavesTheGamesTraceAsItWas) {
     const std::string script = "wait 0.5\ntap 512 260\nwait 2\ntap 512 384\nwait 1\n";
     Session capped, full;
@@ -242,9 +275,9 @@ TEST(ParentsRun, SettingsSurviveGarbageAndAByteOrderMarkAndAreRewrittenWhole) {
     for (const char* kept : {"LanguageTag=4\n", "LoudnessCap=75\n", "TimeLimitMinutes=15\n", "Lock=0\n"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
     for (const char* gone : {"junk", "Colour"}) EXPECT_EQ(text.find(gone), std::string::npos) << gone;
-    int files = 0;
-    for ([[maybe_unused]] auto& e : fs::directory_iterator(r.settings().parent_path())) ++files;
-    EXPECT_EQ(files, 1) << "no temporary file is left beside it";
+    for (auto& e : fs::directory_iterator(r.settings().parent_path()))
+        EXPECT_TRUE(e.path().filename() == "settings.ini" || e.path().filename() == "playtime.ini")
+            << "no temporary file is left beside it: " << e.path();
 }
 
 TEST(ParentsRun, ASecondLaunchStartsNoSecondGame) {
@@ -268,6 +301,7 @@ TEST(ParentsRun, HoursOfToddlerHandsNeverPassTheGate) {
     std::ofstream(r.settings(), std::ios::binary) << settings;
     int opened = 0, lockouts = 0, rests = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
+        fs::remove(r.settings().parent_path() / "playtime.ini");   // each seed a child's new day
         Outcome o = r.toddler(seed, 30 * 60);
         ASSERT_EQ(o.code, 0) << "seed " << seed << "\n" << o.out << o.err;
         EXPECT_NE(o.out.find("invariant violations 0"), std::string::npos) << o.out;
