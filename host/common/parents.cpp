@@ -159,10 +159,12 @@ void Parents::tappedPanel(float x, float y) {
         host_.savePreferences(prefs_);
         quitFrom("panel");
     } else if (l.fullscreen.contains(x, y)) {
+        if (lockedByTheSystem("Fullscreen")) return;
         prefs_.fullscreen = !host_.fullscreen();
         host_.setFullscreen(prefs_.fullscreen);
         changed();
     } else if (l.lock.contains(x, y)) {
+        if (lockedByTheSystem("Lock")) return;
         prefs_.lock = !prefs_.lock;
         if (prefs_.lock && !host_.fullscreen()) host_.setFullscreen(true);
         if (prefs_.lock) prefs_.fullscreen = true;
@@ -170,11 +172,12 @@ void Parents::tappedPanel(float x, float y) {
         changed();
     } else {
         for (size_t i = 0; i < 4; ++i) {
-            if (l.loudness[i].contains(x, y) && prefs_.loudnessPercent != kLoudnessChoices[i]) {
+            if (l.loudness[i].contains(x, y) && !lockedByTheSystem("LoudnessCap") &&
+                prefs_.loudnessPercent != kLoudnessChoices[i]) {
                 setCap(kLoudnessChoices[i]);
                 changed();
             }
-            if (l.timeLimit[i].contains(x, y)) {
+            if (l.timeLimit[i].contains(x, y) && !lockedByTheSystem("TimeLimitMinutes")) {
                 prefs_.timeLimitMinutes = kTimeLimitChoices[i];
                 // A new limit counts from now; a fade under way stops.
                 played_ = 0;
@@ -185,6 +188,12 @@ void Parents::tappedPanel(float x, float y) {
             }
         }
     }
+}
+
+bool Parents::lockedByTheSystem(const char* key) {
+    if (!settingLocked(key)) return false;
+    host_.record("host.panel", {{"ignored", std::string(key)}, {"why", std::string("locked by the system")}});
+    return true;
 }
 
 void Parents::setCap(int percent) {

@@ -73,6 +73,9 @@ public:
     // until a parent ends it or a rest as long as the limit has passed on the wall clock.
     Parents(ParentsHost& host, Preferences preferences, unsigned seed, PlayTime playTime = {});
     void start();                                       // lock, cursor and cap as set; the rest restored
+    // Settings a system file locked (key names): the panel shows them dimmed and ignores taps on them.
+    void lockSettings(std::set<std::string> keys) { lockedKeys_ = std::move(keys); }
+    bool settingLocked(const std::string& key) const { return lockedKeys_.count(key) > 0; }
     void setFrameSize(int width, int height);
 
     // A finger in frame pixels; true when the game should get it as well.
@@ -104,6 +107,7 @@ private:
     void pressedOnQuestion(float x, float y);
     void tapped(float x, float y);
     void tappedPanel(float x, float y);
+    bool lockedByTheSystem(const char* key);
     void ignored(const char* what);
     void quitFrom(const char* reason);
     void changed();
@@ -125,6 +129,7 @@ private:
     std::set<int> gameFingers_;                        // down in the game and not yet up
     std::optional<std::pair<float, float>> pressAt_;   // where a finger went down on the overlay
     std::set<std::string> loggedIgnores_;
+    std::set<std::string> lockedKeys_;
     bool quitting_ = false;                            // a quit is asked for once
 };
 

@@ -58,9 +58,13 @@ void ParentsView::quad(const Box& b, engine::Texture* texture, engine::Color4 c)
     renderer_->drawTriangles(texture, tri, 6, engine::BlendMode::Normal);
 }
 
-void ParentsView::button(const Box& b, const std::string& pic, const std::string& label, float pixels) {
+void ParentsView::button(const Box& b, const std::string& pic, const std::string& label, float pixels, bool dim) {
     engine::Texture* t = picture(pic);
-    quad(b, t, t ? kWhite : engine::Color4{249, 168, 212, 255});
+    // A setting the system locked shows through, faded: it is there, and not for changing.
+    const uint8_t alpha = dim ? 90 : 255;
+    engine::Color4 face = t ? kWhite : engine::Color4{249, 168, 212, 255};
+    face.a = alpha;
+    quad(b, t, face);
     if (label.empty()) return;
     engine::Texture* tx = text(label, pixels);
     if (!tx) return;
@@ -69,7 +73,7 @@ void ParentsView::button(const Box& b, const std::string& pic, const std::string
     float k = std::min(1.0f, (b.w * 0.9f) / std::max(1.0f, w));
     w *= k;
     h *= k;
-    quad({b.x + (b.w - w) / 2, b.y + (b.h - h) / 2, w, h}, tx, kInk);
+    quad({b.x + (b.w - w) / 2, b.y + (b.h - h) / 2, w, h}, tx, {kInk.r, kInk.g, kInk.b, alpha});
 }
 
 // A line of text centred in the card at `y` design units below its top, shrunk to fit it.
@@ -122,16 +126,17 @@ void ParentsView::drawPanel(const Parents& p) {
     for (size_t i = 0; i < 4; ++i) {
         bool on = prefs.loudnessPercent == kLoudnessChoices[i];
         button(l.loudness[i], on ? "host_choice_on.png" : "host_choice.png", std::to_string(kLoudnessChoices[i]) + " %",
-               34 * l.scale);
+               34 * l.scale, p.settingLocked("LoudnessCap"));
         on = std::lround(prefs.timeLimitMinutes) == kTimeLimitChoices[i];
         button(l.timeLimit[i], on ? "host_choice_on.png" : "host_choice.png", minutesLabel(kTimeLimitChoices[i], language_),
-               34 * l.scale);
+               34 * l.scale, p.settingLocked("TimeLimitMinutes"));
     }
     // Each toggle names what it will do.
     button(l.fullscreen, "host_toggle.png",
-           t(prefs.fullscreen ? ParentsText::LeaveFullscreen : ParentsText::EnterFullscreen), 36 * l.scale);
+           t(prefs.fullscreen ? ParentsText::LeaveFullscreen : ParentsText::EnterFullscreen), 36 * l.scale,
+           p.settingLocked("Fullscreen"));
     button(l.lock, prefs.lock ? "host_toggle_on.png" : "host_toggle.png",
-           t(prefs.lock ? ParentsText::LockIsOn : ParentsText::LockIsOff), 36 * l.scale);
+           t(prefs.lock ? ParentsText::LockIsOn : ParentsText::LockIsOff), 36 * l.scale, p.settingLocked("Lock"));
     button(l.quit, "host_quit.png", t(ParentsText::Quit), 36 * l.scale);
 }
 

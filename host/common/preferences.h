@@ -3,6 +3,7 @@
 // settings file as the game's stored settings, whose keys are kept as they are.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,22 @@ Preferences readPreferences(const std::map<std::string, std::string>& settings, 
 // are dropped, so a damaged file is rewritten whole.
 std::map<std::string, std::string> mergePreferences(const std::map<std::string, std::string>& settings,
                                                     const Preferences& p);
+
+// Defaults for schools and shared machines: a system-wide settings file read before the user's.
+// Its `Locked=` key, a comma list of the host's key names, names the settings the user's file
+// and the parents' panel cannot change: those keep the system's value (or the default when it
+// gives none).
+inline constexpr const char* kLockedKey = "Locked";
+struct LayeredSettings {
+    std::map<std::string, std::string> values;   // what the run uses ("Locked" itself left out)
+    std::set<std::string> locked;                // key names
+    std::vector<std::string> problems;           // one per name Locked= cannot use
+};
+LayeredSettings layerSettings(const std::map<std::string, std::string>& system,
+                              const std::map<std::string, std::string>& user);
+// What to write back to the user's settings: `values` without the locked keys.
+std::map<std::string, std::string> userSettings(const std::map<std::string, std::string>& values,
+                                                const std::set<std::string>& locked);
 
 // The play-time limit's state, kept beside the preferences (in a file of its own, so the child's
 // play never rewrites the parents' settings) so that a restart does not undo it: the play

@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -117,6 +118,7 @@ struct Host {
     std::unique_ptr<desktop::WindowInput> input;   // the mouse and the replay are finger 0
     std::shared_ptr<engine::Audio> mixer;          // under the recording wrapper: the cap goes here
     std::map<std::string, std::string> settings;   // as read, rewritten when a parent changes one
+    std::set<std::string> lockedSettings;          // by the system's file: never written to the user's
     bool headlessFullscreen = false;
     int windowedW = 0, windowedH = 0;   // started full screen: the size to leave it for
     std::unique_ptr<hostcommon::Parents> parents;
@@ -266,7 +268,7 @@ public:
         hostcommon::Preferences saved = p;
         if (h_.window && !isFullscreen(h_)) SDL_GetWindowSize(h_.window, &saved.windowWidth, &saved.windowHeight);
         h_.settings = hostcommon::mergePreferences(h_.settings, saved);
-        h_.settingsStore->save(h_.settings);
+        h_.settingsStore->save(hostcommon::userSettings(h_.settings, h_.lockedSettings));
     }
     void savePlayTime(const hostcommon::PlayTime& p) override { playTime_.save(hostcommon::writePlayTime(p)); }
     hostcommon::PlayTime loadPlayTime() {
@@ -567,6 +569,17 @@ std::string loadSettings(Host& h) {
     const desktop::Options& o = h.options;
     h.settingsStore = std::make_unique<desktop::SettingsFile>(desktop::settingsPath());
     h.settings = h.settingsStore->load();
+    if (std::string system = desktop::systemSettingsPath(); !system.empty()) {
+        // The machine's defaults first, the user's over them but for what they lock.
+        hostcommon::LayeredSettings layered = hostcommon::layerSettings(desktop::loadSettings(system), h.settings);
+        for (const std::string& p : layered.problems) engine::log("settings: %s: %s", system.c_str(), p.c_str());
+        std::string locked;
+        for (const std::string& k : layered.locked) locked += (locked.empty() ? "" : ", ") + k;
+        engine::log("settings: system defaults from %s%s%s", system.c_str(), locked.empty() ? "" : ", locked: ",
+                    locked.c_str());
+        h.settings = std::move(layered.values);
+        h.lockedSettings = std::move(layered.locked);
+    }
     std::string language = o.language.empty() ? desktop::environmentLanguage() : hostcommon::languageCode(o.language);
     h.activity = std::make_unique<hostcommon::StandInActivity>(h.settings, language);
     return language;
@@ -598,6 +611,7 @@ void makeParents(Host& h, ParentsBridge& bridge, const hostcommon::Preferences& 
     // A limit's rest goes on after a restart.
     hostcommon::PlayTime played = prefs.timeLimitMinutes > 0 ? bridge.loadPlayTime() : hostcommon::PlayTime{};
     h.parents = std::make_unique<hostcommon::Parents>(bridge, prefs, seed, played);
+    h.parents->lockSettings(h.lockedSettings);
 }
 
 Stop openOffscreen(Host& h) {

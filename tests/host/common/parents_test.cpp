@@ -457,6 +457,52 @@ TEST(ParentsPreferences, ThePlayTimeReadsBackAsWrittenAndBadValuesAreNamed) {
     EXPECT_EQ(hostcommon::localDay(hostcommon::PlayTime{}.restingSince + 1.8e9).size(), 10u);
 }
 
+TEST(ParentsPreferences, ASystemFileSetsDefaultsAndLocksWhatItNames) {
+    const std::map<std::string, std::string> system = {
+        {"LoudnessCap", "50"}, {"TimeLimitMinutes", "30"}, {"Locked", " LoudnessCap ,Lock,, LanguageTag,Colour"}};
+    const std::map<std::string, std::string> user = {
+        {"LoudnessCap", "100"}, {"TimeLimitMinutes", "60"}, {"Lock", "1"}, {"LanguageTag", "4"}, {"Locked", "TimeLimitMinutes"}};
+    auto layered = hostcommon::layerSettings(system, user);
+    EXPECT_EQ(layered.locked, (std::set<std::string>{"Lock", "LoudnessCap"}));
+    // Locked: the system's value, or the default where it gives none. Unlocked: the user's. The
+    // user's file locks nothing.
+    EXPECT_EQ(layered.values, (std::map<std::string, std::string>{{"LoudnessCap", "50"}, {"TimeLimitMinutes", "60"}, {"LanguageTag", "4"}}));
+    ASSERT_EQ(layered.problems.size(), 2u);
+    EXPECT_NE(layered.problems[0].find("names LanguageTag"), std::string::npos) << layered.problems[0];
+    EXPECT_NE(layered.problems[1].find("names Colour"), std::string::npos) << layered.problems[1];
+
+    // What the panel writes back leaves the locked keys to the system's file.
+    std::vector<std::string> problems;
+    auto prefs = hostcommon::readPreferences(layered.values, problems);
+    EXPECT_EQ(prefs.loudnessPercent, 50);
+    EXPECT_FALSE(prefs.lock);
+    auto written = hostcommon::userSettings(hostcommon::mergePreferences(layered.values, prefs), layered.locked);
+    EXPECT_EQ(written.count("LoudnessCap") + written.count("Lock"), 0u);
+    EXPECT_EQ(written.at("TimeLimitMinutes"), "60");
+
+    // Without a system file nothing is locked and the user's values stand.
+    auto alone = hostcommon::layerSettings({}, user);
+    EXPECT_TRUE(alone.locked.empty());
+    EXPECT_EQ(alone.values.at("LoudnessCap"), "100");
+}
+
+TEST(ParentsPanel, SettingsTheSystemLockedIgnoreTapsAndSayWhy) {
+    Rig r({.loudnessPercent = 50, .timeLimitMinutes = 30});
+    r.parents.lockSettings({"LoudnessCap", "Lock"});
+    r.openPanel();
+    const auto& l = r.parents.layout();
+    r.host.events.clear();
+    r.tap(l.loudness[3]);
+    r.tap(l.lock);
+    r.tap(l.timeLimit[1]);
+    EXPECT_EQ(r.host.events, (std::vector<std::string>{"host.panel ignored=LoudnessCap why=locked by the system",
+                                                       "host.panel ignored=Lock why=locked by the system"}));
+    EXPECT_FLOAT_EQ(r.host.level, 0.5f);
+    EXPECT_FALSE(r.host.locked);
+    EXPECT_EQ(r.host.saves, 1) << "only the time limit was changed";
+    EXPECT_EQ(r.host.saved.timeLimitMinutes, 15);
+}
+
 TEST(ParentsPreferences, ReadFromTheSettingsAndWrittenBackWhole) {
     std::vector<std::string> problems;
     auto p = hostcommon::readPreferences({{"Fullscreen", "1"}, {"Lock", "yes"}, {"HideCursor", "maybe"},

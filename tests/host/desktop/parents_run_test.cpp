@@ -280,6 +280,31 @@ TEST(ParentsRun, SettingsSurviveGarbageAndAByteOrderMarkAndAreRewrittenWhole) {
             << "no temporary file is left beside it: " << e.path();
 }
 
+// A school's machine: defaults for everyone in a system folder of XDG_CONFIG_DIRS, the loudness
+// locked; the user's file and the panel change the rest.
+TEST(ParentsRun, ASystemFileSetsDefaultsAndLocksAKey) {
+    Session r;
+    fs::create_directories(r.file("school/little-hooves"));
+    std::ofstream(r.file("school/little-hooves/settings.ini")) << "LoudnessCap=25\nTimeLimitMinutes=30\nLocked=LoudnessCap\n";
+    fs::create_directories(r.settings().parent_path());
+    std::ofstream(r.settings()) << "LoudnessCap=100\nTimeLimitMinutes=60\n";
+    const std::string dirs = "XDG_CONFIG_DIRS=" + r.file("none").string() + ":" + r.file("school").string();
+    Outcome o = r("wait 0.5\n" + kHold + right() + "tap " + at(kLayout.loudness[3]) + "\ntap " + at(kLayout.timeLimit[1]) +
+                  "\nwait 0.5\n", "", dirs);
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.err.find("system defaults from " + r.file("school/little-hooves/settings.ini").string() + ", locked: LoudnessCap"),
+              std::string::npos) << o.err;
+    auto cap = r.events("audio.cap");
+    ASSERT_EQ(cap.size(), 1u) << "the tap on 100 % changed nothing";
+    EXPECT_NE(cap[0].find("0.25"), std::string::npos);
+    auto ignored = r.events("host.panel");
+    ASSERT_EQ(ignored.size(), 1u);
+    EXPECT_NE(ignored[0].find("\"ignored\":\"LoudnessCap\""), std::string::npos);
+    std::string text = slurp(r.settings());
+    EXPECT_NE(text.find("TimeLimitMinutes=15\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("LoudnessCap"), std::string::npos) << "the locked key is the system's: " << text;
+}
+
 TEST(ParentsRun, ASecondLaunchStartsNoSecondGame) {
     Session r;
     desktop::SingleInstance running(r.file("").string());
