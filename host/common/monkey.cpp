@@ -164,7 +164,9 @@ struct Monkey::Impl {
         report.peakTimers = std::max(report.peakTimers, c.timers);
         report.peakActionNodes = std::max(report.peakActionNodes, c.actionNodes);
         report.peakRequests = std::max(report.peakRequests, c.requests);
-        for (const std::string& p : monkey::Invariants::input(d, input.held().size(), input.background()))
+        const MonkeyHostPath& host = state.options.host;
+        bool background = host.gameInBackground ? host.gameInBackground() : input.background();
+        for (const std::string& p : monkey::Invariants::input(d, input.held().size(), background))
             state.violation(p);
         if (frame % 120 == 0) notePeakMemory();
     }
@@ -201,14 +203,17 @@ bool Monkey::frame() {
         s.violation("the director is gone");
         return false;
     }
-    m.machines(*d);
+    if (!s.options.toddler) m.machines(*d);
     while (!m.gestures.idle()) {
         std::optional<FingerStep> step = m.gestures.takeDue();
         if (!step) break;
         m.input.send(*step);
     }
-    if (m.gestures.idle() && !m.input.background() && !m.planner.quiet() && s.rng.chance(s.perFrame(4)))
+    if (s.options.toddler) {
+        if (m.gestures.idle() && s.rng.chance(s.perFrame(3))) m.gestures.toddler(d->windowSize());
+    } else if (m.gestures.idle() && !m.input.background() && !m.planner.quiet() && s.rng.chance(s.perFrame(4))) {
         m.planner.startGesture(*d, m.gestures, m.input);
+    }
 
     if (s.options.stepping) s.options.stepping(double(s.frame + 1) * s.options.frameStep);
     auto start = std::chrono::steady_clock::now();

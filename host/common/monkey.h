@@ -13,7 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "input_sink.h"
+
 namespace hostcommon {
+
+// A host's own input path for the monkey (the parents' layer in front of the game), each part
+// optional: what is not set goes straight to the game's entry points as before.
+struct MonkeyHostPath {
+    std::function<void(InputSink::Phase phase, int finger, float x, float y)> touch;   // frame pixels
+    std::function<void(int finger, float x, float y)> cancel;
+    std::function<void()> back;
+    std::function<void(bool background)> lifecycle;            // minimised, restored
+    std::function<void(int width, int height)> resized;
+    // True while the host holds the game in the background (minimised, or under its layer).
+    std::function<bool()> gameInBackground;
+};
 
 struct MonkeyOptions {
     unsigned seed = 1;
@@ -35,6 +49,11 @@ struct MonkeyOptions {
     // When set, the process's resident memory high-water mark in kilobytes (an operating
     // system's figure, so the host's to give); read every 120 frames and at the end.
     std::function<long()> peakMemoryKb;
+    MonkeyHostPath host;
+    // A small child's hands instead of the usual mix: long holds anywhere and on the corners,
+    // palms (several fingers held together), two to five fingers mashing, a palm resting on a
+    // corner while other fingers tap. No machine events and no back key: only the touch screen.
+    bool toddler = false;
 };
 
 struct MonkeyReport {

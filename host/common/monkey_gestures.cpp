@@ -123,4 +123,110 @@ void Gestures::twoFingers(Vec2 a, Vec2 b) {
     ++report.gestures["two-finger"];
 }
 
+// ---- A small child ---------------------------------------------------------------------------
+
+Vec2 Gestures::nearCorner(engine::Size win) {
+    // Two in five at the top left, where the parents' gate is.
+    int corner = rng.chance(0.4) ? 0 : rng.below(4);
+    float dx = float(rng.range(0, 70)), dy = float(rng.range(0, 70));
+    float x = corner % 2 == 0 ? dx : float(win.width) - dx;
+    float y = corner < 2 ? float(win.height) - dy : dy;   // window units: y grows upwards
+    return {x, y};
+}
+
+void Gestures::holdFingers(const std::vector<std::pair<int, Vec2>>& fingers, unsigned long start, unsigned long frames) {
+    for (unsigned long f = framesFor(rng.range(0.15, 0.5)); f < frames; f += framesFor(rng.range(0.15, 0.5))) {
+        std::vector<std::pair<int, Vec2>> moved;
+        for (auto& [id, p] : fingers) moved.push_back({id, {p.x + float(rng.range(-2, 2)), p.y + float(rng.range(-2, 2))}});
+        add(start + f, Op::Move, moved);
+    }
+    unsigned long end = start + frames;
+    for (auto& [id, p] : fingers) {
+        add(end, lift(), {{id, p}});
+        end += (unsigned long)rng.below(int(framesFor(0.2)) + 1);
+    }
+}
+
+void Gestures::hold(Vec2 p, double seconds) {
+    int id = nextFinger_++;
+    add(frame, Op::Down, {{id, p}});
+    holdFingers({{id, p}}, frame, framesFor(seconds));
+    ++report.gestures["hold"];
+}
+
+void Gestures::palm(Vec2 centre, int fingers, double seconds) {
+    placePalm(centre, fingers, seconds);
+    ++report.gestures["palm"];
+}
+
+void Gestures::placePalm(Vec2 centre, int fingers, double seconds) {
+    std::vector<std::pair<int, Vec2>> down;
+    unsigned long at = frame;
+    for (int i = 0; i < fingers; ++i) {
+        double angle = rng.range(0, 6.283), r = rng.range(10, 60);
+        Vec2 p{centre.x + float(r * std::cos(angle)), centre.y + float(r * std::sin(angle))};
+        down.push_back({nextFinger_++, p});
+        // The fingers of a hand land within a moment of each other.
+        add(at, Op::Down, {down.back()});
+        at += (unsigned long)rng.below(int(framesFor(0.08)) + 1);
+    }
+    holdFingers(down, at, framesFor(seconds));
+}
+
+void Gestures::mash(Vec2 centre, int fingers) {
+    for (int i = 0; i < fingers; ++i) {
+        int id = nextFinger_++;
+        unsigned long at = frame + (unsigned long)rng.below(int(framesFor(0.2)) + 1);
+        for (int taps = 1 + rng.below(8); taps > 0; --taps) {
+            Vec2 p{centre.x + float(rng.range(-220, 220)), centre.y + float(rng.range(-160, 160))};
+            add(at, Op::Down, {{id, p}});
+            at += framesFor(rng.range(0.03, 0.25));
+            add(at, lift(), {{id, p}});
+            at += framesFor(rng.range(0.02, 0.3));
+        }
+    }
+    ++report.gestures["mash"];
+}
+
+void Gestures::palmOnCorner(engine::Size win) {
+    unsigned long start = frame;
+    int fingers = 1 + rng.below(4);
+    double seconds = rng.range(3, 12);
+    placePalm(nearCorner(win), fingers, seconds);
+    // The other hand taps meanwhile, anywhere.
+    for (int taps = 2 + rng.below(9); taps > 0; --taps) {
+        int id = nextFinger_++;
+        unsigned long at = start + framesFor(rng.range(0.1, seconds));
+        Vec2 p = anywhere(win);
+        add(at, Op::Down, {{id, p}});
+        add(at + framesFor(rng.range(0.03, 0.3)), lift(), {{id, p}});
+    }
+    ++report.gestures["palm-on-corner"];
+}
+
+void Gestures::toddler(engine::Size win) {
+    double k = rng.uniform();
+    if (k < 0.2) {
+        Vec2 p = anywhere(win);
+        for (int n = rng.chance(0.5) ? 1 : 2 + rng.below(5); n > 0; --n) {
+            int id = nextFinger_++;
+            unsigned long at = plan_.empty() ? frame : plan_.back().frame + framesFor(rng.range(0.05, 0.4));
+            add(at, Op::Down, {{id, p}});
+            add(at + framesFor(rng.range(0.03, 0.3)), lift(), {{id, p}});
+            p = {p.x + float(rng.range(-80, 80)), p.y + float(rng.range(-80, 80))};
+        }
+        ++report.gestures["tap"];
+    } else if (k < 0.42) {
+        hold(rng.chance(0.5) ? nearCorner(win) : anywhere(win), rng.range(1, 9));
+    } else if (k < 0.56) {
+        palm(rng.chance(0.5) ? nearCorner(win) : anywhere(win), 2 + rng.below(4), rng.range(0.5, 6));
+    } else if (k < 0.76) {
+        mash(anywhere(win), 2 + rng.below(4));
+    } else if (k < 0.92) {
+        palmOnCorner(win);
+    } else {
+        drag(anywhere(win), anywhere(win), rng.range(0.2, 1.5));
+    }
+}
+
 }  // namespace hostcommon::monkey

@@ -60,20 +60,32 @@ void Input::send(const FingerStep& s) {
         const char* command = s.op == Op::Down ? "down" : s.op == Op::Move ? "move" : s.op == Op::Up ? "up" : "cancel";
         scriptTouch(command, id, w, win, s.op == Op::Down, s.op == Op::Up || s.op == Op::Cancel);
     }
+    const MonkeyHostPath& host = options.host;
+    auto toHost = [&](InputSink::Phase phase) {
+        for (auto& [id, v] : view) host.touch(phase, id, v.x, v.y);
+    };
     switch (s.op) {
     case Op::Down:
         count("down");
         for (auto& [id, w] : s.touches) held_.insert(id);
-        t.touchesBegan(view);
+        if (host.touch) toHost(InputSink::Phase::Began);
+        else t.touchesBegan(view);
         break;
-    case Op::Move: count("move"); t.touchesMoved(view); break;
+    case Op::Move:
+        count("move");
+        if (host.touch) toHost(InputSink::Phase::Moved);
+        else t.touchesMoved(view);
+        break;
     case Op::Up:
     case Op::Cancel:
         count(s.op == Op::Up ? "up" : "cancel");
         // A button fires on the lift: whatever happens next is this gesture's doing too.
         if (!s.teaching) interrupt(true);
         for (auto& [id, w] : s.touches) held_.erase(id);
-        if (s.op == Op::Up) t.touchesEnded(view);
+        if (s.op == Op::Up && host.touch) toHost(InputSink::Phase::Ended);
+        else if (s.op == Op::Up) t.touchesEnded(view);
+        else if (host.cancel)
+            for (auto& [id, v] : view) host.cancel(id, v.x, v.y);
         else t.touchesCancelled(view);
         break;
     }
@@ -84,7 +96,8 @@ void Input::backKey() {
     scriptLine("back");
     // Learned like a button: from a room it leads onward, from room selection backward.
     planner_.pressed(Planner::backKeyOf(planner_.screen()));
-    host::onBackKey();
+    if (options.host.back) options.host.back();
+    else host::onBackKey();
 }
 
 void Input::toBackground() {
@@ -93,7 +106,8 @@ void Input::toBackground() {
     count("background");
     scriptLine("background");
     background_ = true;
-    host::onPause();
+    if (options.host.lifecycle) options.host.lifecycle(true);
+    else host::onPause();
 }
 
 void Input::toForeground() {
@@ -101,7 +115,8 @@ void Input::toForeground() {
     count("foreground");
     scriptLine("foreground");
     background_ = false;
-    host::onResume();
+    if (options.host.lifecycle) options.host.lifecycle(false);
+    else host::onResume();
 }
 
 void Input::resize(int width, int height) {
@@ -109,7 +124,8 @@ void Input::resize(int width, int height) {
     scriptLine("# resize " + std::to_string(width) + "x" + std::to_string(height) + " (scripts cannot resize)");
     interrupt();
     digest.add(uint64_t(width) << 32 | uint64_t(height));
-    host::onSurfaceResized(width, height);
+    if (options.host.resized) options.host.resized(width, height);
+    else host::onSurfaceResized(width, height);
 }
 
 void Input::recreateContext() {

@@ -1,6 +1,7 @@
 #include "parents.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace hostcommon {
@@ -18,8 +19,9 @@ ParentsLayout layoutParents(int frameWidth, int frameHeight) {
     l.left = (w - kDesignW * l.scale) / 2;
     l.top = (h - kDesignH * l.scale) / 2;
     l.corner = {0, 0, 48 * l.scale, 48 * l.scale};
-    l.questionCard = l.place(112, 134, 800, 500);
-    for (int i = 0; i < 3; ++i) l.numbers[size_t(i)] = l.place(162 + 250 * i, 330, 200, 200);
+    l.questionCard = l.place(62, 40, 900, 688);
+    for (size_t i = 0; i < l.slots.size(); ++i) l.slots[i] = l.place(357 + 110 * float(i), 250, 90, 90);
+    for (size_t i = 0; i < l.keys.size(); ++i) l.keys[i] = l.place(89 + 174 * float(i % 5), 380 + 174 * float(i / 5), 150, 150);
     l.panelCard = l.place(40, 34, 944, 700);
     l.back = l.place(212, 130, 600, 100);
     for (int i = 0; i < 4; ++i) {
@@ -33,8 +35,14 @@ ParentsLayout layoutParents(int frameWidth, int frameHeight) {
     return l;
 }
 
-Parents::Parents(ParentsHost& host, Preferences preferences, unsigned seed)
-    : host_(host), prefs_(preferences), gate_(seed) {
+int ParentsLayout::keyAt(float x, float y) const {
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i].contains(x, y)) return int(i);
+    return -1;
+}
+
+Parents::Parents(ParentsHost& host, Preferences preferences, unsigned seed, PlayTime playTime)
+    : host_(host), prefs_(preferences), gate_(seed), restored_(std::move(playTime)) {
     if (!host_.canLock()) prefs_.lock = false;
     if (prefs_.lock) prefs_.fullscreen = true;
 }
@@ -44,6 +52,33 @@ void Parents::start() {
     host_.applyLock(prefs_.lock, prefs_.hideCursor);
     host_.setAudioLevel(cap());
     if (prefs_.loudnessPercent != 100) host_.record("audio.cap", {{"value", double(cap())}});
+    if (prefs_.timeLimitMinutes > 0) restorePlayTime();
+}
+
+void Parents::restorePlayTime() {
+    limitSeen_ = true;
+    const double now = host_.wallClock();
+    if (restored_.restingSince > 0) {
+        if (now - restored_.restingSince < prefs_.timeLimitMinutes * 60) {
+            // Quitting is no way out of the rest.
+            phase_ = Stage::Resting;
+            screen_ = Screen::Rest;
+            restingSince_ = restored_.restingSince;
+            host_.pauseGame(true);
+            host_.record("host.timeLimit", {{"state", std::string("resting")}, {"minutes", prefs_.timeLimitMinutes}});
+            return;
+        }
+        savePlayTime();   // a rest as long as the limit is over: a new count
+        return;
+    }
+    if (restored_.day == localDay(now)) played_ = restored_.seconds;
+}
+
+void Parents::savePlayTime() {
+    if (!limitSeen_) return;
+    unsaved_ = 0;
+    const double now = host_.wallClock();
+    host_.savePlayTime({localDay(now), played_, phase_ == Stage::Resting ? restingSince_ : 0});
 }
 
 void Parents::setFrameSize(int width, int height) {
@@ -62,6 +97,10 @@ bool Parents::touch(Phase phase, int finger, float x, float y) {
     // The corner hold, on whatever screen can be left through the gate.
     gate_.touch(phase, finger, x, y, layout_.corner, screen_ == Screen::Play || screen_ == Screen::Rest);
 
+    if (screen_ == Screen::Question) {
+        if (phase == Phase::Began) pressedOnQuestion(x, y);
+        return false;
+    }
     if (screen_ == Screen::Play) {
         // While the game fades out no new touch starts in it.
         bool take = phase == Phase::Began ? phase_ == Stage::Counting || phase_ == Stage::Due : gameFingers_.count(finger) > 0;
@@ -85,22 +124,30 @@ bool Parents::cancelTouch(int finger) {
     return gameFingers_.erase(finger) > 0;
 }
 
-void Parents::tapped(float x, float y) {
-    if (screen_ == Screen::Question) {
-        switch (gate_.answer(x, y, layout_.numbers)) {
-        case ParentsGate::Answer::Right:
-            host_.record("host.gate", {{"state", std::string("passed")}});
-            screen_ = Screen::Panel;
-            break;
-        case ParentsGate::Answer::Wrong:
-            host_.record("host.gate", {{"state", std::string("failed")}});
-            closeGate();
-            break;
-        case ParentsGate::Answer::None: break;
-        }
-    } else if (screen_ == Screen::Panel) {
-        tappedPanel(x, y);
+// A key acts as the finger goes down; any touch but one finger alone on a key closes the gate.
+void Parents::pressedOnQuestion(float x, float y) {
+    if (gate_.fingersDown() > 1) return failGate("second finger");
+    int key = layout_.keyAt(x, y);
+    if (key < 0) return failGate("stray tap");
+    switch (gate_.press(key)) {
+    case ParentsGate::Press::Typed: break;
+    case ParentsGate::Press::Right:
+        host_.record("host.gate", {{"state", std::string("passed")}});
+        screen_ = Screen::Panel;
+        break;
+    case ParentsGate::Press::Wrong: failGate("wrong digit"); break;
     }
+}
+
+void Parents::failGate(const char* why) {
+    host_.record("host.gate", {{"state", std::string("failed")}, {"why", std::string(why)}});
+    if (gate_.failed())
+        host_.record("host.gate", {{"state", std::string("locked out")}, {"seconds", ParentsGate::kLockoutSeconds}});
+    closeGate();
+}
+
+void Parents::tapped(float x, float y) {
+    if (screen_ == Screen::Panel) tappedPanel(x, y);
 }
 
 void Parents::tappedPanel(float x, float y) {
@@ -111,16 +158,19 @@ void Parents::tappedPanel(float x, float y) {
             played_ = 0;
             if (prefs_.timeLimitMinutes > 0)
                 host_.record("host.timeLimit", {{"state", std::string("extended")}, {"minutes", prefs_.timeLimitMinutes}});
+            savePlayTime();
         }
         closeGate();
     } else if (l.quit.contains(x, y) && host_.canQuit()) {
         host_.savePreferences(prefs_);
         quitFrom("panel");
     } else if (l.fullscreen.contains(x, y)) {
+        if (lockedByTheSystem("Fullscreen")) return;
         prefs_.fullscreen = !host_.fullscreen();
         host_.setFullscreen(prefs_.fullscreen);
         changed();
     } else if (l.lock.contains(x, y) && host_.canLock()) {
+        if (lockedByTheSystem("Lock")) return;
         prefs_.lock = !prefs_.lock;
         if (prefs_.lock && !host_.fullscreen()) host_.setFullscreen(true);
         if (prefs_.lock) prefs_.fullscreen = true;
@@ -128,19 +178,28 @@ void Parents::tappedPanel(float x, float y) {
         changed();
     } else {
         for (size_t i = 0; i < 4; ++i) {
-            if (l.loudness[i].contains(x, y) && prefs_.loudnessPercent != kLoudnessChoices[i]) {
+            if (l.loudness[i].contains(x, y) && !lockedByTheSystem("LoudnessCap") &&
+                prefs_.loudnessPercent != kLoudnessChoices[i]) {
                 setCap(kLoudnessChoices[i]);
                 changed();
             }
-            if (l.timeLimit[i].contains(x, y)) {
+            if (l.timeLimit[i].contains(x, y) && !lockedByTheSystem("TimeLimitMinutes")) {
                 prefs_.timeLimitMinutes = kTimeLimitChoices[i];
                 // A new limit counts from now; a fade under way stops.
                 played_ = 0;
                 if (phase_ != Stage::Resting) phase_ = Stage::Counting;
+                limitSeen_ = limitSeen_ || prefs_.timeLimitMinutes > 0;
                 changed();
+                savePlayTime();
             }
         }
     }
+}
+
+bool Parents::lockedByTheSystem(const char* key) {
+    if (!settingLocked(key)) return false;
+    host_.record("host.panel", {{"ignored", std::string(key)}, {"why", std::string("locked by the system")}});
+    return true;
 }
 
 void Parents::setCap(int percent) {
@@ -161,9 +220,12 @@ void Parents::openGate() {
     host_.setAudioLevel(cap());
     const GateQuestion& q = gate_.ask();
     screen_ = Screen::Question;
-    char numbers[32];
-    std::snprintf(numbers, sizeof numbers, "%d %d %d", q.numbers[0], q.numbers[1], q.numbers[2]);
-    host_.record("host.gate", {{"state", std::string("opened")}, {"numbers", std::string(numbers)}});
+    // What to type and where each digit is, so a replay can answer.
+    host_.record("host.gate", {{"state", std::string("opened")}, {"answer", q.answer()}, {"keys", q.keyOrder()}});
+}
+
+void Parents::refuseGate() {
+    host_.record("host.gate", {{"state", std::string("refused")}, {"seconds", std::ceil(gate_.lockoutLeft() - 1e-6)}});
 }
 
 void Parents::closeGate() {
@@ -184,6 +246,7 @@ void Parents::ignored(const char* what) {
 void Parents::quitFrom(const char* reason) {
     if (quitting_) return;
     quitting_ = true;
+    savePlayTime();
     host_.record("host.quit", {{"reason", std::string(reason)}});
     host_.quit();
 }
@@ -216,7 +279,9 @@ void Parents::key(HostKey key) {
         if (prefs_.lock) ignored("super");
         break;
     case HostKey::Parents:
-        if (screen_ == Screen::Play || screen_ == Screen::Rest) openGate();
+        if (screen_ != Screen::Play && screen_ != Screen::Rest) break;
+        if (gate_.lockedOut()) refuseGate();
+        else openGate();
         break;
     case HostKey::Other: break;
     }
@@ -228,11 +293,16 @@ void Parents::closeRequest() {
 }
 
 void Parents::update(double dt, bool minimised) {
-    if ((screen_ == Screen::Play || screen_ == Screen::Rest) && gate_.held(dt)) openGate();
+    switch (gate_.update(dt)) {
+    case ParentsGate::Hold::Open: openGate(); break;
+    case ParentsGate::Hold::Refused: refuseGate(); break;
+    case ParentsGate::Hold::None: break;
+    }
     if (screen_ != Screen::Play || minimised || prefs_.timeLimitMinutes <= 0) return;
     switch (phase_) {
     case Stage::Counting:
         played_ += dt;
+        if ((unsaved_ += dt) >= kPlayTimeSaveSeconds) savePlayTime();
         if (played_ + 1e-6 >= prefs_.timeLimitMinutes * 60) {
             phase_ = Stage::Due;
             dueTime_ = 0;
@@ -256,6 +326,8 @@ void Parents::update(double dt, bool minimised) {
         if (fadeTime_ + 1e-6 >= kFadeSeconds) {
             phase_ = Stage::Resting;
             screen_ = Screen::Rest;
+            restingSince_ = host_.wallClock();
+            savePlayTime();
             host_.pauseGame(true);
             host_.setAudioLevel(cap());
             host_.playRestTune();

@@ -1,9 +1,10 @@
 // The parents' layer of the desktop host: the child lock, the touch-only gate (hold the top-left
-// corner, then a question a small child cannot answer), the parents' panel, and the play-time
+// corner with one finger, then type a number written in words), the parents' panel, and the play-time
 // limit that fades the game out into a rest screen. It decides; the host around it (ParentsHost)
 // does the window, audio and lifecycle work, so all of it runs in tests without a window.
 #pragma once
 #include <array>
+#include <chrono>
 #include <optional>
 #include <random>
 #include <set>
@@ -25,7 +26,9 @@ struct ParentsLayout {
     float scale = 1, left = 0, top = 0;      // design units to pixels
     Box corner;                               // 48 by 48 design units
     Box questionCard;
-    std::array<Box, 3> numbers;
+    std::array<Box, 10> keys;                 // the keypad, two rows of five, in layout order
+    std::array<Box, GateQuestion::kDigits> slots;   // the digits typed so far
+    int keyAt(float x, float y) const;        // the key under a point, -1 for none
     Box panelCard, back, fullscreen, lock, quit;
     Box pinHint;                              // a page's line in place of the lock and Quit
     std::array<Box, 4> loudness, timeLimit;
@@ -54,6 +57,12 @@ public:
     // how to pin the app instead of a lock.
     virtual bool canQuit() const { return true; }
     virtual bool canLock() const { return true; }
+    // The play-time limit's state, written whole whenever it matters (the rest begins or ends,
+    // a quit, every few minutes of play); only while a limit is or was set this run.
+    virtual void savePlayTime(const PlayTime&) {}
+    virtual double wallClock() const {   // seconds since 1970
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    }
 };
 
 class Parents {
@@ -63,8 +72,15 @@ public:
     static constexpr double kFadeSeconds = 2;
     static constexpr double kLongestTouchSeconds = 10;   // the rest waits this long for a touch to end
 
-    Parents(ParentsHost& host, Preferences preferences, unsigned seed);
-    void start();                                       // lock, cursor and cap as set
+    static constexpr double kPlayTimeSaveSeconds = 300;   // counted play between saves
+
+    // `playTime`: the state a previous run saved; a rest it was in goes on after a restart
+    // until a parent ends it or a rest as long as the limit has passed on the wall clock.
+    Parents(ParentsHost& host, Preferences preferences, unsigned seed, PlayTime playTime = {});
+    void start();                                       // lock, cursor and cap as set; the rest restored
+    // Settings a system file locked (key names): the panel shows them dimmed and ignores taps on them.
+    void lockSettings(std::set<std::string> keys) { lockedKeys_ = std::move(keys); }
+    bool settingLocked(const std::string& key) const { return lockedKeys_.count(key) > 0; }
     void setFrameSize(int width, int height);
 
     // A finger in frame pixels; true when the game should get it as well.
@@ -80,6 +96,8 @@ public:
     bool resting() const { return phase_ == Stage::Resting; }
     float fade() const;                                 // 0 while playing, to 1 over the fade
     double holdProgress() const { return gate_.holdProgress(); }   // 0..1 of a hold in the corner
+    bool gateLockedOut() const { return gate_.lockedOut(); }
+    int typedDigits() const { return gate_.typed(); }
     double playedSeconds() const { return played_; }
     const GateQuestion& question() const { return gate_.question(); }
     const Preferences& preferences() const { return prefs_; }
@@ -90,12 +108,18 @@ public:
 private:
     enum class Stage { Counting, Due, Fading, Resting };
     void openGate();
+    void refuseGate();
     void closeGate();
+    void failGate(const char* why);
+    void pressedOnQuestion(float x, float y);
     void tapped(float x, float y);
     void tappedPanel(float x, float y);
+    bool lockedByTheSystem(const char* key);
     void ignored(const char* what);
     void quitFrom(const char* reason);
     void changed();
+    void restorePlayTime();
+    void savePlayTime();
     void setCap(int percent);
     float cap() const { return prefs_.loudnessPercent / 100.0f; }
 
@@ -106,9 +130,13 @@ private:
     Stage phase_ = Stage::Counting;
     ParentsGate gate_;
     double played_ = 0, fadeTime_ = 0, dueTime_ = 0;
+    PlayTime restored_;
+    double restingSince_ = 0, unsaved_ = 0;            // wall clock; counted play not yet saved
+    bool limitSeen_ = false;                           // a limit was set at some time this run
     std::set<int> gameFingers_;                        // down in the game and not yet up
     std::optional<std::pair<float, float>> pressAt_;   // where a finger went down on the overlay
     std::set<std::string> loggedIgnores_;
+    std::set<std::string> lockedKeys_;
     bool quitting_ = false;                            // a quit is asked for once
 };
 

@@ -1,10 +1,13 @@
-// The parents' gate on its own: a finger held in the top-left corner for a few seconds opens it,
-// then a question a small child cannot answer (the largest of three numbers) lets a grown-up on
-// to the panel. It says what happened; the parents' layer decides what that means (screens,
-// pausing the game, the trace).
+// The parents' gate on its own: one finger held alone in the top-left corner for a few seconds
+// opens it, then a three-digit number written in words is typed on a keypad whose keys are
+// shuffled every time. A stray tap, a wrong digit or a second finger closes it, and two failures
+// shut it for a minute, so random hands pass at most once in a thousand openings. It says what
+// happened; the parents' layer decides what that means (screens, pausing the game, the trace).
 #pragma once
 #include <array>
 #include <random>
+#include <set>
+#include <string>
 
 #include "input_sink.h"
 
@@ -16,39 +19,57 @@ struct Box {
 };
 
 struct GateQuestion {
-    std::array<int, 3> numbers{};            // left to right, all different
-    int largest() const;                      // the index of the right answer
+    static constexpr int kDigits = 3;
+    int number = 0;                      // 100 to 999, shown in words
+    std::array<int, 10> keys{};          // the digit on each key of the keypad, in layout order
+    std::string answer() const;          // the digits to type: "472"
+    std::string keyOrder() const;        // the keys' digits in layout order: "3 9 0 ..."
+    int keyOf(int digit) const;          // the key that shows `digit`
 };
-// Three different two-digit numbers: no help from how many digits a number has.
+// A number from 100 to 999 and the ten digits in a new order: wherever a hand taps, each key
+// is any digit with the same chance.
 GateQuestion makeQuestion(std::mt19937& random);
 
 class ParentsGate {
 public:
     static constexpr double kHoldSeconds = 3;
-    enum class Answer { None, Right, Wrong };
+    static constexpr double kLockoutSeconds = 60;
+    static constexpr int kFailuresBeforeLockout = 2;
+    enum class Hold { None, Open, Refused };         // what the hold did this frame
+    enum class Press { Typed, Right, Wrong };
 
     explicit ParentsGate(unsigned seed) : random_(seed) {}
 
-    // A finger on the frame while the gate can be reached (`open`): one that goes down in the
-    // corner starts the hold, lifting it or leaving the corner ends it.
+    // Every finger on the frame. While the gate can be reached (`open`), one that goes down in
+    // the corner with no other finger down starts the hold; any other finger going down, the
+    // finger lifting or leaving the corner ends it.
     void touch(InputSink::Phase phase, int finger, float x, float y, const Box& corner, bool open);
     void cancel(int finger);
     void forgetHold() { holdFinger_ = -1; }
-    // The hold's time goes on; true once it is long enough to open the gate.
-    bool held(double dt);
+    size_t fingersDown() const { return down_.size(); }
+    // The frame's time: the hold's and the lockout's.
+    Hold update(double dt);
     double holdProgress() const;                   // 0..1 of a hold in the corner
+    bool lockedOut() const { return lockout_ > 0; }
+    double lockoutLeft() const { return lockout_; }
 
     // A new question for the gate that opens now.
     const GateQuestion& ask();
-    // A tap at (x, y) on the question's numbers.
-    Answer answer(float x, float y, const std::array<Box, 3>& numbers) const;
+    // The key pressed (its index in layout order) on the question under way.
+    Press press(int key);
+    int typed() const { return typed_; }
+    // The question closed unanswered: true when this failure shuts the gate for a while.
+    bool failed();
     const GateQuestion& question() const { return question_; }
 
 private:
     std::mt19937 random_;
     GateQuestion question_;
+    std::set<int> down_;
     int holdFinger_ = -1;
     double holdTime_ = 0;
+    int typed_ = 0, failures_ = 0;
+    double lockout_ = 0;
 };
 
 }  // namespace hostcommon

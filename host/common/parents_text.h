@@ -6,7 +6,7 @@
 namespace hostcommon {
 
 enum class ParentsText {
-    Question,        // the gate's question
+    Question,        // the gate's question, above the number in words
     Title,           // the panel's heading
     BackToGame,
     MoreTime,        // "Play %s more minutes" in the rest screen's panel
@@ -26,5 +26,7 @@ enum class ParentsText {
 
 // The text in `language` ("en", "ru", ...), English where the language has none.
 std::string parentsText(ParentsText id, const std::string& language);
+// 1 to 999 in words in `language` ("four hundred seventy-two"), English where the table has none.
+std::string numberInWords(int n, const std::string& language);
 
 }  // namespace hostcommon

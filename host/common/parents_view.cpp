@@ -58,9 +58,13 @@ void ParentsView::quad(const Box& b, engine::Texture* texture, engine::Color4 c)
     renderer_->drawTriangles(texture, tri, 6, engine::BlendMode::Normal);
 }
 
-void ParentsView::button(const Box& b, const std::string& pic, const std::string& label, float pixels) {
+void ParentsView::button(const Box& b, const std::string& pic, const std::string& label, float pixels, bool dim) {
     engine::Texture* t = picture(pic);
-    quad(b, t, t ? kWhite : engine::Color4{249, 168, 212, 255});
+    // A setting the system locked shows through, faded: it is there, and not for changing.
+    const uint8_t alpha = dim ? 90 : 255;
+    engine::Color4 face = t ? kWhite : engine::Color4{249, 168, 212, 255};
+    face.a = alpha;
+    quad(b, t, face);
     if (label.empty()) return;
     engine::Texture* tx = text(label, pixels);
     if (!tx) return;
@@ -69,19 +73,31 @@ void ParentsView::button(const Box& b, const std::string& pic, const std::string
     float k = std::min(1.0f, (b.w * 0.9f) / std::max(1.0f, w));
     w *= k;
     h *= k;
-    quad({b.x + (b.w - w) / 2, b.y + (b.h - h) / 2, w, h}, tx, kInk);
+    quad({b.x + (b.w - w) / 2, b.y + (b.h - h) / 2, w, h}, tx, {kInk.r, kInk.g, kInk.b, alpha});
+}
+
+// A line of text centred in the card at `y` design units below its top, shrunk to fit it.
+void ParentsView::centredLine(const Box& card, const std::string& s, float y, float pixels, float scale) {
+    engine::Texture* t = text(s, pixels);
+    if (!t) return;
+    float w = std::min(float(t->width()), card.w * 0.9f), h = t->height() * w / std::max(1, t->width());
+    quad({card.x + (card.w - w) / 2, card.y + y * scale, w, h}, t, kInk);
 }
 
 void ParentsView::drawQuestion(const Parents& p) {
     const ParentsLayout& l = p.layout();
+    const GateQuestion& q = p.question();
     button(l.questionCard, "host_card.png", "", 0);
-    engine::Texture* q = text(parentsText(ParentsText::Question, language_), 40 * l.scale);
-    if (q) {
-        float w = std::min(float(q->width()), l.questionCard.w * 0.9f), h = q->height() * w / std::max(1, q->width());
-        quad({l.questionCard.x + (l.questionCard.w - w) / 2, l.questionCard.y + 70 * l.scale, w, h}, q, kInk);
+    centredLine(l.questionCard, parentsText(ParentsText::Question, language_), 28, 34 * l.scale, l.scale);
+    centredLine(l.questionCard, numberInWords(q.number, language_), 100, 52 * l.scale, l.scale);
+    for (size_t i = 0; i < l.slots.size(); ++i)
+        button(l.slots[i], int(i) < p.typedDigits() ? "host_slot_on.png" : "host_slot.png", "", 0);
+    for (size_t i = 0; i < l.keys.size(); ++i) {
+        std::string digit = std::to_string(q.keys[i]);
+        // The digit is in the key's picture; a plain box gets it written on.
+        std::string name = "host_key_" + digit + ".png";
+        button(l.keys[i], name, picture(name) ? "" : digit, 80 * l.scale);
     }
-    for (size_t i = 0; i < 3; ++i)
-        button(l.numbers[i], "host_number.png", std::to_string(p.question().numbers[i]), 96 * l.scale);
 }
 
 void ParentsView::drawPanel(const Parents& p) {
@@ -110,17 +126,18 @@ void ParentsView::drawPanel(const Parents& p) {
     for (size_t i = 0; i < 4; ++i) {
         bool on = prefs.loudnessPercent == kLoudnessChoices[i];
         button(l.loudness[i], on ? "host_choice_on.png" : "host_choice.png", std::to_string(kLoudnessChoices[i]) + " %",
-               34 * l.scale);
+               34 * l.scale, p.settingLocked("LoudnessCap"));
         on = std::lround(prefs.timeLimitMinutes) == kTimeLimitChoices[i];
         button(l.timeLimit[i], on ? "host_choice_on.png" : "host_choice.png", minutesLabel(kTimeLimitChoices[i], language_),
-               34 * l.scale);
+               34 * l.scale, p.settingLocked("TimeLimitMinutes"));
     }
     // Each toggle names what it will do.
     button(l.fullscreen, "host_toggle.png",
-           t(prefs.fullscreen ? ParentsText::LeaveFullscreen : ParentsText::EnterFullscreen), 36 * l.scale);
+           t(prefs.fullscreen ? ParentsText::LeaveFullscreen : ParentsText::EnterFullscreen), 36 * l.scale,
+           p.settingLocked("Fullscreen"));
     if (p.offersLock())
         button(l.lock, prefs.lock ? "host_toggle_on.png" : "host_toggle.png",
-               t(prefs.lock ? ParentsText::LockIsOn : ParentsText::LockIsOff), 36 * l.scale);
+               t(prefs.lock ? ParentsText::LockIsOn : ParentsText::LockIsOff), 36 * l.scale, p.settingLocked("Lock"));
     if (p.offersQuit()) button(l.quit, "host_quit.png", t(ParentsText::Quit), 36 * l.scale);
     if (!p.offersLock()) {
         const Box& b = l.pinHint;

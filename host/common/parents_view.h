@@ -20,7 +20,8 @@ private:
     engine::Texture* picture(const std::string& name);
     engine::Texture* text(const std::string& s, float pixels);
     void quad(const Box& box, engine::Texture* texture, engine::Color4 colour);
-    void button(const Box& box, const std::string& picture, const std::string& label, float pixels);
+    void button(const Box& box, const std::string& picture, const std::string& label, float pixels, bool dim = false);
+    void centredLine(const Box& card, const std::string& s, float y, float pixels, float scale);
     void drawQuestion(const Parents& p);
     void drawPanel(const Parents& p);
     void drawRest(const Parents& p);

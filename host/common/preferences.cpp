@@ -1,15 +1,25 @@
 #include "preferences.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace hostcommon {
 namespace {
 
 // The game's own keys: read by the game through the host activity, never written by the host.
 constexpr const char* kGameKeys[] = {"IsSeTLanguageManually", "LanguageTag"};
+// The host's own keys, the ones a system file can lock.
+constexpr const char* kHostKeys[] = {"Fullscreen", "Lock", "HideCursor", "LoudnessCap", "TimeLimitMinutes", "WindowSize"};
+
+std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
 
 bool parseBool(const std::string& v, bool& out) {
     if (v == "1" || v == "true" || v == "yes" || v == "on") return out = true, true;
@@ -84,6 +94,79 @@ std::map<std::string, std::string> mergePreferences(const std::map<std::string, 
     if (p.windowWidth > 0 && p.windowHeight > 0)
         out["WindowSize"] = std::to_string(p.windowWidth) + "x" + std::to_string(p.windowHeight);
     return out;
+}
+
+LayeredSettings layerSettings(const std::map<std::string, std::string>& system,
+                              const std::map<std::string, std::string>& user) {
+    LayeredSettings out;
+    if (auto it = system.find(kLockedKey); it != system.end()) {
+        std::string list = it->second;
+        for (size_t start = 0; start <= list.size();) {
+            size_t comma = std::min(list.find(',', start), list.size());
+            std::string name = trimmed(list.substr(start, comma - start));
+            start = comma + 1;
+            if (name.empty()) continue;
+            bool host = std::find(std::begin(kHostKeys), std::end(kHostKeys), name) != std::end(kHostKeys);
+            if (host) out.locked.insert(name);
+            else out.problems.push_back("Locked=" + list + " names " + name + ", which is no setting of the host's; ignored");
+        }
+    }
+    for (const auto& [k, v] : system)
+        if (k != kLockedKey) out.values[k] = v;
+    for (const auto& [k, v] : user)
+        if (k != kLockedKey && !out.locked.count(k)) out.values[k] = v;
+    return out;
+}
+
+std::map<std::string, std::string> userSettings(const std::map<std::string, std::string>& values,
+                                                const std::set<std::string>& locked) {
+    std::map<std::string, std::string> out;
+    for (const auto& [k, v] : values)
+        if (!locked.count(k)) out[k] = v;
+    return out;
+}
+
+PlayTime readPlayTime(const std::map<std::string, std::string>& values, std::vector<std::string>& problems) {
+    PlayTime p;
+    for (const auto& [key, value] : values) {
+        bool ok = true;
+        double d = 0;
+        if (key == "Day") {
+            int y = 0, m = 0, dd = 0;
+            char rest = 0;
+            ok = std::sscanf(value.c_str(), "%4d-%2d-%2d%c", &y, &m, &dd, &rest) == 3;
+            if (ok) p.day = value;
+        } else if (key == "PlayedSeconds") {
+            ok = parseNumber(value, 0, 24 * 3600, d);
+            if (ok) p.seconds = d;
+        } else if (key == "RestingSince") {
+            ok = parseNumber(value, 0, 1e11, d);
+            if (ok) p.restingSince = d;
+        } else {
+            problems.push_back("unknown key " + key + ", ignored");
+            continue;
+        }
+        if (!ok) problems.push_back(key + "=" + value + " is no usable value, ignored");
+    }
+    return p;
+}
+
+std::map<std::string, std::string> writePlayTime(const PlayTime& p) {
+    char played[32], since[32];
+    std::snprintf(played, sizeof played, "%.1f", p.seconds);
+    std::snprintf(since, sizeof since, "%.0f", p.restingSince);
+    std::map<std::string, std::string> out{{"PlayedSeconds", played}, {"RestingSince", since}};
+    if (!p.day.empty()) out["Day"] = p.day;
+    return out;
+}
+
+std::string localDay(double secondsSince1970) {
+    std::time_t t = std::time_t(secondsSince1970);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y-%m-%d", &local);
+    return day;
 }
 
 }  // namespace hostcommon

@@ -3,6 +3,7 @@
 // settings file as the game's stored settings, whose keys are kept as they are.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,35 @@ Preferences readPreferences(const std::map<std::string, std::string>& settings, 
 // are dropped, so a damaged file is rewritten whole.
 std::map<std::string, std::string> mergePreferences(const std::map<std::string, std::string>& settings,
                                                     const Preferences& p);
+
+// Defaults for schools and shared machines: a system-wide settings file read before the user's.
+// Its `Locked=` key, a comma list of the host's key names, names the settings the user's file
+// and the parents' panel cannot change: those keep the system's value (or the default when it
+// gives none).
+inline constexpr const char* kLockedKey = "Locked";
+struct LayeredSettings {
+    std::map<std::string, std::string> values;   // what the run uses ("Locked" itself left out)
+    std::set<std::string> locked;                // key names
+    std::vector<std::string> problems;           // one per name Locked= cannot use
+};
+LayeredSettings layerSettings(const std::map<std::string, std::string>& system,
+                              const std::map<std::string, std::string>& user);
+// What to write back to the user's settings: `values` without the locked keys.
+std::map<std::string, std::string> userSettings(const std::map<std::string, std::string>& values,
+                                                const std::set<std::string>& locked);
+
+// The play-time limit's state, kept beside the preferences (in a file of its own, so the child's
+// play never rewrites the parents' settings) so that a restart does not undo it: the play
+// counted on `day`, and during the rest the wall-clock time it began.
+struct PlayTime {
+    std::string day;                // "2027-01-03", local time
+    double seconds = 0;             // foreground play counted that day
+    double restingSince = 0;        // seconds since 1970; 0: not resting
+    bool operator==(const PlayTime&) const = default;
+};
+PlayTime readPlayTime(const std::map<std::string, std::string>& values, std::vector<std::string>& problems);
+std::map<std::string, std::string> writePlayTime(const PlayTime& p);
+// The local calendar day of a wall-clock time, "YYYY-MM-DD".
+std::string localDay(double secondsSince1970);
 
 }  // namespace hostcommon

@@ -90,6 +90,8 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     unsigned seed = 0;
     auto* monkey = app.add_option("--monkey", seed, "Headless: the seeded monkey plays for --seconds and checks the game")
                        ->check(CLI::NonNegativeNumber);
+    auto* toddler = app.add_flag("--toddler", o.toddler,
+                                 "With --monkey: a small child's hands (long holds, palms, mashing) on the touch screen only");
 
     int decodeThreads = 0;
     auto* decoders = app.add_option("--decode-threads", decodeThreads,
@@ -145,6 +147,12 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     }
     if (ep->count()) o.analyticsEndpoint = endpoint;
     if (decoders->count()) o.decodeThreads = decodeThreads;
+    if (toddler->count() && !monkey->count()) {
+        r.err = "--toddler needs --monkey SEED\n";
+        r.exitCode = 1;
+        r.exit = true;
+        return r;
+    }
     if (monkey->count()) {
         o.monkey = seed;
         if (!o.headless || o.seconds == 0 || !o.replay.empty()) {

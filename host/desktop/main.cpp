@@ -16,10 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -117,6 +119,7 @@ struct Host {
     std::unique_ptr<desktop::WindowInput> input;   // the mouse and the replay are finger 0
     std::shared_ptr<engine::Audio> mixer;          // under the recording wrapper: the cap goes here
     std::map<std::string, std::string> settings;   // as read, rewritten when a parent changes one
+    std::set<std::string> lockedSettings;          // by the system's file: never written to the user's
     bool headlessFullscreen = false;
     int windowedW = 0, windowedH = 0;   // started full screen: the size to leave it for
     std::unique_ptr<hostcommon::Parents> parents;
@@ -211,11 +214,21 @@ public:
         hostcommon::Preferences saved = p;
         if (h_.window && !isFullscreen(h_)) SDL_GetWindowSize(h_.window, &saved.windowWidth, &saved.windowHeight);
         h_.settings = hostcommon::mergePreferences(h_.settings, saved);
-        h_.settingsStore->save(h_.settings);
+        h_.settingsStore->save(hostcommon::userSettings(h_.settings, h_.lockedSettings));
+    }
+    void savePlayTime(const hostcommon::PlayTime& p) override { playTime_.save(hostcommon::writePlayTime(p)); }
+    hostcommon::PlayTime loadPlayTime() {
+        std::error_code ec;
+        if (!std::filesystem::exists(playTime_.where(), ec)) return {};
+        std::vector<std::string> problems;
+        hostcommon::PlayTime p = hostcommon::readPlayTime(playTime_.load(), problems);
+        for (const std::string& line : problems) engine::log("settings: %s: %s", playTime_.where().c_str(), line.c_str());
+        return p;
     }
 
 private:
     Host& h_;
+    desktop::SettingsFile playTime_{desktop::playTimePath()};
 };
 
 void runReplayStep(Host& h, const ReplayStep& s) {
@@ -328,7 +341,24 @@ void runMonkey(Host& h) {
     hostcommon::MonkeyOptions m;
     m.seed = *h.options.monkey;
     m.seconds = h.options.seconds;
-    m.stepping = [&h](double reached) { h.clock = reached; };
+    m.toddler = h.options.toddler;
+    // The monkey's hands take the host's own way in, the parents' layer first, and the layer's
+    // time goes on before every step as in the other loops.
+    m.stepping = [&h](double reached) {
+        h.clock = reached;
+        parentsFrame(h, kStep);
+    };
+    m.host.touch = [&h](Phase phase, int finger, float x, float y) { touchFromHost(h, phase, finger, {x, y}); };
+    m.host.cancel = [&h](int finger, float x, float y) { cancelFromHost(h, finger, {x, y}); };
+    m.host.back = [&h] { h.parents->key(hostcommon::HostKey::Back); };
+    m.host.lifecycle = [&h](bool background) { setMinimised(h, background); };
+    m.host.resized = [&h](int w, int hgt) {
+        h.frameW = w;
+        h.frameH = hgt;
+        h.parents->setFrameSize(w, hgt);
+        host::onSurfaceResized(w, hgt);
+    };
+    m.host.gameInBackground = [&h] { return h.background; };
     m.peakMemoryKb = [] {
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
@@ -341,7 +371,7 @@ void runMonkey(Host& h) {
         sdl::setFrameDrawing(*h.renderer, h.options.drawEveryFrame || (last && !h.options.screenshot.empty()));
     };
     drawNext();
-    while (monkey.frame()) {
+    while (!h.quit && monkey.frame()) {
         h.clock = monkey.report().simulatedSeconds;
         drawNext();
     }
@@ -485,6 +515,17 @@ std::string loadSettings(Host& h) {
     const desktop::Options& o = h.options;
     h.settingsStore = std::make_unique<desktop::SettingsFile>(desktop::settingsPath());
     h.settings = h.settingsStore->load();
+    if (std::string system = desktop::systemSettingsPath(); !system.empty()) {
+        // The machine's defaults first, the user's over them but for what they lock.
+        hostcommon::LayeredSettings layered = hostcommon::layerSettings(desktop::loadSettings(system), h.settings);
+        for (const std::string& p : layered.problems) engine::log("settings: %s: %s", system.c_str(), p.c_str());
+        std::string locked;
+        for (const std::string& k : layered.locked) locked += (locked.empty() ? "" : ", ") + k;
+        engine::log("settings: system defaults from %s%s%s", system.c_str(), locked.empty() ? "" : ", locked: ",
+                    locked.c_str());
+        h.settings = std::move(layered.values);
+        h.lockedSettings = std::move(layered.locked);
+    }
     std::string language = o.language.empty() ? desktop::environmentLanguage() : hostcommon::languageCode(o.language);
     h.activity = std::make_unique<hostcommon::StandInActivity>(h.settings, language);
     return language;
@@ -513,7 +554,10 @@ hostcommon::Preferences readPreferences(Host& h) {
 void makeParents(Host& h, ParentsBridge& bridge, const hostcommon::Preferences& prefs) {
     // Headless runs ask the same questions every time, so a replay can answer them.
     unsigned seed = h.options.headless ? 1u : std::random_device{}();
-    h.parents = std::make_unique<hostcommon::Parents>(bridge, prefs, seed);
+    // A limit's rest goes on after a restart.
+    hostcommon::PlayTime played = prefs.timeLimitMinutes > 0 ? bridge.loadPlayTime() : hostcommon::PlayTime{};
+    h.parents = std::make_unique<hostcommon::Parents>(bridge, prefs, seed, played);
+    h.parents->lockSettings(h.lockedSettings);
     h.game.setParents(h.parents.get());
 }
 

@@ -2,6 +2,7 @@
 // here in a key=value file in the XDG config folder; the device language comes from the locale.
 #include "settings_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -24,6 +25,27 @@ std::string settingsPath() {
     else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.config";
     else base = ".";
     return base + "/little-hooves/settings.ini";
+}
+
+std::string playTimePath() {
+    std::filesystem::path p(settingsPath());
+    return p.replace_filename("playtime.ini").string();
+}
+
+std::string systemSettingsPath() {
+    const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+    std::string list = dirs && *dirs ? dirs : "/etc/xdg";
+    for (size_t start = 0; start < list.size();) {
+        size_t colon = std::min(list.find(':', start), list.size());
+        std::string dir = list.substr(start, colon - start);
+        start = colon + 1;
+        // Relative entries are not to be used.
+        if (dir.empty() || dir[0] != '/') continue;
+        std::error_code ec;
+        std::string path = dir + "/little-hooves/settings.ini";
+        if (std::filesystem::exists(path, ec)) return path;
+    }
+    return "";
 }
 
 std::map<std::string, std::string> loadSettings(const std::string& path) {

@@ -10,6 +10,12 @@ namespace desktop {
 
 // $XDG_CONFIG_HOME/little-hooves/settings.ini, else ~/.config/little-hooves/settings.ini.
 std::string settingsPath();
+// The play-time limit's state, in the same folder: playtime.ini (the child's play writes it,
+// never the parents' settings file).
+std::string playTimePath();
+// The system-wide defaults: little-hooves/settings.ini in the first folder of $XDG_CONFIG_DIRS
+// (else /etc/xdg) that has one; "" when none does.
+std::string systemSettingsPath();
 // Reads the file; logs one line when it is missing, not a regular file or too large (and gives
 // no values), and one line for every line it cannot use.
 std::map<std::string, std::string> loadSettings(const std::string& path);

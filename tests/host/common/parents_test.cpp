@@ -1,9 +1,12 @@
 // The parents' layer on a recording host (no window): what the child lock ignores, that the gate
-// opens only after the full hold and only for the right answer, that the game is paused under
+// opens only for one finger held alone, only for the number typed right, shuts after two
+// failures and lets random taps through almost never, that the game is paused under
 // the panel, and that the play-time limit counts foreground time only and lets only the gate out.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <random>
 #include <set>
 
 #include "parents.h"
@@ -13,6 +16,7 @@ namespace {
 
 using hostcommon::HostKey;
 using hostcommon::Parents;
+using hostcommon::ParentsGate;
 using Phase = hostcommon::InputSink::Phase;
 constexpr double kFrame = 1.0 / 60;
 
@@ -24,6 +28,8 @@ struct FakeHost : hostcommon::ParentsHost {
     std::vector<int> cancelled;
     std::vector<std::string> events, logs;
     hostcommon::Preferences saved;
+    std::vector<hostcommon::PlayTime> playTimes;
+    double now = 1.8e9;   // the wall clock
 
     void pauseGame(bool p) override { paused = p; }
     void cancelTouch(int finger) override { cancelled.push_back(finger); }
@@ -47,6 +53,8 @@ struct FakeHost : hostcommon::ParentsHost {
     void savePreferences(const hostcommon::Preferences& p) override { saved = p, ++saves; }
     bool canQuit() const override { return !page; }
     bool canLock() const override { return !page; }
+    void savePlayTime(const hostcommon::PlayTime& p) override { playTimes.push_back(p); }
+    double wallClock() const override { return now; }
     bool saw(const std::string& prefix) const {
         for (auto& e : events)
             if (e.rfind(prefix, 0) == 0) return true;
@@ -57,7 +65,10 @@ struct FakeHost : hostcommon::ParentsHost {
 struct Rig {
     FakeHost host;
     Parents parents;
-    explicit Rig(hostcommon::Preferences p = {}, bool page = false) : parents((host.page = page, host), p, 7) {
+    explicit Rig(hostcommon::Preferences p = {}, hostcommon::PlayTime played = {}, double now = 1.8e9,
+                 bool page = false)
+        : parents((host.page = page, host), p, 7, played) {
+        host.now = now;
         parents.setFrameSize(960, 640);
         parents.start();
     }
@@ -76,7 +87,7 @@ struct Rig {
     }
     void openPanel() {
         hold(Parents::kHoldSeconds);
-        tap(parents.layout().numbers[size_t(parents.question().largest())]);
+        for (char digit : parents.question().answer()) tap(parents.layout().keys[size_t(parents.question().keyOf(digit - '0'))]);
         ASSERT_EQ(parents.screen(), Parents::Screen::Panel);
     }
 };
@@ -109,70 +120,204 @@ TEST(ParentsLock, QuitKeysCloseAndF11AreIgnoredOnlyUnderTheLock) {
     EXPECT_EQ(locked.host.backs, 1);
 }
 
-TEST(ParentsGate, OpensOnlyAfterTheFullHoldInTheCorner) {
+TEST(ParentsGate, OpensOnlyForOneFingerHeldAloneInTheCorner) {
+    // Each case: what the fingers do around a hold of the corner by finger 0.
+    struct Case { const char* what; std::function<void(Rig&)> act; bool opens; };
+    const double kHold = Parents::kHoldSeconds;
+    const Case cases[] = {
+        {"a hold just too short", [&](Rig& r) { r.touch(Phase::Began, 10, 10); r.run(kHold - 0.1); r.touch(Phase::Ended, 10, 10); r.run(1); }, false},
+        {"sliding out of the corner", [&](Rig& r) { r.touch(Phase::Began, 10, 10); r.run(1); r.touch(Phase::Moved, 200, 200); r.run(kHold); }, false},
+        {"a hold elsewhere", [&](Rig& r) { r.touch(Phase::Began, 480, 320); r.run(kHold + 1); }, false},
+        {"a second finger in the corner (a palm)", [&](Rig& r) { r.touch(Phase::Began, 10, 10); r.run(0.5); r.touch(Phase::Began, 20, 20, 1); r.run(kHold); }, false},
+        {"a tap elsewhere during the hold", [&](Rig& r) { r.touch(Phase::Began, 10, 10); r.run(1); r.touch(Phase::Began, 480, 320, 1); r.touch(Phase::Ended, 480, 320, 1); r.run(kHold); }, false},
+        {"a finger already down elsewhere", [&](Rig& r) { r.touch(Phase::Began, 480, 320, 1); r.touch(Phase::Began, 10, 10); r.run(kHold + 1); }, false},
+        {"a finger cancelled under the hold, then the hold", [&](Rig& r) { r.touch(Phase::Began, 480, 320, 1); r.parents.cancelTouch(1); r.touch(Phase::Began, 10, 10); r.run(kHold); }, true},
+        {"one finger alone for the full hold", [&](Rig& r) { r.touch(Phase::Began, 10, 10); r.run(kHold); }, true},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        c.act(r);
+        EXPECT_EQ(r.parents.screen() == Parents::Screen::Question, c.opens) << c.what;
+        EXPECT_EQ(r.host.paused, c.opens) << c.what;
+    }
+
     Rig r;
-    EXPECT_TRUE(r.touch(Phase::Began, 10, 10)) << "the game still gets the corner";
-    r.run(Parents::kHoldSeconds - 0.1);
-    r.touch(Phase::Ended, 10, 10);
-    EXPECT_EQ(r.parents.screen(), Parents::Screen::Play);
-
-    // Sliding out of the corner ends the hold; a hold elsewhere is no hold.
-    r.touch(Phase::Began, 10, 10);
-    r.run(1);
-    r.touch(Phase::Moved, 200, 200);
+    EXPECT_TRUE(r.touch(Phase::Began, 10, 10, 3)) << "the game still gets the corner";
     r.run(Parents::kHoldSeconds);
-    r.touch(Phase::Ended, 200, 200);
-    r.touch(Phase::Began, 480, 320);
-    r.run(Parents::kHoldSeconds + 1);
-    r.touch(Phase::Ended, 480, 320);
-    EXPECT_EQ(r.parents.screen(), Parents::Screen::Play);
-    EXPECT_FALSE(r.host.paused);
-
-    r.touch(Phase::Began, 10, 10, 3);
-    r.run(Parents::kHoldSeconds);
-    EXPECT_EQ(r.parents.screen(), Parents::Screen::Question);
-    EXPECT_TRUE(r.host.paused);
     EXPECT_EQ(r.host.cancelled, std::vector<int>{3}) << "the game's touch is cancelled, not tapped";
     EXPECT_FALSE(r.touch(Phase::Ended, 10, 10, 3));
     EXPECT_FALSE(r.touch(Phase::Began, 480, 320)) << "the game gets nothing under the gate";
 }
 
-TEST(ParentsGate, WrongAnswerClosesRightAnswerOpensThePanelQuitQuits) {
+TEST(ParentsGate, TheNumberTypedOnItsKeysOpensThePanelAnythingElseClosesTheGate) {
     Rig r;
-    r.hold(Parents::kHoldSeconds);
-    int wrong = (r.parents.question().largest() + 1) % 3;
-    r.tap(r.parents.layout().numbers[size_t(wrong)]);
-    EXPECT_EQ(r.parents.screen(), Parents::Screen::Play);
-    EXPECT_FALSE(r.host.paused) << "the game comes back";
-    EXPECT_TRUE(r.host.saw("host.gate state=failed"));
-
-    // The keyboard chord asks the same question; new numbers each time.
-    auto first = r.parents.question().numbers;
-    r.parents.key(HostKey::Parents);
-    EXPECT_EQ(r.parents.screen(), Parents::Screen::Question);
-    EXPECT_NE(r.parents.question().numbers, first);
-    r.tap(r.parents.layout().numbers[size_t(r.parents.question().largest())]);
-    EXPECT_EQ(r.parents.screen(), Parents::Screen::Panel);
+    r.openPanel();
     EXPECT_TRUE(r.host.paused);
-    EXPECT_TRUE(r.host.saw("host.gate state=passed"));
-
+    EXPECT_TRUE(r.host.saw("host.gate state=opened answer=" + r.parents.question().answer()));
     r.tap(r.parents.layout().quit);
     EXPECT_TRUE(r.host.quitted);
     EXPECT_TRUE(r.host.saw("host.quit reason=panel"));
+
+    // Each failure after the first digit was right; the game comes back.
+    struct Case { const char* why; std::function<void(Rig&)> act; };
+    auto keyFor = [](Rig& g, int digitIndex) {
+        return g.parents.layout().keys[size_t(g.parents.question().keyOf(g.parents.question().answer()[size_t(digitIndex)] - '0'))];
+    };
+    const Case cases[] = {
+        {"wrong digit", [&](Rig& g) {
+             int wrong = (g.parents.question().answer()[1] - '0' + 1) % 10;
+             g.tap(g.parents.layout().keys[size_t(g.parents.question().keyOf(wrong))]);
+         }},
+        {"stray tap", [&](Rig& g) { g.tap({g.parents.layout().questionCard.x + 5, g.parents.layout().questionCard.y + 5, 1, 1}); }},
+        {"stray tap", [&](Rig& g) { g.tap({950, 630, 1, 1}); }},   // off the card
+        {"stray tap", [&](Rig& g) {                                    // between two keys
+             const auto& k = g.parents.layout().keys;
+             g.tap({k[0].x + k[0].w + 2, k[0].y + k[0].h / 2, 1, 1});
+         }},
+        {"second finger", [&](Rig& g) {
+             const hostcommon::Box& b = keyFor(g, 1);
+             g.touch(Phase::Began, b.x + 5, b.y + 5, 1);
+             g.touch(Phase::Began, b.x + 9, b.y + 9, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        Rig g;
+        g.hold(Parents::kHoldSeconds);
+        g.tap(keyFor(g, 0));
+        ASSERT_EQ(g.parents.typedDigits(), 1);
+        c.act(g);
+        EXPECT_EQ(g.parents.screen(), Parents::Screen::Play) << c.why;
+        EXPECT_FALSE(g.host.paused) << c.why;
+        EXPECT_TRUE(g.host.saw(std::string("host.gate state=failed why=") + c.why)) << c.why;
+    }
+
+    // The corner finger still down when the keys come is a second finger too.
+    Rig held;
+    held.touch(Phase::Began, 10, 10);
+    held.run(Parents::kHoldSeconds);
+    const hostcommon::Box& k = keyFor(held, 0);
+    held.touch(Phase::Began, k.x + 5, k.y + 5, 1);
+    EXPECT_TRUE(held.host.saw("host.gate state=failed why=second finger"));
+
+    // The back key closes it without counting as a failure; each opening asks anew.
+    Rig back;
+    back.hold(Parents::kHoldSeconds);
+    auto first = back.parents.question();
+    back.parents.key(HostKey::Back);
+    EXPECT_EQ(back.parents.screen(), Parents::Screen::Play);
+    EXPECT_TRUE(back.host.saw("host.gate state=closed"));
+    back.parents.key(HostKey::Parents);
+    EXPECT_TRUE(first.number != back.parents.question().number || first.keys != back.parents.question().keys);
 }
 
-TEST(ParentsGate, QuestionsAreThreeDifferentTwoDigitNumbersWithTheLargestAnywhere) {
+TEST(ParentsGate, TwoFailuresShutItForAMinuteHoldAndChordAlike) {
+    Rig r;
+    auto fail = [&] {
+        r.hold(Parents::kHoldSeconds);
+        ASSERT_EQ(r.parents.screen(), Parents::Screen::Question);
+        r.tap({5, 600, 1, 1});
+    };
+    fail();
+    r.run(1);
+    // A pass in between starts the count again.
+    r.openPanel();
+    r.parents.key(HostKey::Back);
+    fail();
+    EXPECT_FALSE(r.host.saw("host.gate state=locked out"));
+    fail();
+    EXPECT_TRUE(r.host.saw("host.gate state=locked out seconds=60"));
+    EXPECT_TRUE(r.parents.gateLockedOut());
+
+    r.host.events.clear();
+    r.run(10);
+    r.touch(Phase::Began, 10, 10);
+    r.run(Parents::kHoldSeconds);
+    EXPECT_EQ(r.parents.holdProgress(), 0) << "no progress is shown while it is shut";
+    r.touch(Phase::Ended, 10, 10);
+    r.parents.key(HostKey::Parents);
+    EXPECT_EQ(r.parents.screen(), Parents::Screen::Play);
+    EXPECT_EQ(r.host.events, (std::vector<std::string>{"host.gate state=refused seconds=47.0", "host.gate state=refused seconds=47.0"}));
+    r.run(ParentsGate::kLockoutSeconds - 13);
+    r.openPanel();
+}
+
+TEST(ParentsGate, QuestionsAreThreeDigitNumbersOnKeysThatMoveEveryTime) {
     std::mt19937 random(1);
-    std::set<int> where;
-    for (int i = 0; i < 200; ++i) {
+    std::array<std::array<int, 10>, 10> digitAtKey{};
+    std::set<int> numbers;
+    const int kQuestions = 20000;
+    for (int i = 0; i < kQuestions; ++i) {
         auto q = hostcommon::makeQuestion(random);
-        std::set<int> distinct(q.numbers.begin(), q.numbers.end());
-        EXPECT_EQ(distinct.size(), 3u);
-        for (int n : q.numbers) EXPECT_TRUE(n >= 10 && n <= 99) << n;
-        EXPECT_EQ(q.numbers[size_t(q.largest())], *distinct.rbegin());
-        where.insert(q.largest());
+        ASSERT_TRUE(q.number >= 100 && q.number <= 999) << q.number;
+        ASSERT_EQ(q.answer().size(), 3u);
+        numbers.insert(q.number);
+        std::set<int> digits(q.keys.begin(), q.keys.end());
+        ASSERT_EQ(digits.size(), 10u) << q.keyOrder();
+        for (size_t k = 0; k < 10; ++k) {
+            ++digitAtKey[k][size_t(q.keys[k])];
+            EXPECT_EQ(q.keyOf(q.keys[k]), int(k));
+        }
     }
-    EXPECT_EQ(where.size(), 3u);
+    EXPECT_EQ(numbers.size(), 900u);
+    // Every digit on every key about as often: a hand that keeps tapping one spot learns nothing.
+    for (size_t k = 0; k < 10; ++k)
+        for (size_t d = 0; d < 10; ++d) EXPECT_NEAR(digitAtKey[k][d], kQuestions / 10, 150) << "key " << k << " digit " << d;
+}
+
+TEST(ParentsGate, NumbersInWordsInEachLanguage) {
+    struct Case { int n; const char* language; const char* words; };
+    const Case cases[] = {
+        {100, "en", "one hundred"}, {105, "en", "one hundred five"}, {472, "en", "four hundred seventy-two"},
+        {913, "en", "nine hundred thirteen"}, {990, "en", "nine hundred ninety"}, {472, "xx", "four hundred seventy-two"},
+        {100, "ru", "сто"}, {241, "ru", "двести сорок один"}, {512, "ru", "пятьсот двенадцать"},
+        {999, "ru", "девятьсот девяносто девять"},
+        {100, "es", "cien"}, {101, "es", "ciento uno"}, {522, "es", "quinientos veintidós"},
+        {777, "es", "setecientos setenta y siete"}, {930, "es", "novecientos treinta"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hostcommon::numberInWords(c.n, c.language), c.words) << c.n << " " << c.language;
+}
+
+// The chance that random hands pass an opened gate, from the layout: each of the three taps
+// must land on the one key of the right digit (a stray tap or a wrong digit closes it).
+TEST(ParentsGate, RandomTapsPassFarLessThanOnceInAThousandOpenings) {
+    for (auto [w, h] : {std::pair{1024, 768}, {960, 640}, {1920, 1080}, {800, 1280}}) {
+        auto l = hostcommon::layoutParents(w, h);
+        double keyArea = 0;
+        for (size_t i = 0; i < l.keys.size(); ++i) {
+            const auto& k = l.keys[i];
+            keyArea += double(k.w) * k.h;
+            EXPECT_TRUE(k.x >= l.questionCard.x && k.y >= l.questionCard.y && k.x + k.w <= l.questionCard.x + l.questionCard.w &&
+                        k.y + k.h <= l.questionCard.y + l.questionCard.h) << "key " << i << " at " << w << "x" << h;
+            for (size_t j = 0; j < i; ++j) {
+                const auto& o = l.keys[j];
+                EXPECT_TRUE(k.x >= o.x + o.w || o.x >= k.x + k.w || k.y >= o.y + o.h || o.y >= k.y + k.h) << i << " over " << j;
+            }
+        }
+        double perTap = keyArea / 10 / (double(w) * h);   // the right key's share of the frame
+        double perOpening = perTap * perTap * perTap;
+        EXPECT_LT(perOpening, 1e-3 / 40) << w << "x" << h;
+        if (w == 1024) EXPECT_NEAR(1 / perOpening, 42700, 300) << "the figure in host/desktop/README.md";
+    }
+
+    // The same through the layer: uniform taps over the frame, one opening after another.
+    Rig r;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> x(0, 960), y(0, 640);
+    int passes = 0;
+    const int kOpenings = 200000;
+    for (int i = 0; i < kOpenings; ++i) {
+        r.parents.key(HostKey::Parents);
+        ASSERT_EQ(r.parents.screen(), Parents::Screen::Question);
+        while (r.parents.screen() == Parents::Screen::Question) r.tap({x(random), y(random), 0, 0});
+        if (r.parents.screen() == Parents::Screen::Panel) {
+            ++passes;
+            r.parents.key(HostKey::Back);
+        }
+        if (r.parents.gateLockedOut()) r.parents.update(ParentsGate::kLockoutSeconds, false);
+        r.host.events.clear();
+    }
+    // About 200000 * 1/60000 at this frame; ignoring stray taps would give some 200.
+    EXPECT_LE(passes, 12);
 }
 
 // This suite runs natively and as wasm: both must meet the same questions for a seed, or a
@@ -207,7 +352,7 @@ TEST(ParentsPanel, ChoicesApplyAndAreSavedThenBackResumes) {
 
 // A page offers neither Quit nor the lock: their places do nothing, a stored lock is dropped.
 TEST(ParentsPanel, AHostWithoutQuitOrLockIgnoresTheirPlaces) {
-    Rig r({.lock = true}, /*page=*/true);
+    Rig r({.lock = true}, {}, 1.8e9, /*page=*/true);
     EXPECT_FALSE(r.host.locked || r.host.full) << "no lock to start with";
     EXPECT_FALSE(r.parents.preferences().lock);
     r.openPanel();
@@ -251,9 +396,8 @@ TEST(ParentsTimeLimit, CountsForegroundTimeOnlyWaitsForTheTouchFadesAndRests) {
     EXPECT_EQ(r.parents.screen(), Parents::Screen::Rest);
     EXPECT_EQ(r.host.backs, 0);
     r.hold(Parents::kHoldSeconds);
-    int wrong = (r.parents.question().largest() + 1) % 3;
-    r.tap(r.parents.layout().numbers[size_t(wrong)]);
-    EXPECT_EQ(r.parents.screen(), Parents::Screen::Rest) << "a wrong answer goes back to rest";
+    r.tap({5, 600, 1, 1});
+    EXPECT_EQ(r.parents.screen(), Parents::Screen::Rest) << "a stray tap goes back to rest";
     r.openPanel();
     r.parents.key(HostKey::Back);
     EXPECT_EQ(r.parents.screen(), Parents::Screen::Rest);
@@ -279,6 +423,113 @@ TEST(ParentsTimeLimit, AStuckTouchIsCutOffAfterAWhile) {
     EXPECT_GT(r.parents.fade(), 0);
     EXPECT_EQ(r.host.cancelled, std::vector<int>{4});
     EXPECT_FALSE(r.touch(Phase::Ended, 480, 320, 4)) << "the game already had it cancelled";
+}
+
+// Quitting during the rest is no way out of it: the state saved then brings the rest back at
+// the next start, until a rest as long as the limit has passed on the wall clock.
+TEST(ParentsTimeLimit, ARestartDuringTheRestRestsAgain) {
+    const double kStart = 1.8e9;
+    Rig first({.timeLimitMinutes = 1}, {}, kStart);
+    first.run(45);
+    first.host.now += 45;
+    first.parents.key(HostKey::CtrlQ);
+    ASSERT_FALSE(first.host.playTimes.empty());
+    hostcommon::PlayTime partway = first.host.playTimes.back();
+    EXPECT_NEAR(partway.seconds, 45, 0.1) << "the quit keeps the time used";
+    EXPECT_EQ(partway.restingSince, 0);
+
+    // Later the same day the count goes on; another day starts afresh.
+    Rig sameDay({.timeLimitMinutes = 1}, partway, kStart + 600);
+    EXPECT_NEAR(sameDay.parents.playedSeconds(), 45, 0.1);
+    Rig nextDay({.timeLimitMinutes = 1}, partway, kStart + 86400);
+    EXPECT_EQ(nextDay.parents.playedSeconds(), 0);
+    sameDay.run(17.1);
+    ASSERT_EQ(sameDay.parents.screen(), Parents::Screen::Rest);
+    hostcommon::PlayTime resting = sameDay.host.playTimes.back();
+    EXPECT_EQ(resting.restingSince, kStart + 600) << "the rest is saved as it begins";
+
+    struct Case { double after; bool rests; };
+    for (Case c : {Case{1, true}, {59, true}, {61, false}, {-5, true}}) {
+        Rig again({.timeLimitMinutes = 1}, resting, resting.restingSince + c.after);
+        EXPECT_EQ(again.parents.screen() == Parents::Screen::Rest, c.rests) << c.after << " s later";
+        EXPECT_EQ(again.host.paused, c.rests) << c.after;
+        EXPECT_EQ(again.host.saw("host.timeLimit state=resting"), c.rests) << c.after;
+        if (c.rests) continue;
+        EXPECT_EQ(again.parents.playedSeconds(), 0) << "a full rest is a new count";
+        ASSERT_FALSE(again.host.playTimes.empty());
+        EXPECT_EQ(again.host.playTimes.back().restingSince, 0);
+    }
+
+    // A parent ends it through the gate, and that is saved too.
+    Rig again({.timeLimitMinutes = 1}, resting, resting.restingSince + 10);
+    again.openPanel();
+    again.tap(again.parents.layout().back);
+    EXPECT_EQ(again.parents.screen(), Parents::Screen::Play);
+    EXPECT_EQ(again.host.playTimes.back(), (hostcommon::PlayTime{resting.day, 0, 0}));
+
+    // Without a limit nothing is restored and nothing written.
+    Rig none({}, resting, resting.restingSince + 10);
+    none.run(600);
+    none.parents.key(HostKey::CtrlQ);
+    EXPECT_EQ(none.parents.screen(), Parents::Screen::Play);
+    EXPECT_TRUE(none.host.playTimes.empty());
+}
+
+TEST(ParentsPreferences, ThePlayTimeReadsBackAsWrittenAndBadValuesAreNamed) {
+    hostcommon::PlayTime p{"2027-01-03", 754.5, 1799999999};
+    std::vector<std::string> problems;
+    EXPECT_EQ(hostcommon::readPlayTime(hostcommon::writePlayTime(p), problems), p);
+    EXPECT_TRUE(problems.empty());
+    auto back = hostcommon::readPlayTime({{"Day", "yesterday"}, {"PlayedSeconds", "-4"}, {"RestingSince", "12"}, {"X", "1"}}, problems);
+    EXPECT_EQ(back, (hostcommon::PlayTime{"", 0, 12}));
+    EXPECT_EQ(problems.size(), 3u);
+    EXPECT_EQ(hostcommon::localDay(hostcommon::PlayTime{}.restingSince + 1.8e9).size(), 10u);
+}
+
+TEST(ParentsPreferences, ASystemFileSetsDefaultsAndLocksWhatItNames) {
+    const std::map<std::string, std::string> system = {
+        {"LoudnessCap", "50"}, {"TimeLimitMinutes", "30"}, {"Locked", " LoudnessCap ,Lock,, LanguageTag,Colour"}};
+    const std::map<std::string, std::string> user = {
+        {"LoudnessCap", "100"}, {"TimeLimitMinutes", "60"}, {"Lock", "1"}, {"LanguageTag", "4"}, {"Locked", "TimeLimitMinutes"}};
+    auto layered = hostcommon::layerSettings(system, user);
+    EXPECT_EQ(layered.locked, (std::set<std::string>{"Lock", "LoudnessCap"}));
+    // Locked: the system's value, or the default where it gives none. Unlocked: the user's. The
+    // user's file locks nothing.
+    EXPECT_EQ(layered.values, (std::map<std::string, std::string>{{"LoudnessCap", "50"}, {"TimeLimitMinutes", "60"}, {"LanguageTag", "4"}}));
+    ASSERT_EQ(layered.problems.size(), 2u);
+    EXPECT_NE(layered.problems[0].find("names LanguageTag"), std::string::npos) << layered.problems[0];
+    EXPECT_NE(layered.problems[1].find("names Colour"), std::string::npos) << layered.problems[1];
+
+    // What the panel writes back leaves the locked keys to the system's file.
+    std::vector<std::string> problems;
+    auto prefs = hostcommon::readPreferences(layered.values, problems);
+    EXPECT_EQ(prefs.loudnessPercent, 50);
+    EXPECT_FALSE(prefs.lock);
+    auto written = hostcommon::userSettings(hostcommon::mergePreferences(layered.values, prefs), layered.locked);
+    EXPECT_EQ(written.count("LoudnessCap") + written.count("Lock"), 0u);
+    EXPECT_EQ(written.at("TimeLimitMinutes"), "60");
+
+    // Without a system file nothing is locked and the user's values stand.
+    auto alone = hostcommon::layerSettings({}, user);
+    EXPECT_TRUE(alone.locked.empty());
+    EXPECT_EQ(alone.values.at("LoudnessCap"), "100");
+}
+
+TEST(ParentsPanel, SettingsTheSystemLockedIgnoreTapsAndSayWhy) {
+    Rig r({.loudnessPercent = 50, .timeLimitMinutes = 30});
+    r.parents.lockSettings({"LoudnessCap", "Lock"});
+    r.openPanel();
+    const auto& l = r.parents.layout();
+    r.host.events.clear();
+    r.tap(l.loudness[3]);
+    r.tap(l.lock);
+    r.tap(l.timeLimit[1]);
+    EXPECT_EQ(r.host.events, (std::vector<std::string>{"host.panel ignored=LoudnessCap why=locked by the system",
+                                                       "host.panel ignored=Lock why=locked by the system"}));
+    EXPECT_FLOAT_EQ(r.host.level, 0.5f);
+    EXPECT_FALSE(r.host.locked);
+    EXPECT_EQ(r.host.saves, 1) << "only the time limit was changed";
+    EXPECT_EQ(r.host.saved.timeLimitMinutes, 15);
 }
 
 TEST(ParentsPreferences, ReadFromTheSettingsAndWrittenBackWhole) {

@@ -51,12 +51,11 @@ public:
     Outcome operator()(const std::string& script, const std::string& flags = "", const std::string& env = "",
                        bool windowed = false) {
         std::ofstream(file("s.replay")) << script;
-        std::string cmd = "XDG_CONFIG_HOME=" + dir_.string() + " " + env + " " LH_DESKTOP_EXE " " +
-                          (windowed ? "" : "--headless ") + "--replay " +
-                          file("s.replay").string() + " --trace " + file("t.jsonl").string() + " " + flags +
-                          " >" + file("out").string() + " 2>" + file("err").string();
-        int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(file("out")), slurp(file("err"))};
+        return run(env, std::string(windowed ? "" : "--headless ") + "--replay " + file("s.replay").string() + " " + flags);
+    }
+    // The monkey as a small child's hands for `seconds` of simulated time.
+    Outcome toddler(unsigned seed, double seconds) {
+        return run("", "--headless --monkey " + std::to_string(seed) + " --toddler --seconds " + std::to_string(seconds));
     }
     // The trace's lines without the log lines (they go to standard error as well).
     std::vector<std::string> events() const {
@@ -74,6 +73,12 @@ public:
     }
 
 private:
+    Outcome run(const std::string& env, const std::string& flags) {
+        std::string cmd = "XDG_CONFIG_HOME=" + dir_.string() + " " + env + " " LH_DESKTOP_EXE " " + flags + " --trace " +
+                          file("t.jsonl").string() + " >" + file("out").string() + " 2>" + file("err").string();
+        int status = std::system(cmd.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(file("out")), slurp(file("err"))};
+    }
     fs::path dir_;
 };
 
@@ -90,7 +95,7 @@ std::string at(const hostcommon::Box& b) {
 const hostcommon::ParentsLayout kLayout = hostcommon::layoutParents(960, 640);
 const std::string kHold = "hold 20 750 3\n";
 
-// Headless runs ask the same first question every time: the numbers of a first opening.
+// Headless runs ask the same first question every time: the number and keys of a first opening.
 hostcommon::GateQuestion firstQuestion() {
     static std::optional<hostcommon::GateQuestion> q;
     if (!q) {
@@ -99,14 +104,30 @@ hostcommon::GateQuestion firstQuestion() {
         auto opened = r.events("host.gate");
         EXPECT_EQ(opened.size(), 1u);
         hostcommon::GateQuestion g;
-        size_t p = opened.at(0).find("\"numbers\":\"");
-        std::istringstream(opened.at(0).substr(p + 11)) >> g.numbers[0] >> g.numbers[1] >> g.numbers[2];
+        auto field = [&](const std::string& name) {
+            size_t p = opened.at(0).find("\"" + name + "\":\"") + name.size() + 4;
+            return opened.at(0).substr(p, opened.at(0).find('"', p) - p);
+        };
+        g.number = std::stoi(field("answer"));
+        std::istringstream keys(field("keys"));
+        for (int& k : g.keys) keys >> k;
         q = g;
     }
     return *q;
 }
-std::string right() { return "tap " + at(kLayout.numbers[size_t(firstQuestion().largest())]) + "\n"; }
-std::string wrong() { return "tap " + at(kLayout.numbers[size_t((firstQuestion().largest() + 1) % 3)]) + "\n"; }
+// The answer typed on the keys.
+std::string right() {
+    std::string taps;
+    for (char d : firstQuestion().answer()) taps += "tap " + at(kLayout.keys[size_t(firstQuestion().keyOf(d - '0'))]) + "\n";
+    return taps;
+}
+// The first digit right, the second wrong.
+std::string wrong() {
+    const std::string a = firstQuestion().answer();
+    int bad = (a[1] - '0' + 1) % 10;
+    return "tap " + at(kLayout.keys[size_t(firstQuestion().keyOf(a[0] - '0'))]) + "\ntap " +
+           at(kLayout.keys[size_t(firstQuestion().keyOf(bad))]) + "\n";
+}
 
 TEST(ParentsRun, TheLockIgnoresCloseQuitKeysAndF11) {
     const std::string keys = "wait 0.5\nclose\nkey alt+F4\nkey ctrl+q\nkey F11\nkey super\nwait 0.5\nscreenshot ";
@@ -192,6 +213,39 @@ TEST(ParentsRun, TimeLimitCountsForegroundTimeRestsAndOnlyTheGateLeads) {
     EXPECT_GT(timeOf(r.events("music.resume").back()), timeOf(limit[1]) - 1e-6);
 }
 
+TEST(ParentsRun, QuittingDuringTheRestAndStartingAgainRestsAgain) {
+    Session r;
+    const fs::path state = r.settings().parent_path() / "playtime.ini";
+    // Half a minute of play, then the rest; the run ends in it.
+    ASSERT_EQ(r("wait 35\n", "--time-limit 0.5").code, 0);
+    ASSERT_EQ(r.events("host.timeLimit").size(), 1u);
+    std::string saved = slurp(state);
+    EXPECT_NE(saved.find("RestingSince="), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("RestingSince=0\n"), std::string::npos) << saved;
+
+    // Started again within the limit's time: the rest from the first frame, the game paused
+    // under it, and only the gate leads out.
+    ASSERT_EQ(r("wait 1\ntap 512 260\nwait 1\n", "--time-limit 0.5").code, 0);
+    auto limit = r.events("host.timeLimit");
+    ASSERT_EQ(limit.size(), 1u);
+    EXPECT_NE(limit[0].find("\"resting\""), std::string::npos) << limit[0];
+    EXPECT_NEAR(timeOf(limit[0]), 0, 1e-6);
+    EXPECT_EQ(r.events("music.pause").size(), 1u);
+    ASSERT_EQ(r("wait 0.5\n" + kHold + right() + "tap " + at(kLayout.back) + "\nwait 1\n", "--time-limit 0.5").code, 0);
+    EXPECT_NE(r.events("host.timeLimit").back().find("extended"), std::string::npos);
+    EXPECT_NE(slurp(state).find("RestingSince=0\n"), std::string::npos) << slurp(state);
+
+    // A rest as long as the limit that passed on the wall clock ends it too.
+    ASSERT_EQ(r("wait 35\n", "--time-limit 0.5").code, 0);
+    std::string text = slurp(state);
+    size_t at = text.find("RestingSince=") + 13;
+    long since = std::stol(text.substr(at));
+    std::ofstream(state, std::ios::trunc) << text.substr(0, at) << since - 31 << text.substr(text.find('\n', at));
+    ASSERT_EQ(r("wait 1\n", "--time-limit 0.5").code, 0);
+    EXPECT_TRUE(r.events("host.timeLimit").empty());
+    EXPECT_TRUE(r.events("music.pause").empty());
+}
+
 TEST(ParentsRun, TheCapLeavesTheGamesTraceAsItWas) {
     const std::string script = "wait 0.5\ntap 512 260\nwait 2\ntap 512 384\nwait 1\n";
     Session capped, full;
@@ -221,9 +275,34 @@ TEST(ParentsRun, SettingsSurviveGarbageAndAByteOrderMarkAndAreRewrittenWhole) {
     for (const char* kept : {"LanguageTag=4\n", "LoudnessCap=75\n", "TimeLimitMinutes=15\n", "Lock=0\n"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
     for (const char* gone : {"junk", "Colour"}) EXPECT_EQ(text.find(gone), std::string::npos) << gone;
-    int files = 0;
-    for ([[maybe_unused]] auto& e : fs::directory_iterator(r.settings().parent_path())) ++files;
-    EXPECT_EQ(files, 1) << "no temporary file is left beside it";
+    for (auto& e : fs::directory_iterator(r.settings().parent_path()))
+        EXPECT_TRUE(e.path().filename() == "settings.ini" || e.path().filename() == "playtime.ini")
+            << "no temporary file is left beside it: " << e.path();
+}
+
+// A school's machine: defaults for everyone in a system folder of XDG_CONFIG_DIRS, the loudness
+// locked; the user's file and the panel change the rest.
+TEST(ParentsRun, ASystemFileSetsDefaultsAndLocksAKey) {
+    Session r;
+    fs::create_directories(r.file("school/little-hooves"));
+    std::ofstream(r.file("school/little-hooves/settings.ini")) << "LoudnessCap=25\nTimeLimitMinutes=30\nLocked=LoudnessCap\n";
+    fs::create_directories(r.settings().parent_path());
+    std::ofstream(r.settings()) << "LoudnessCap=100\nTimeLimitMinutes=60\n";
+    const std::string dirs = "XDG_CONFIG_DIRS=" + r.file("none").string() + ":" + r.file("school").string();
+    Outcome o = r("wait 0.5\n" + kHold + right() + "tap " + at(kLayout.loudness[3]) + "\ntap " + at(kLayout.timeLimit[1]) +
+                  "\nwait 0.5\n", "", dirs);
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.err.find("system defaults from " + r.file("school/little-hooves/settings.ini").string() + ", locked: LoudnessCap"),
+              std::string::npos) << o.err;
+    auto cap = r.events("audio.cap");
+    ASSERT_EQ(cap.size(), 1u) << "the tap on 100 % changed nothing";
+    EXPECT_NE(cap[0].find("0.25"), std::string::npos);
+    auto ignored = r.events("host.panel");
+    ASSERT_EQ(ignored.size(), 1u);
+    EXPECT_NE(ignored[0].find("\"ignored\":\"LoudnessCap\""), std::string::npos);
+    std::string text = slurp(r.settings());
+    EXPECT_NE(text.find("TimeLimitMinutes=15\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("LoudnessCap"), std::string::npos) << "the locked key is the system's: " << text;
 }
 
 TEST(ParentsRun, ASecondLaunchStartsNoSecondGame) {
@@ -235,6 +314,46 @@ TEST(ParentsRun, ASecondLaunchStartsNoSecondGame) {
     EXPECT_NE(o.out.find("already running"), std::string::npos) << o.out;
     EXPECT_TRUE(r.events("host.call").empty()) << "no game started";
     EXPECT_TRUE(running.raiseRequested());
+}
+
+// Six hours of a small child's hands on a machine a parent set up (the child lock and a play-time
+// limit in the settings file): the gate opens now and then, and is never passed, nothing quits
+// and the settings file stays as it was to the byte. The parent, after it, passes in seconds.
+TEST(ParentsRun, HoursOfToddlerHandsNeverPassTheGate) {
+    Session r;
+    fs::create_directories(r.settings().parent_path());
+    const std::string settings = "# set up by a parent\nLock=1\nLoudnessCap=75\nTimeLimitMinutes=15\nLanguageTag=4\n";
+    std::ofstream(r.settings(), std::ios::binary) << settings;
+    int opened = 0, lockouts = 0, rests = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        fs::remove(r.settings().parent_path() / "playtime.ini");   // each seed a child's new day
+        Outcome o = r.toddler(seed, 30 * 60);
+        ASSERT_EQ(o.code, 0) << "seed " << seed << "\n" << o.out << o.err;
+        EXPECT_NE(o.out.find("invariant violations 0"), std::string::npos) << o.out;
+        for (const std::string& e : r.events("host.gate")) {
+            EXPECT_EQ(e.find("passed"), std::string::npos) << "seed " << seed << ": " << e;
+            opened += e.find("\"opened\"") != std::string::npos;
+            lockouts += e.find("\"locked out\"") != std::string::npos;
+        }
+        EXPECT_TRUE(r.events("host.quit").empty()) << "seed " << seed;
+        auto limit = r.events("host.timeLimit");
+        EXPECT_EQ(limit.size(), 1u) << "seed " << seed << ": the rest came once and was never extended";
+        rests += int(limit.size());
+        EXPECT_EQ(slurp(r.settings()), settings) << "seed " << seed;
+    }
+    // The hands did reach the question, and shut the gate by failing it.
+    EXPECT_GT(opened, 5);
+    EXPECT_GT(lockouts, 0);
+    EXPECT_EQ(rests, 12);
+
+    // The same machine, a parent: hold, type the number, play time off, Quit.
+    Outcome o = r("wait 0.5\n" + kHold + right() + "tap " + at(kLayout.timeLimit[0]) + "\ntap " + at(kLayout.quit) + "\n");
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(r.events("host.gate").back().find("passed"), std::string::npos);
+    EXPECT_EQ(r.events("host.quit").size(), 1u);
+    std::string text = slurp(r.settings());
+    for (const char* kept : {"Lock=1\n", "LoudnessCap=75\n", "TimeLimitMinutes=0\n", "LanguageTag=4\n"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
 }
 
 }  // namespace
