@@ -23,6 +23,7 @@ public:
     void setHidden(bool on);
     void setHeld(bool on);                             // the layer stops the game, or lets it go
     bool hidden() const { return hidden_; }
+    bool inBackground() const { return background_; }   // hidden, or held by the layer
     // The game's last scene is drawn again under the layer while it is held in sight.
     bool drawStopped() const { return held_ && !hidden_; }
 

@@ -348,17 +348,17 @@ void runMonkey(Host& h) {
         h.clock = reached;
         parentsFrame(h, kStep);
     };
-    m.host.touch = [&h](Phase phase, int finger, float x, float y) { touchFromHost(h, phase, finger, {x, y}); };
-    m.host.cancel = [&h](int finger, float x, float y) { cancelFromHost(h, finger, {x, y}); };
+    m.host.touch = [&h](Phase phase, int finger, float x, float y) { h.game.touch(phase, finger, {x, y}); };
+    m.host.cancel = [&h](int finger, float x, float y) { h.game.cancel(finger, {x, y}); };
     m.host.back = [&h] { h.parents->key(hostcommon::HostKey::Back); };
-    m.host.lifecycle = [&h](bool background) { setMinimised(h, background); };
+    m.host.lifecycle = [&h](bool background) { h.game.setHidden(background); };
     m.host.resized = [&h](int w, int hgt) {
         h.frameW = w;
         h.frameH = hgt;
         h.parents->setFrameSize(w, hgt);
         host::onSurfaceResized(w, hgt);
     };
-    m.host.gameInBackground = [&h] { return h.background; };
+    m.host.gameInBackground = [&h] { return h.game.inBackground(); };
     m.peakMemoryKb = [] {
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);

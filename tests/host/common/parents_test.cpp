@@ -324,9 +324,12 @@ TEST(ParentsGate, RandomTapsPassFarLessThanOnceInAThousandOpenings) {
 // replay that answers them passes on one host only.
 TEST(ParentsGate, ASeedAsksTheSameQuestionsWithEveryStandardLibrary) {
     std::mt19937 random(1);
-    std::vector<std::array<int, 3>> asked;
-    for (int i = 0; i < 3; ++i) asked.push_back(hostcommon::makeQuestion(random).numbers);
-    EXPECT_EQ(asked, (std::vector<std::array<int, 3>>{{48, 83, 17}, {67, 83, 31}, {15, 68, 64}}));
+    std::vector<std::pair<int, int>> asked;   // the number, and the digit on the first key
+    for (int i = 0; i < 3; ++i) {
+        auto q = hostcommon::makeQuestion(random);
+        asked.push_back({q.number, q.keys[0]});
+    }
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{545, 6}, {948, 3}, {250, 1}}));
 }
 
 TEST(ParentsPanel, ChoicesApplyAndAreSavedThenBackResumes) {
