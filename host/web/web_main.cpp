@@ -4,11 +4,14 @@
 // them as real touch events and asks again, so frames are fixed 1/60 s steps as in a headless
 // desktop run and the trace's times are the same.
 //
-// [SECTION] set-up: the session (host/common) with the page's trace, log and services
-// [SECTION] parents' layer: host/common's gate, panel and rest screen on the page
-// [SECTION] input and lifecycle
-// [SECTION] replay mode
-// [SECTION] monkey
+// Index of this file:
+// [SECTION] Calls into the page
+// [SECTION] The page's host
+// [SECTION] Parents' layer
+// [SECTION] Start and frames
+// [SECTION] Input and lifecycle
+// [SECTION] Replay mode
+// [SECTION] Monkey
 #include <emscripten.h>
 #include <emscripten/heap.h>
 
@@ -39,6 +42,10 @@
 #include "web_backend.h"
 #include "web_settings.h"
 
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Calls into the page
+//--------------------------------------------------------------------------------------------------
+
 // The page's Module.onLog (else the console) takes log lines, Module.onTrace trace lines.
 EM_JS(void, lh_page_log_impl, (const char* line), {
     if (Module.onLog) Module.onLog(UTF8ToString(line)); else console.log(UTF8ToString(line));
@@ -55,9 +62,9 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-// ============================================================================================
-// [SECTION] set-up
-// ============================================================================================
+//--------------------------------------------------------------------------------------------------
+// [SECTION] The page's host
+//--------------------------------------------------------------------------------------------------
 
 struct Host {
     hostcommon::Session session{[this] { return clock; }};
@@ -97,9 +104,9 @@ Host& page() {
     return h;
 }
 
-// ============================================================================================
-// [SECTION] parents' layer
-// ============================================================================================
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Parents' layer
+//--------------------------------------------------------------------------------------------------
 
 // What the parents' layer asks of the page. A page can neither quit nor lock the device.
 class PageParents final : public hostcommon::ParentsHost {
@@ -174,6 +181,10 @@ void frame(Host& h, float dt) {
 
 extern "C" {
 
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Start and frames
+//--------------------------------------------------------------------------------------------------
+
 // Starts the game on the canvas of `frameWidth` by `frameHeight` pixels. `system` is the site's
 // config.json as key=value lines (the defaults under the stored settings), `language` the
 // browser's language tag.
@@ -239,9 +250,9 @@ EMSCRIPTEN_KEEPALIVE void lh_frame(float dt) {
     frame(h, dt);
 }
 
-// ============================================================================================
-// [SECTION] input and lifecycle
-// ============================================================================================
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Input and lifecycle
+//--------------------------------------------------------------------------------------------------
 
 // phase 0 began, 1 moved, 2 ended, 3 cancelled; x and y in frame pixels from the top left.
 // The parents' layer sees every touch first and says whether the game gets it too.
@@ -321,9 +332,9 @@ EMSCRIPTEN_KEEPALIVE int lh_context_restored() {
     return 1;
 }
 
-// ============================================================================================
-// [SECTION] replay mode
-// ============================================================================================
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Replay mode
+//--------------------------------------------------------------------------------------------------
 
 // "" when the script is good, else "LINE: message".
 EMSCRIPTEN_KEEPALIVE const char* lh_replay_load(const char* text) {
@@ -404,9 +415,9 @@ EMSCRIPTEN_KEEPALIVE const char* lh_timings() {
     return h.answer.c_str();
 }
 
-// ============================================================================================
-// [SECTION] monkey
-// ============================================================================================
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Monkey
+//--------------------------------------------------------------------------------------------------
 
 // The monkey (host/common), the desktop's --monkey, for `seconds` of fixed 1/60 s frames in one
 // call (the page's own loop waits meanwhile), on the page's clock. Answers
