@@ -305,8 +305,9 @@ EMSCRIPTEN_KEEPALIVE const char* lh_parents_state() {
       << ",\"timeLimitMinutes\":" << p.timeLimitMinutes << ",\"locked\":[";
     for (auto k = h.lockedKeys.begin(); k != h.lockedKeys.end(); ++k)
         o << (k == h.lockedKeys.begin() ? "" : ",") << engine::jsonString(*k);
-    o << "],\"corner\":" << mid(l.corner) << ",\"keys\":" << row(l.keys) << ",\"back\":" << mid(l.back) << ",\"fullscreen\":" << mid(l.fullscreen)
-      << ",\"loudness\":" << row(l.loudness) << ",\"timeLimit\":" << row(l.timeLimit) << "}";
+    o << "],\"corner\":" << mid(l.corner) << ",\"keys\":" << row(l.keys) << ",\"back\":" << mid(l.back)
+      << ",\"fullscreen\":" << mid(l.fullscreen) << ",\"loudness\":" << row(l.loudness)
+      << ",\"timeLimit\":" << row(l.timeLimit) << "}";
     h.answer = o.str();
     return h.answer.c_str();
 }
