@@ -89,6 +89,8 @@ public:
     bool cancelTouch(int finger);
     void key(HostKey key);
     void closeRequest();                                // the window manager's close
+    // The host may end without a quit (a page hidden, then closed): the play time is kept now.
+    void keepPlayTime() { savePlayTime(); }
     // Once a frame, before the game's step: hold, time limit, fade.
     void update(double dt, bool minimised);
 

@@ -14,6 +14,7 @@
 // [SECTION] Monkey
 #include <emscripten.h>
 #include <emscripten/heap.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <map>
@@ -79,9 +80,9 @@ struct Host {
     bool started = false;
     bool replayMode = false;
     // The parents' layer and what it keeps
-    std::unique_ptr<web::LocalStorageSettings> store;
+    std::unique_ptr<web::LocalStorageSettings> store, playTime;
     std::map<std::string, std::string> settings;   // as loaded, rewritten when a parent changes one
-    std::set<std::string> lockedKeys;              // the site's config.json says these
+    std::set<std::string> lockedKeys;              // the site's config.json says these: never stored
     std::unique_ptr<hostcommon::ParentsHost> bridge;
     std::unique_ptr<hostcommon::Parents> parents;
     std::unique_ptr<hostcommon::ParentsView> parentsView;
@@ -134,8 +135,10 @@ public:
     void log(const std::string& line) override { engine::log("%s", line.c_str()); }
     void savePreferences(const hostcommon::Preferences& p) override {
         h_.settings = hostcommon::mergePreferences(h_.settings, p);
-        h_.store->save(h_.settings);
+        h_.store->save(hostcommon::userSettings(h_.settings, h_.lockedKeys));
     }
+    void savePlayTime(const hostcommon::PlayTime& p) override { h_.playTime->save(hostcommon::writePlayTime(p)); }
+    double wallClock() const override { return emscripten_date_now() / 1000; }
 
 private:
     Host& h_;
@@ -151,10 +154,22 @@ void loadSettings(Host& h, const char* systemText) {
     }
     hostcommon::SettingsParse system = hostcommon::parseSettings(text);
     for (const std::string& p : system.problems) engine::log("settings: config.json: %s", p.c_str());
-    h.store = std::make_unique<web::LocalStorageSettings>(hostcommon::mergePreferences({}, hostcommon::Preferences{}));
-    web::LayeredSettings layered = web::layerSettings(system.values, h.store->load());
+    h.store = std::make_unique<web::LocalStorageSettings>(web::LocalStorageSettings::kKey,
+                                                          hostcommon::mergePreferences({}, hostcommon::Preferences{}));
+    h.playTime = std::make_unique<web::LocalStorageSettings>(web::LocalStorageSettings::kPlayTimeKey,
+                                                             hostcommon::writePlayTime({}));
+    hostcommon::LayeredSettings layered = hostcommon::layerSettings(system.values, h.store->load());
+    for (const std::string& p : layered.problems) engine::log("settings: config.json: %s", p.c_str());
     h.settings = std::move(layered.values);
     h.lockedKeys = std::move(layered.locked);
+}
+
+// What a previous load saved of the play-time limit, while one is set.
+hostcommon::PlayTime loadPlayTime(Host& h) {
+    std::vector<std::string> problems;
+    hostcommon::PlayTime p = hostcommon::readPlayTime(h.playTime->load(), problems);
+    for (const std::string& line : problems) engine::log("settings: %s: %s", h.playTime->where().c_str(), line.c_str());
+    return p;
 }
 
 void makeParents(Host& h) {
@@ -164,7 +179,10 @@ void makeParents(Host& h) {
     h.bridge = std::make_unique<PageParents>(h);
     // A replay asks the questions a headless desktop run asks.
     unsigned seed = h.replayMode ? 1u : std::random_device{}();
-    h.parents = std::make_unique<hostcommon::Parents>(*h.bridge, prefs, seed);
+    // A rest goes on over a reload.
+    hostcommon::PlayTime played = prefs.timeLimitMinutes > 0 ? loadPlayTime(h) : hostcommon::PlayTime{};
+    h.parents = std::make_unique<hostcommon::Parents>(*h.bridge, prefs, seed, played);
+    h.parents->lockSettings(h.lockedKeys);
     h.game.setParents(h.parents.get());
 }
 
@@ -273,9 +291,10 @@ EMSCRIPTEN_KEEPALIVE void lh_parents_key() {
     if (page().started) page().parents->key(hostcommon::HostKey::Parents);
 }
 
-// The parents' layer for the browser suites: its screen, the preferences in force and the
-// middles of its places in frame pixels, {"screen":"Panel","loudnessPercent":..,
-// "timeLimitMinutes":..,"corner":[x,y],"numbers":[[x,y],..],..}.
+// The parents' layer for the browser suites: its screen, the preferences in force, the settings
+// the site locked and the middles of its places in frame pixels, {"screen":"Panel",
+// "loudnessPercent":..,"timeLimitMinutes":..,"locked":[..],"corner":[x,y],"keys":[[x,y],..],..}
+// (the keypad's keys in layout order).
 EMSCRIPTEN_KEEPALIVE const char* lh_parents_state() {
     Host& h = page();
     if (!h.parents) return "{}";
@@ -294,9 +313,12 @@ EMSCRIPTEN_KEEPALIVE const char* lh_parents_state() {
     std::ostringstream o;
     const hostcommon::Preferences& p = h.parents->preferences();
     o << "{\"screen\":\"" << kScreens[int(h.parents->screen())] << "\",\"loudnessPercent\":" << p.loudnessPercent
-      << ",\"timeLimitMinutes\":" << p.timeLimitMinutes << ",\"corner\":" << mid(l.corner)
-      << ",\"numbers\":" << row(l.numbers) << ",\"back\":" << mid(l.back) << ",\"fullscreen\":" << mid(l.fullscreen)
-      << ",\"loudness\":" << row(l.loudness) << ",\"timeLimit\":" << row(l.timeLimit) << "}";
+      << ",\"timeLimitMinutes\":" << p.timeLimitMinutes << ",\"locked\":[";
+    for (auto k = h.lockedKeys.begin(); k != h.lockedKeys.end(); ++k)
+        o << (k == h.lockedKeys.begin() ? "" : ",") << engine::jsonString(*k);
+    o << "],\"corner\":" << mid(l.corner) << ",\"keys\":" << row(l.keys) << ",\"back\":" << mid(l.back)
+      << ",\"fullscreen\":" << mid(l.fullscreen) << ",\"loudness\":" << row(l.loudness)
+      << ",\"timeLimit\":" << row(l.timeLimit) << "}";
     h.answer = o.str();
     return h.answer.c_str();
 }
@@ -304,9 +326,13 @@ EMSCRIPTEN_KEEPALIVE const char* lh_parents_state() {
 // The browser entered or left full screen (a refusal, or the browser's own way out).
 EMSCRIPTEN_KEEPALIVE void lh_fullscreen_changed(int on) { page().fullscreen = on != 0; }
 
+// A hidden page may never be shown again (closed, or dropped by the browser): what the
+// play-time limit counted is kept now, as a quit keeps it on the desktop.
 EMSCRIPTEN_KEEPALIVE void lh_background() {
     Host& h = page();
-    if (h.started) h.game.setHidden(true);
+    if (!h.started) return;
+    h.game.setHidden(true);
+    h.parents->keepPlayTime();
 }
 
 EMSCRIPTEN_KEEPALIVE void lh_foreground() {

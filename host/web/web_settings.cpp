@@ -35,7 +35,7 @@ std::string settingsJson(const std::map<std::string, std::string>& values) {
 }
 
 std::map<std::string, std::string> LocalStorageSettings::load() {
-    std::string got = take(lh_page_settings_read(kKey));
+    std::string got = take(lh_page_settings_read(key_.c_str()));
     if (got.empty()) return {};
     if (got[0] == '!') {
         engine::log("settings: %s: %s, the defaults instead", where().c_str(), got.c_str() + 1);
@@ -49,31 +49,10 @@ std::map<std::string, std::string> LocalStorageSettings::load() {
 }
 
 bool LocalStorageSettings::save(const std::map<std::string, std::string>& values) {
-    std::string why = take(lh_page_settings_write(kKey, settingsJson(values).c_str()));
+    std::string why = take(lh_page_settings_write(key_.c_str(), settingsJson(values).c_str()));
     if (why.empty()) return true;
     engine::log("settings: cannot write %s (%s)", where().c_str(), why.c_str());
     return false;
-}
-
-LayeredSettings layerSettings(const std::map<std::string, std::string>& system,
-                              const std::map<std::string, std::string>& user) {
-    LayeredSettings out;
-    if (auto it = system.find("Locked"); it != system.end()) {
-        const std::string& list = it->second;
-        for (size_t at = 0; at <= list.size();) {
-            size_t comma = std::min(list.find(',', at), list.size());
-            std::string key = list.substr(at, comma - at);
-            key.erase(0, key.find_first_not_of(" \t"));
-            key.erase(key.find_last_not_of(" \t") + 1);
-            if (!key.empty()) out.locked.insert(key);
-            at = comma + 1;
-        }
-    }
-    for (const auto& [k, v] : system)
-        if (k != "Locked") out.values[k] = v;
-    for (const auto& [k, v] : user)
-        if (!out.locked.count(k)) out.values[k] = v;
-    return out;
 }
 
 }  // namespace web

@@ -20,16 +20,18 @@
 //   node browser.mjs audio         audio starts on the first touch, not before; a stop, a pause
 //                                  and a volume change fade rather than cut
 //   node browser.mjs offline       a broken transfer is tried again; the title starts with all
-//                                  its pictures; a second visit
-//                                  without network plays; no request to another origin
+//                                  its pictures; a second visit without network (the server
+//                                  gone) plays, with config.json's defaults; no request to
+//                                  another origin
 //   node browser.mjs monkey [SEED] the desktop's monkey in the page for --seconds (20) of frames
 //   node browser.mjs parents       the parents' layer on the page's own loop at a phone's and a
 //                                  tablet's size, by real touches and no automation gesture: a
 //                                  damaged stored value, the gate, the panel, the cap, the choice
-//                                  kept over a reload, full screen, the rest screen; --pictures DIR
-//                                  keeps the panel's and the rest screen's pictures
+//                                  kept over a reload, full screen, the rest screen and a reload
+//                                  during it; --pictures DIR keeps the panel's and the rest
+//                                  screen's pictures
 //   node browser.mjs config        the site's config.json: missing, broken, and its defaults under
-//                                  the stored settings with a locked key
+//                                  the stored settings with a locked key the panel cannot change
 // A replay's "#settings KEY=VALUE ..." lines are stored on both hosts before they start; a
 // "#web-picture FILE" screenshot is the page's own (its panel has no Quit and no lock) and is
 // kept, not compared.
@@ -306,8 +308,15 @@ async function context(base) {
 
 // ---- Offline and install ---------------------------------------------------------------------
 // The first visit installs the service worker and its cache; with the network gone a reload
-// still starts the game. No request leaves the page's origin; the manifest makes it installable.
-async function offline(base) {
+// still starts the game, with the defaults of the site's config.json. No request leaves the
+// page's origin; the manifest makes it installable.
+async function offline() {
+  // A copy of the site with a config.json, as a school would host it.
+  const copy = fs.mkdtempSync(path.join(out, 'site-'));
+  fs.cpSync(site, copy, {recursive: true});
+  fs.writeFileSync(path.join(copy, 'config.json'), '{"LoudnessCap": 75}');
+  const server = await serve(copy);
+  const base = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launch();
   try {
     const page = await browser.newPage();
@@ -370,15 +379,22 @@ async function offline(base) {
         !sizes.has('192x192 any') || !sizes.has('512x512 any') || !sizes.has('512x512 maskable') ||
         manifest.icons.some(badIcon))
       fail('offline: manifest ' + JSON.stringify(manifest));
+    // The page's own emulation leaves the service worker's requests alone: the server goes too.
     await page.setOfflineMode(true);
+    server.close();
+    server.closeAllConnections();
     await page.reload();
     await page.waitForFunction('window.lh && (window.lh.ready || window.lh.failed)', {timeout: 60000});
     const failed = await page.evaluate(() => window.lh.failed);
     if (failed) fail('offline: the reload without network did not start: ' + failed);
+    const cap = await evaluate({cdp: await page.createCDPSession()}, `${STATE}.loudnessPercent`);
+    if (cap !== 75) fail(`offline: without network the cap is ${cap} %, not config.json's 75 %`);
     if (foreign.length) fail('offline: requests to other origins: ' + foreign.slice(0, 3).join(' '));
-    console.log(`offline: ${cached.count} files cached, started again without the network`);
+    console.log(`offline: ${cached.count} files cached, started again without the network, config.json kept`);
   } finally {
     await browser.close();
+    server.close();
+    fs.rmSync(copy, {recursive: true, force: true});
   }
 }
 
@@ -484,11 +500,12 @@ async function monkey(base, seed, seconds) {
 // ---- The parents' layer on a real page --------------------------------------------------------
 // Nothing here carries an automation gesture (driver.mjs reads without one): full screen and
 // audio see the real touches alone. The page runs on its own clock, so holds last real seconds.
-const STORE = 'little-hooves';
+const STORE = 'little-hooves', PLAY_TIME = 'little-hooves-playtime';
 const STATE = 'JSON.parse(Module.UTF8ToString(Module._lh_parents_state()))';
 const state = g => evaluate(g, STATE);
 const onScreen = (g, screen, timeoutMs) => until(g, `${STATE}.screen === '${screen}'`, timeoutMs);
-const stored = g => evaluate(g, `JSON.parse(localStorage.getItem('${STORE}'))`);
+const stored = (g, key = STORE) => evaluate(g, `JSON.parse(localStorage.getItem('${key}'))`);
+const restore = (g, key, value) => evaluate(g, `localStorage.setItem('${key}', ${JSON.stringify(JSON.stringify(value))})`);
 const logsLike = async (g, re) => (await evaluate(g, 'window.lh.logs')).filter(l => re.test(l));
 const events = async (g, ev) => (await evaluate(g, 'window.lh.trace')).map(l => JSON.parse(l)).filter(e => e.ev === ev);
 async function tapAt(g, [x, y]) {
@@ -496,18 +513,22 @@ async function tapAt(g, [x, y]) {
   await touch(g, fingers, 'touchStart', 0, x, y);
   await touch(g, fingers, 'touchEnd', 0, x, y);
 }
-async function openPanel(g, tag) {
+// The corner held for the gate's 3 s (real seconds on the page's own loop; `stepped`: frames
+// stepped by hand, for a page in replay mode), then the number typed on the keys the trace's
+// `opened` event names.
+async function openPanel(g, tag, stepped = false) {
   const fingers = new Map();
   const s = await state(g);
   await touch(g, fingers, 'touchStart', 0, ...s.corner);
-  await sleep(3300);
+  if (stepped) await evaluate(g, 'for (let i = 0; i < 190; i++) window.lh.frame(1 / 60)');
+  else await sleep(3300);
   await touch(g, fingers, 'touchEnd', 0, ...s.corner);
   await onScreen(g, 'Question');
   const opened = (await events(g, 'host.gate')).filter(e => e.state === 'opened').pop();
-  const numbers = opened.numbers.split(' ').map(Number);
-  await tapAt(g, (await state(g)).numbers[numbers.indexOf(Math.max(...numbers))]);
+  const keys = opened.keys.split(' ');
+  for (const digit of opened.answer) await tapAt(g, s.keys[keys.indexOf(digit)]);
   try { await onScreen(g, 'Panel'); }
-  catch (e) { fail(`parents ${tag}: the right answer did not open the panel`); return false; }
+  catch (e) { fail(`${tag}: the right answer did not open the panel`); return false; }
   return true;
 }
 async function picture(g, name, pictures) {
@@ -536,7 +557,7 @@ async function parentsAt(base, size, pictures) {
     await until(g, `window.lh.logs.some(l => l.startsWith('web: full screen refused'))`, 5000)
       .catch(() => fail(`parents ${tag}: full screen without a touch was not refused`));
 
-    if (!await openPanel(g, tag)) return;
+    if (!await openPanel(g, `parents ${tag}`)) return;
     const s = await state(g);
     await tapAt(g, s.loudness[1]);          // 50 %
     await tapAt(g, s.timeLimit[1]);         // 15 minutes
@@ -606,10 +627,41 @@ async function parentsAt(base, size, pictures) {
     if (tune !== 'host_rest.ogg') fail(`parents ${tag}: the rest tune was not played (${tune})`);
     if (!(await events(g, 'host.timeLimit')).some(e => e.state === 'reached')) fail(`parents ${tag}: no host.timeLimit reached`);
     if (g.errors.length) fail(`parents ${tag}: page errors: ${g.errors.join('; ')}`);
-    console.log(`parents ${tag}: gate, panel, cap, reload and rest`);
+    await restOverReloads(g, tag);
+    console.log(`parents ${tag}: gate, panel, cap, reload and rest, the rest over a reload`);
   } finally {
     await browser.close();
   }
+}
+// A rest is no way out of by reloading: the play-time state is kept beside the settings, with
+// the rest's start on the browser's own clock. A rest as long as the limit ends by itself.
+async function restOverReloads(g, tag) {
+  const kept = await stored(g, PLAY_TIME);
+  const now = await evaluate(g, 'Date.now() / 1000');
+  if (!kept || !(Math.abs(Number(kept.RestingSince) - now) < 60))
+    fail(`parents ${tag}: at rest the play time kept is ${JSON.stringify(kept)} (now ${now})`);
+  // A minute's limit, so that the rest outlasts the reload.
+  await restore(g, STORE, {...await stored(g), TimeLimitMinutes: '1'});
+  const reload = async () => {
+    await g.page.reload();
+    await until(g, 'window.lh && (window.lh.ready || window.lh.failed)', 60000);
+  };
+  await reload();
+  if ((await state(g)).screen !== 'Rest' || !(await events(g, 'host.timeLimit')).some(e => e.state === 'resting'))
+    fail(`parents ${tag}: after a reload in the rest: ${(await state(g)).screen}`);
+  if (!await openPanel(g, `parents ${tag}`)) return;
+  await tapAt(g, (await state(g)).back);
+  await onScreen(g, 'Play').catch(() => fail(`parents ${tag}: the panel's Back did not end the rest`));
+  const ended = await stored(g, PLAY_TIME);
+  if (!ended || ended.RestingSince !== '0') fail(`parents ${tag}: after the rest the play time kept is ${JSON.stringify(ended)}`);
+  // A rest that began a minute and more ago on the wall clock is over at the next load. Stored
+  // as the next load begins: the page keeps its own state on the way out.
+  await g.page.evaluateOnNewDocument((key, value) => {
+    if (!sessionStorage.getItem('lh-aged')) { sessionStorage.setItem('lh-aged', '1'); localStorage.setItem(key, value); }
+  }, PLAY_TIME, JSON.stringify({...ended, RestingSince: String(Math.round(Date.now() / 1000) - 61)}));
+  await reload();
+  if ((await state(g)).screen !== 'Play' || (await events(g, 'host.timeLimit')).length)
+    fail(`parents ${tag}: a rest a minute old came back after a reload: ${(await state(g)).screen}`);
 }
 async function parents(base) {
   const pictures = opt('pictures');
@@ -624,9 +676,12 @@ async function config(base) {
     {name: 'missing', body: null, want: {loudnessPercent: 50, timeLimitMinutes: 15}, lines: 0},
     {name: 'broken', body: '{"LoudnessCap": 25,', want: {loudnessPercent: 50, timeLimitMinutes: 15}, lines: 1},
     {name: 'a bad value', body: '{"LoudnessCap": {"of": 25}}', want: {loudnessPercent: 50, timeLimitMinutes: 15}, lines: 1},
-    // The user's time limit wins; the locked cap is the site's whatever the user stored.
+    // The user's time limit wins; the locked cap is the site's whatever the user stored, and
+    // the panel cannot change it.
     {name: 'defaults', body: '{"LoudnessCap": 25, "TimeLimitMinutes": 30, "HideCursor": true, "Locked": ["LoudnessCap"]}',
-     want: {loudnessPercent: 25, timeLimitMinutes: 15}, lines: 0},
+     want: {loudnessPercent: 25, timeLimitMinutes: 15}, lines: 0, panel: true},
+    {name: 'a name it cannot lock', body: '{"LoudnessCap": 25, "Locked": ["LoudnessCap", "LanguageTag"]}',
+     want: {loudnessPercent: 25, timeLimitMinutes: 15}, lines: 1},
     {name: 'locked as a comma list', body: '{"LoudnessCap": "25", "TimeLimitMinutes": 30, "Locked": " LoudnessCap ,TimeLimitMinutes,"}',
      want: {loudnessPercent: 25, timeLimitMinutes: 30}, lines: 0},
     {name: 'defaults alone', body: '{"TimeLimitMinutes": 30}', want: {loudnessPercent: 50, timeLimitMinutes: 30}, lines: 0,
@@ -650,6 +705,7 @@ async function config(base) {
       if (s.loudnessPercent !== c.want.loudnessPercent || s.timeLimitMinutes !== c.want.timeLimitMinutes)
         fail(`config ${c.name}: ${s.loudnessPercent} % and ${s.timeLimitMinutes} min, not ${JSON.stringify(c.want)}`);
       if (lines.length !== c.lines) fail(`config ${c.name}: ${lines.length} log lines: ${lines.join(' | ')}`);
+      if (c.panel) await lockedInThePanel(g, c.name);
       if (g.errors.length) fail(`config ${c.name}: page errors: ${g.errors.join('; ')}`);
       console.log(`config ${c.name}: ${s.loudnessPercent} %, ${s.timeLimitMinutes} min${lines.length ? ', ' + lines[0] : ''}`);
       await context.close();
@@ -657,6 +713,24 @@ async function config(base) {
   } finally {
     await browser.close();
   }
+}
+
+// The panel shows the locked cap dimmed and ignores a tap on it; what is not locked still
+// changes, and the stored settings get no copy of the site's locked value.
+async function lockedInThePanel(g, name) {
+  const s = await state(g);
+  if (JSON.stringify(s.locked) !== '["LoudnessCap"]') fail(`config ${name}: locked ${JSON.stringify(s.locked)}`);
+  if (!await openPanel(g, 'config ' + name, true)) return;
+  await tapAt(g, s.loudness[3]);          // 100 %
+  await tapAt(g, s.timeLimit[2]);         // 30 minutes
+  await evaluate(g, 'window.lh.setFrameDrawing(true); for (let i = 0; i < 2; i++) window.lh.frame(1 / 60)');
+  await screenshotCanvas(g, path.join(out, 'config-locked-panel.png'));
+  const after = await state(g), kept = await stored(g);
+  const ignored = (await events(g, 'host.panel')).filter(e => e.ignored === 'LoudnessCap');
+  if (after.loudnessPercent !== 25 || ignored.length !== 1 || (await events(g, 'audio.cap')).some(e => e.value === 1))
+    fail(`config ${name}: the locked cap changed from the panel: ${after.loudnessPercent} %, ${ignored.length} ignored`);
+  if (after.timeLimitMinutes !== 30 || kept.TimeLimitMinutes !== '30' || 'LoudnessCap' in kept)
+    fail(`config ${name}: after the panel ${after.timeLimitMinutes} min, stored ${JSON.stringify(kept)}`);
 }
 
 async function main() {
@@ -667,7 +741,7 @@ async function main() {
     if (suite === 'replay') await replay(base, positional[1]);
     else if (suite === 'context') await context(base);
     else if (suite === 'audio') await audio(base);
-    else if (suite === 'offline') await offline(base);
+    else if (suite === 'offline') await offline();
     else if (suite === 'parents') await parents(base);
     else if (suite === 'config') await config(base);
     else if (suite === 'monkey') await monkey(base, Number(positional[1] || 1), Number(opt('seconds', 20)));

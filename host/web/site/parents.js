@@ -1,7 +1,7 @@
 // The page side of the parents' layer (the layer itself is host/common's, in the module): the
-// stored settings as one localStorage value, the site's optional config.json, full screen asked
-// of the browser, and Ctrl+Alt+P for a parent with a keyboard. web_settings.cpp and
-// web_main.cpp call window.lhParents.
+// stored settings as one localStorage value (the play-time limit's state as a second), the
+// site's optional config.json, full screen asked of the browser, and Ctrl+Alt+P for a parent
+// with a keyboard. web_settings.cpp and web_main.cpp call window.lhParents.
 'use strict';
 (function () {
   // An object's keys as key=value lines, or why it cannot be used. Stored values are strings
@@ -36,6 +36,7 @@
       try {
         v = localStorage.getItem(key);
         if (v === null) {
+          if (key !== 'little-hooves') return '';
           const old = OLD_KEYS.filter(k => localStorage.getItem(k) !== null);
           const o = Object.fromEntries(old.map(k => [k, localStorage.getItem(k)]));
           return old.length ? '=' + (settingsLines(o, false).text || '') : '';
