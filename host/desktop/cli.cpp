@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "preferences.h"
 #include "settings.h"
 
 #ifndef LH_VERSION
@@ -26,15 +27,10 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     std::string size;
     app.add_option("--size", size, "Window or headless frame size in pixels, e.g. 1024x768")
         ->check([](const std::string& v) -> std::string {
-            // What real displays offer: a side of 320 to 8192 pixels, no thinner than 1:4.
             int w = 0, h = 0;
-            char x = 0, rest = 0;
-            std::istringstream in(v);
-            if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || (in >> rest) || w < 320 || h < 320 || w > 8192 ||
-                h > 8192 || w > 4 * h || h > 4 * w)
-                return "--size needs WIDTHxHEIGHT in pixels (sides 320 to 8192, neither more than 4 times the "
-                       "other), got \"" + v + "\"";
-            return "";
+            if (hostcommon::parseWindowSize(v, w, h)) return "";
+            return "--size needs WIDTHxHEIGHT in pixels (sides 320 to 8192, neither more than 4 times the other), "
+                   "got \"" + v + "\"";
         });
     app.add_flag("--mute", o.mute, "No sound at all");
     app.add_flag("--draw-every-frame", o.drawEveryFrame,
@@ -114,8 +110,7 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     if (lim->count()) o.timeLimit = limit;
     if (!size.empty()) {
         o.sizeGiven = true;
-        char x;
-        std::istringstream(size) >> o.width >> x >> o.height;
+        hostcommon::parseWindowSize(size, o.width, o.height);
     }
     if (ep->count()) o.analyticsEndpoint = endpoint;
     if (decoders->count()) o.decodeThreads = decodeThreads;

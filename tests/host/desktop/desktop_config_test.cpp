@@ -9,6 +9,7 @@
 
 #include "cli.h"
 #include "engine/log.h"
+#include "preferences.h"
 #include "settings_file.h"
 
 namespace {
@@ -86,6 +87,24 @@ TEST(DesktopFlags, ValuesAndRefusals) {
     EXPECT_TRUE(help.exit);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--replay"), std::string::npos);
+}
+
+// A size is a size wherever it is written: the flag and the settings file take the same ones.
+TEST(DesktopFlags, OneSizeRuleForTheFlagAndTheSettingsFile) {
+    const std::pair<const char*, bool> sizes[] = {
+        {"1280x800", true}, {"320x320", true}, {"320x1280", true}, {"8192x2048", true}, {"8192x8192", true},
+        {"16384x16384", false}, {"4294967616x300", false}, {"4294968576x4294967616", false}, {"300x1200", false},
+        {"8193x4096", false}, {"2000x499", false}, {"1280x800x2", false}, {"1280x", false}, {"-640x480", false},
+        {"640 x 480", false}, {"0x0", false}, {"", false},
+    };
+    for (auto [size, good] : sizes) {
+        auto flag = parse({"--size", size});
+        EXPECT_EQ(!flag.exit, good) << "--size " << size << ": " << flag.err;
+        std::vector<std::string> problems;
+        auto p = hostcommon::readPreferences({{"WindowSize", size}}, problems);
+        EXPECT_EQ(problems.empty(), good) << "WindowSize=" << size;
+        EXPECT_EQ(p.windowWidth > 0, good) << "WindowSize=" << size;
+    }
 }
 
 }  // namespace
