@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -339,8 +340,22 @@ void drawStoppedGame(Host& h) {
     if (auto* d = engine::Director::instance()) d->drawScene();
 }
 
-bool limitReached(const Host& h) {
-    if (h.quit) return true;
+// SIGTERM or SIGINT: set by the handler, acted on at the next frame.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+// Signals come from the system or a grown-up at a terminal, never from a child's keys: they end
+// the run cleanly whatever the lock says, with what was saved left as it is.
+bool stopSignalled(Host& h) {
+    if (!gStopSignal) return false;
+    engine::log("host: %s, quitting", gStopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+    h.session.recorder()->record("host.quit", {{"reason", std::string("signal")}});
+    gStopSignal = 0;
+    h.quit = true;
+    return true;
+}
+
+bool limitReached(Host& h) {
+    if (h.quit || stopSignalled(h)) return true;
     if (h.options.seconds > 0) return h.clock + 1e-9 >= h.options.seconds;
     return false;
 }
@@ -458,6 +473,20 @@ int noDisplay(const char* why) {
 
 // What a step that stops the run leaves main() to return.
 using Stop = std::optional<int>;
+
+void takeSignals() {
+    struct sigaction stop {};
+    stop.sa_handler = [](int sig) { gStopSignal = sig; };
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+    // Past a file-size limit a write fails like any other (the settings, a trace) instead of
+    // ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // SDL would turn the signals into a window close, which the child lock ignores.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
 
 void tuneMemory() {
 #ifdef M_MMAP_THRESHOLD
@@ -717,6 +746,7 @@ int finish(Host& h) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    takeSignals();
     tuneMemory();
     StartupTimes startup;
     hostErr();   // copied now, before anything silences standard error

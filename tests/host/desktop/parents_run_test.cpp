@@ -4,10 +4,13 @@
 // settings file, and a second launch that starts no second game.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <optional>
 #include <filesystem>
@@ -224,6 +227,74 @@ TEST(ParentsRun, SettingsSurviveGarbageAndAByteOrderMarkAndAreRewrittenWhole) {
     int files = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(r.settings().parent_path())) ++files;
     EXPECT_EQ(files, 1) << "no temporary file is left beside it";
+}
+
+// Started in the background (the command is exec'd, so the pid is the program's): for signals.
+pid_t spawn(const std::string& command) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The exit status, or -1 after a signal or 30 seconds of waiting (the run is killed then).
+int waitFor(pid_t pid) {
+    int status = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+}
+
+// Signals come from the system or a parent at a terminal, never from the child: they end the
+// game cleanly, locked or not, in a window or headless, and the settings stay.
+TEST(ParentsRun, SignalsEndTheGameCleanlyEvenUnderTheLock) {
+    struct Case { int signal; bool windowed; };
+    for (Case c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGTERM, false}}) {
+        Session r;
+        fs::create_directories(r.settings().parent_path());
+        std::ofstream(r.settings()) << "LanguageTag=4\nLock=1\n";
+        std::string cmd = "env XDG_CONFIG_HOME=" + r.file("").string() + " XDG_RUNTIME_DIR=" + r.file("").string() +
+                          " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " LH_DESKTOP_EXE " --mute --seconds 100000 " +
+                          (c.windowed ? "" : "--headless ") + "--trace " + r.file("t.jsonl").string() + " 2>" +
+                          r.file("err").string();
+        pid_t pid = spawn(cmd);
+        for (int i = 0; i < 1000 && slurp(r.file("t.jsonl")).find("mainScreenTrue") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::kill(pid, c.signal);
+        EXPECT_EQ(waitFor(pid), 0) << strsignal(c.signal) << (c.windowed ? " windowed\n" : " headless\n")
+                                   << slurp(r.file("err"));
+        std::string err = slurp(r.file("err"));
+        EXPECT_EQ(err.find("close ignored"), std::string::npos) << err;
+        auto quit = r.events("host.quit");
+        ASSERT_EQ(quit.size(), 1u) << err;
+        EXPECT_NE(quit[0].find("\"reason\":\"signal\""), std::string::npos) << quit[0];
+        EXPECT_EQ(slurp(r.settings()), "LanguageTag=4\nLock=1\n");
+    }
+}
+
+// Under a file-size limit a save fails like any other: the game goes on, no temporary file stays.
+TEST(ParentsRun, AFileSizeLimitFailsTheSaveAndNothingElse) {
+    Session r;
+    std::ofstream(r.file("s.replay")) << "wait 0.5\n" + kHold + right() + "tap " + at(kLayout.timeLimit[1]) +
+                                             "\nwait 0.5\nquit\n";
+    std::string cmd = "ulimit -f 0; XDG_CONFIG_HOME=" + r.file("").string() + " " LH_DESKTOP_EXE
+                      " --headless --mute --replay " + r.file("s.replay").string() + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    int status = ::pclose(p);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n" << out;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("settings.ini (File too large)"), std::string::npos) << out;
+    EXPECT_TRUE(fs::is_empty(r.settings().parent_path())) << "nothing left behind";
 }
 
 TEST(ParentsRun, ASecondLaunchStartsNoSecondGame) {
