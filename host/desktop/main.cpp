@@ -645,7 +645,9 @@ Stop claimSingleInstance(Host& h) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     h.instance = std::make_unique<desktop::SingleInstance>(runtime ? runtime : "");
     if (h.instance->role() != desktop::SingleInstance::Role::Second) return {};
-    std::puts("little-hooves: already running; its window was asked to come to the front");
+    if (h.instance->raised()) std::puts("little-hooves: already running; its window was asked to come to the front");
+    else std::printf("little-hooves: already running, but its window could not be asked to come to the front (%s)\n",
+                     h.instance->notRaised().c_str());
     SDL_Quit();
     engine::setLogSink(nullptr);
     return 0;

@@ -299,6 +299,7 @@ TEST(ParentsRun, AFileSizeLimitFailsTheSaveAndNothingElse) {
 
 TEST(ParentsRun, ASecondLaunchStartsNoSecondGame) {
     Session r;
+    fs::permissions(r.file(""), fs::perms::owner_all, fs::perm_options::replace);   // as a runtime folder is
     desktop::SingleInstance running(r.file("").string());
     ASSERT_EQ(running.role(), desktop::SingleInstance::Role::First);
     Outcome o = r("wait 5\n", "", "XDG_RUNTIME_DIR=" + r.file("").string() + " SDL_VIDEODRIVER=offscreen", true);
