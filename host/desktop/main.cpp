@@ -125,6 +125,8 @@ struct Host {
     std::unique_ptr<desktop::SettingsFile> settingsStore;
     std::unique_ptr<hostcommon::StandInActivity> activity;
     std::unique_ptr<desktop::SingleInstance> instance;
+    Uint64 nextReclaim = 0;             // the lock's next try at taking the screen back (ms)
+    bool reclaimLogged = false;
     // Last, so it goes first: the log sink lets go before the trace file closes.
     hostcommon::Session session{[this] { return clock; }};
 };
@@ -419,6 +421,26 @@ void runMonkey(Host& h) {
     if (!monkey.report().clean()) h.exitCode = 3;
 }
 
+// Under the lock the window keeps the screen: minimised, hidden, out of full screen or left
+// without the focus (another program took it), it takes them back, a few times a second at most.
+void holdTheScreen(Host& h) {
+    if (!h.window || !h.parents->preferences().lock) return;
+    const Uint32 f = SDL_GetWindowFlags(h.window);
+    const bool held = !(f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) && (f & SDL_WINDOW_INPUT_FOCUS) &&
+                      (f & SDL_WINDOW_FULLSCREEN_DESKTOP) && SDL_GetWindowKeyboardGrab(h.window);
+    const Uint64 now = SDL_GetTicks64();
+    if (held || now < h.nextReclaim) return;
+    h.nextReclaim = now + 250;
+    if (!h.reclaimLogged) engine::log("host: child lock: the window takes the screen and the keyboard back");
+    h.reclaimLogged = true;
+    SDL_ShowWindow(h.window);
+    if (f & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(h.window);
+    if (!(f & SDL_WINDOW_FULLSCREEN_DESKTOP)) SDL_SetWindowFullscreen(h.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_RaiseWindow(h.window);
+    SDL_SetWindowInputFocus(h.window);
+    SDL_SetWindowKeyboardGrab(h.window, SDL_TRUE);
+}
+
 void runWindowed(Host& h, desktop::SingleInstance* instance) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -436,6 +458,7 @@ void runWindowed(Host& h, desktop::SingleInstance* instance) {
             engine::log("host: a second launch raised this window");
         }
         if (h.quit) break;
+        holdTheScreen(h);
         sdl::pollAudio(*h.mixer);
         h.clock += dt;
         if (h.replay) h.replay->advance(h.clock, [&](const ReplayStep& s) { runReplayStep(h, s); });
