@@ -111,6 +111,9 @@ void Parents::tappedPanel(float x, float y) {
         host_.savePreferences(prefs_);
         quitFrom("panel");
     } else if (l.fullscreen.contains(x, y)) {
+        // The lock means full screen: a window would have a title bar, a close button and an
+        // outside to click, each a way out.
+        if (prefs_.lock) return ignored("window");
         prefs_.fullscreen = !host_.fullscreen();
         host_.setFullscreen(prefs_.fullscreen);
         changed();

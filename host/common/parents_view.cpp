@@ -58,9 +58,10 @@ void ParentsView::quad(const Box& b, engine::Texture* texture, engine::Color4 c)
     renderer_->drawTriangles(texture, tri, 6, engine::BlendMode::Normal);
 }
 
-void ParentsView::button(const Box& b, const std::string& pic, const std::string& label, float pixels) {
+void ParentsView::button(const Box& b, const std::string& pic, const std::string& label, float pixels,
+                         uint8_t alpha) {
     engine::Texture* t = picture(pic);
-    quad(b, t, t ? kWhite : engine::Color4{249, 168, 212, 255});
+    quad(b, t, t ? engine::Color4{255, 255, 255, alpha} : engine::Color4{249, 168, 212, alpha});
     if (label.empty()) return;
     engine::Texture* tx = text(label, pixels);
     if (!tx) return;
@@ -69,7 +70,7 @@ void ParentsView::button(const Box& b, const std::string& pic, const std::string
     float k = std::min(1.0f, (b.w * 0.9f) / std::max(1.0f, w));
     w *= k;
     h *= k;
-    quad({b.x + (b.w - w) / 2, b.y + (b.h - h) / 2, w, h}, tx, kInk);
+    quad({b.x + (b.w - w) / 2, b.y + (b.h - h) / 2, w, h}, tx, {kInk.r, kInk.g, kInk.b, alpha});
 }
 
 void ParentsView::drawQuestion(const Parents& p) {
@@ -116,8 +117,10 @@ void ParentsView::drawPanel(const Parents& p) {
                34 * l.scale);
     }
     // Each toggle names what it will do.
+    // Under the lock there is no window to go to: the button is shown faded.
     button(l.fullscreen, "host_toggle.png",
-           t(prefs.fullscreen ? ParentsText::LeaveFullscreen : ParentsText::EnterFullscreen), 36 * l.scale);
+           t(prefs.fullscreen ? ParentsText::LeaveFullscreen : ParentsText::EnterFullscreen), 36 * l.scale,
+           prefs.lock ? 90 : 255);
     button(l.lock, prefs.lock ? "host_toggle_on.png" : "host_toggle.png",
            t(prefs.lock ? ParentsText::LockIsOn : ParentsText::LockIsOff), 36 * l.scale);
     button(l.quit, "host_quit.png", t(ParentsText::Quit), 36 * l.scale);

@@ -2,6 +2,7 @@
 // the host's own pictures (generated with the other assets, host_*.png) with the texts of the
 // parents' table on them. The game's scene graph is not touched.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,7 +21,8 @@ private:
     engine::Texture* picture(const std::string& name);
     engine::Texture* text(const std::string& s, float pixels);
     void quad(const Box& box, engine::Texture* texture, engine::Color4 colour);
-    void button(const Box& box, const std::string& picture, const std::string& label, float pixels);
+    void button(const Box& box, const std::string& picture, const std::string& label, float pixels,
+                uint8_t alpha = 255);
     void drawQuestion(const Parents& p);
     void drawPanel(const Parents& p);
     void drawRest(const Parents& p);

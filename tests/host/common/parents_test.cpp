@@ -185,8 +185,15 @@ TEST(ParentsPanel, ChoicesApplyAndAreSavedThenBackResumes) {
     EXPECT_EQ(r.host.saved.loudnessPercent, 50);
     EXPECT_EQ(r.host.saved.timeLimitMinutes, 30);
     EXPECT_TRUE(r.host.saved.lock && r.host.saved.fullscreen);
+    // The lock means full screen: no window while it is on.
+    r.tap(l.fullscreen);
+    EXPECT_TRUE(r.host.full && r.parents.preferences().fullscreen);
+    EXPECT_EQ(r.host.saves, 3);
+    EXPECT_TRUE(r.host.saw("host.lock ignored=window"));
+    r.tap(l.lock);
     r.tap(l.fullscreen);
     EXPECT_FALSE(r.host.full);
+    EXPECT_FALSE(r.host.saved.lock || r.host.saved.fullscreen);
     r.parents.key(HostKey::Back);
     EXPECT_EQ(r.parents.screen(), Parents::Screen::Play);
     EXPECT_FALSE(r.host.paused);
