@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -118,7 +119,10 @@ struct Host {
     std::shared_ptr<engine::Audio> mixer;          // under the recording wrapper: the cap goes here
     std::map<std::string, std::string> settings;   // as read, rewritten when a parent changes one
     bool headlessFullscreen = false;
-    int windowedW = 0, windowedH = 0;   // started full screen: the size to leave it for
+    // The window's size out of full screen: what leaving full screen goes back to and what is
+    // saved, never the screen's own size.
+    int windowedW = 0, windowedH = 0;
+    bool placeWhenWindowed = false;     // started full screen: centre the window when it leaves
     std::unique_ptr<hostcommon::Parents> parents;
     std::unique_ptr<hostcommon::ParentsView> parentsView;
     std::map<int, engine::Vec2> fingerAt;         // last position of each finger, for a cancel
@@ -219,11 +223,13 @@ void refit(Host& h);
 void setFullscreen(Host& h, bool on) {
     if (h.window) {
         SDL_SetWindowFullscreen(h.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        if (!on && h.windowedW > 0) {
-            // Started full screen: the window's own size is the screen's, so give it the asked one.
-            SDL_SetWindowSize(h.window, h.windowedW, h.windowedH);
-            SDL_SetWindowPosition(h.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-            h.windowedW = h.windowedH = 0;
+        if (!on) {
+            // SDL keeps no minimum size for a window made full screen: set it again each time.
+            SDL_SetWindowMinimumSize(h.window, desktop::kMinWindowWidth, desktop::kMinWindowHeight);
+            if (h.windowedW > 0) SDL_SetWindowSize(h.window, h.windowedW, h.windowedH);
+            if (h.placeWhenWindowed)
+                SDL_SetWindowPosition(h.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            h.placeWhenWindowed = false;
         }
         refit(h);
     } else {
@@ -266,7 +272,10 @@ public:
     void log(const std::string& line) override { engine::log("%s", line.c_str()); }
     void savePreferences(const hostcommon::Preferences& p) override {
         hostcommon::Preferences saved = p;
-        if (h_.window && !isFullscreen(h_)) SDL_GetWindowSize(h_.window, &saved.windowWidth, &saved.windowHeight);
+        if (h_.window && h_.windowedW > 0) {
+            saved.windowWidth = h_.windowedW;
+            saved.windowHeight = h_.windowedH;
+        }
         h_.settings = hostcommon::mergePreferences(h_.settings, saved);
         h_.settingsStore->save(h_.settings);
     }
@@ -292,9 +301,22 @@ void runReplayStep(Host& h, const ReplayStep& s) {
     }
 }
 
+// A size the window takes while not full screen is the one to keep, unless it is the whole
+// screen's: that is full screen still on its way out, not a window to go back to.
+void noteWindowedSize(Host& h, int w, int hgt) {
+    if (SDL_GetWindowFlags(h.window) & SDL_WINDOW_FULLSCREEN) return;
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(h.window)), &screen) == 0 && w >= screen.w &&
+        hgt >= screen.h)
+        return;
+    h.windowedW = w;
+    h.windowedH = hgt;
+}
+
 void refit(Host& h) {
     int w = 0, h2 = 0, ww = 0, wh = 0;
     SDL_GetWindowSize(h.window, &ww, &wh);
+    noteWindowedSize(h, ww, wh);
     if (!sdl::rendererOutputSize(*h.renderer, w, h2) || w <= 0 || h2 <= 0) return;
     h.input->setSizes(ww, wh, w, h2);
     if (w == h.frameW && h2 == h.frameH) return;
@@ -684,13 +706,21 @@ Stop openWindow(Host& h, const hostcommon::Preferences& prefs, const std::string
     // kiosk session) nobody else would grow the window, and the picture would be drawn for
     // a screen the window does not cover.
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = o.width, hgt = o.height;
+    // A size saved on a larger screen opens within this one (what the desktop leaves free of
+    // panels), down to the minimum.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        w = std::max(desktop::kMinWindowWidth, std::min(w, usable.w));
+        hgt = std::max(desktop::kMinWindowHeight, std::min(hgt, usable.h));
+    }
+    h.windowedW = w;
+    h.windowedH = hgt;
     SDL_DisplayMode desk{};
     if (full && SDL_GetDesktopDisplayMode(0, &desk) == 0) {
         x = y = 0;
         w = desk.w;
         hgt = desk.h;
-        h.windowedW = o.width;
-        h.windowedH = o.height;
+        h.placeWhenWindowed = true;
     }
     h.window = SDL_CreateWindow("Little Hooves", x, y, w, hgt, flags);
     startup.mark("window");

@@ -121,8 +121,14 @@ class Game:
         opened = self.events("host.gate")[-1]
         numbers = [int(n) for n in re.search(r'"numbers":"([0-9 ]+)"', opened).group(1).split()]
         layout = Layout(*frame)
-        self.click(*layout.at(162 + 250 * numbers.index(max(numbers)) + 100, 430))
+        self.tap(layout, 162 + 250 * numbers.index(max(numbers)) + 100, 430)
         return layout
+
+    def tap(self, layout, x, y):
+        """A click at (x, y) of the parents' design box, wherever the window is."""
+        left, top = geometry(self.window)[:2]
+        at = layout.at(x, y)
+        self.click(left + at[0], top + at[1])
 
     def end(self, signal_first=True):
         """Stops the run (SIGTERM, then a kill); its exit status and standard error."""
@@ -186,7 +192,7 @@ def the_lock_holds(program):
         layout = game.open_panel(SCREEN)
         if layout is None:
             return
-        game.click(*layout.at(310, 555))
+        game.tap(layout, 310, 555)
         time.sleep(1)
         check(geometry(game.window) == (0, 0, *SCREEN), f"the panel's Window under the lock: {geometry(game.window)}")
         check("Fullscreen=0" not in game.settings(), "the panel's Window under the lock was saved")
@@ -209,20 +215,32 @@ def minimum_size_and_saved_size(program):
     finally:
         game.end()
 
-    # Full screen, then Window in the panel: the windowed size is saved, not the screen's.
-    game = Game(program, "--fullscreen")
-    try:
-        if check(game.window is not None, "no window when started full screen"):
-            layout = game.open_panel(SCREEN)
+    # Full screen, then Window in the panel: the windowed size is saved, not the screen's, whether
+    # the run started full screen (the menu entry) or went there through the panel.
+    for flags, taps in ((["--fullscreen"], 1), ([], 2)):
+        game = Game(program, *flags)
+        try:
+            if not check(game.window is not None, f"no window with {flags}"):
+                continue
+            frame = SCREEN if flags else geometry(game.window)[2:]
+            layout = game.open_panel(frame)
             if layout is None:
-                return
-            game.click(*layout.at(310, 555))
-            time.sleep(1)
+                continue
+            for _ in range(taps):
+                game.tap(layout, 310, 555)
+                time.sleep(1.5)
+                layout = Layout(*geometry(game.window)[2:])
             saved = re.search(r"^WindowSize=(\S+)", game.settings(), re.M)
             check(saved and saved.group(1) == "960x640",
-                  f"Window after full screen saved {saved.group(1) if saved else 'no size'}, not 960x640")
-    finally:
-        game.end()
+                  f"{flags}: Window after full screen saved {saved.group(1) if saved else 'no size'}, not 960x640")
+            check(geometry(game.window)[2:] == (960, 640), f"{flags}: back in a window of {geometry(game.window)}")
+            _, _, w, h = geometry(game.window)
+            xdo("windowsize", "--sync", game.window, 200, 100)
+            time.sleep(1)
+            _, _, w, h = geometry(game.window)
+            check(w >= 480 and h >= 320, f"{flags}: the panel's Window, then 200x100: the window is {w}x{h}")
+        finally:
+            game.end()
 
     # A saved size larger than this screen opens within it.
     game = Game(program, settings="WindowSize=2400x1500\n")
