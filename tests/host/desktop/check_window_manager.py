@@ -201,6 +201,13 @@ def the_lock_holds(program):
     check(code == 0, f"SIGTERM under the lock: exit {code}\n{err}")
 
 
+def keeps_the_minimum(game, what):
+    xdo("windowsize", "--sync", game.window, 200, 100)
+    time.sleep(1)
+    _, _, w, h = geometry(game.window)
+    check(w >= 480 and h >= 320, f"{what}, then 200x100: the window is {w}x{h}")
+
+
 def minimum_size_and_saved_size(program):
     # Started full screen (the menu entry), then windowed by F11: the minimum size still holds.
     game = Game(program, "--fullscreen")
@@ -208,10 +215,7 @@ def minimum_size_and_saved_size(program):
         if check(game.window is not None, "no window when started full screen"):
             xdo("key", "--window", game.window, "F11")
             time.sleep(1)
-            xdo("windowsize", "--sync", game.window, 200, 100)
-            time.sleep(1)
-            _, _, w, h = geometry(game.window)
-            check(w >= 480 and h >= 320, f"started full screen, F11, then 200x100: the window is {w}x{h}")
+            keeps_the_minimum(game, "started full screen, F11")
     finally:
         game.end()
 
@@ -234,11 +238,7 @@ def minimum_size_and_saved_size(program):
             check(saved and saved.group(1) == "960x640",
                   f"{flags}: Window after full screen saved {saved.group(1) if saved else 'no size'}, not 960x640")
             check(geometry(game.window)[2:] == (960, 640), f"{flags}: back in a window of {geometry(game.window)}")
-            _, _, w, h = geometry(game.window)
-            xdo("windowsize", "--sync", game.window, 200, 100)
-            time.sleep(1)
-            _, _, w, h = geometry(game.window)
-            check(w >= 480 and h >= 320, f"{flags}: the panel's Window, then 200x100: the window is {w}x{h}")
+            keeps_the_minimum(game, f"{flags}: the panel's Window")
         finally:
             game.end()
 
