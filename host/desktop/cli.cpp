@@ -89,7 +89,8 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
         "or Ctrl+Q quits (not under --lock); Ctrl+Alt+P asks the parents' question.\n"
         "Settings: $XDG_CONFIG_HOME/little-hooves/settings.ini (else ~/.config/little-hooves/settings.ini).\n"
         "Exit status: 0 ran and quit, 1 bad flag or value, 2 no display, 3 monkey invariant broken,\n"
-        "4 no usable asset folder, 5 a trace or screenshot could not be written.");
+        "4 no usable asset folder, 5 a trace or screenshot could not be written,\n"
+        "6 the window was destroyed by another program or the display connection was lost.");
 
     std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     std::reverse(rest.begin(), rest.end());   // CLI11 takes them last first

@@ -49,6 +49,7 @@
 #include "single_instance.h"
 #include "stand_in_activity.h"
 #include "window_input.h"
+#include "x11_errors.h"
 
 
 namespace {
@@ -479,6 +480,11 @@ void runWindowed(Host& h, desktop::SingleInstance* instance) {
             SDL_RaiseWindow(h.window);
             engine::log("host: a second launch raised this window");
         }
+        if (desktop::x11WindowGone()) {
+            std::fprintf(hostErr(), "little-hooves: the window was destroyed by another program\n");
+            h.exitCode = desktop::kWindowGone;
+            break;
+        }
         if (h.quit) break;
         holdTheScreen(h);
         sdl::pollAudio(*h.mixer);
@@ -735,6 +741,7 @@ Stop openWindow(Host& h, const hostcommon::Preferences& prefs, const std::string
     }
     // After the renderer: making it may remake the window, which forgets a minimum size.
     desktop::dressWindow(h.window, assetDir);
+    desktop::catchX11Errors(h.window);
     if (!sdl::rendererOutputSize(*h.renderer, h.frameW, h.frameH)) SDL_GetWindowSize(h.window, &h.frameW, &h.frameH);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(h.window, &ww, &wh);
@@ -792,8 +799,12 @@ int finish(Host& h) {
     h.parentsView.reset();
     h.mixer.reset();
     h.renderer.reset();
-    if (h.window) SDL_DestroyWindow(h.window);
-    SDL_Quit();
+    // A window another program destroyed cannot be closed again: SDL would wait for ever for
+    // the server to say it went. The connection goes with the process.
+    if (!desktop::x11WindowGone()) {
+        if (h.window) SDL_DestroyWindow(h.window);
+        SDL_Quit();
+    }
     engine::setLogSink(nullptr);
     return h.exitCode;
 }

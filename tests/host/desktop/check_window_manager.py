@@ -253,25 +253,27 @@ def minimum_size_and_saved_size(program):
 
 
 def destroyed_by_another_program(program):
-    game = Game(program)
-    if not check(game.window is not None, "no window to destroy"):
-        game.end()
-        return
-    xdo("windowclose", game.window)
-    try:
-        game.proc.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        pass
-    code, err = game.end(signal_first=False)
-    check(code == 6, f"the window destroyed by another program: exit {code}, not 6")
-    check("X Error" not in err, "the window destroyed by another program: a raw X error\n" + err)
-    check(sum("window" in l and "another program" in l for l in err.splitlines()) == 1,
-          "the window destroyed by another program: not one line saying so\n" + err)
+    # Its window destroyed, or its connection to the display cut (xkill): one line, exit 6.
+    for what, command, line in (("destroyed", ["xdotool", "windowclose"], "destroyed by another program"),
+                                ("killed by xkill", ["xkill", "-id"], "connection to the display was lost")):
+        game = Game(program)
+        if not check(game.window is not None, "no window to take away"):
+            game.end()
+            continue
+        subprocess.run([*command, str(game.window)], capture_output=True)
+        try:
+            game.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            pass
+        code, err = game.end(signal_first=False)
+        check(code == 6, f"the window {what}: exit {code}, not 6")
+        check("X Error" not in err and "XIO" not in err, f"the window {what}: a raw X error\n" + err)
+        check(sum(line in l for l in err.splitlines()) == 1, f"the window {what}: not one line saying so\n" + err)
 
 
 def main():
     program = sys.argv[1]
-    missing = [tool for tool in ("openbox", "xdotool", "xmessage", "xwininfo") if not shutil.which(tool)]
+    missing = [tool for tool in ("openbox", "xdotool", "xmessage", "xwininfo", "xkill") if not shutil.which(tool)]
     if missing:
         print("SKIP: no " + ", ".join(missing) + " (deps/test.txt)")
         return 77
