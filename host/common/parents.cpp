@@ -54,7 +54,8 @@ float Parents::fade() const {
 
 bool Parents::touch(Phase phase, int finger, float x, float y) {
     // The corner hold, on whatever screen can be left through the gate.
-    gate_.touch(phase, finger, x, y, layout_.corner, screen_ == Screen::Play || screen_ == Screen::Rest);
+    const Box& corner = gameCorner_.contains(x, y) ? gameCorner_ : layout_.corner;
+    gate_.touch(phase, finger, x, y, corner, screen_ == Screen::Play || screen_ == Screen::Rest);
 
     if (screen_ == Screen::Play) {
         // While the game fades out no new touch starts in it.

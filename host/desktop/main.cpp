@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -314,6 +315,15 @@ void noteWindowedSize(Host& h, int w, int hgt) {
     h.windowedH = hgt;
 }
 
+// The game's picture's top-left corner, 48 reference units square, through the replay's own
+// mapping, so `hold 20 750 3` lands in it at any frame shape.
+void placeGameCorner(Host& h) {
+    ReplayStep a{}, b{};
+    a.x = 0, a.y = 768, b.x = 48, b.y = 720;
+    const engine::Vec2 p = hostcommon::replayPointInView(a), q = hostcommon::replayPointInView(b);
+    h.parents->setGameCorner({std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)});
+}
+
 void refit(Host& h) {
     int w = 0, h2 = 0, ww = 0, wh = 0;
     SDL_GetWindowSize(h.window, &ww, &wh);
@@ -325,6 +335,7 @@ void refit(Host& h) {
     h.frameH = h2;
     if (h.parents) h.parents->setFrameSize(w, h2);
     host::onSurfaceResized(w, h2);
+    if (h.parents) placeGameCorner(h);
 }
 
 // What the window's events mean for the game.
@@ -780,6 +791,7 @@ void startGame(Host& h, StartupTimes& startup) {
     startup.mark("game");
     if (!o.headless)
         sdl::setFramesReadable(*h.renderer, !o.screenshot.empty() || (h.replay && h.replay->screenshotDueBy(0)));
+    placeGameCorner(h);   // the game's fit is known once it has started
     h.session.firstFrame();
     startup.mark("first-frame");
     startup.report();

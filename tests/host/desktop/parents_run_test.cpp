@@ -160,6 +160,15 @@ TEST(ParentsRun, GateThroughTouchesAloneWrongAnswerClosesRightAnswerQuitExitsZer
     EXPECT_TRUE(fs::exists(rightRun.settings())) << "Quit keeps what the panel shows";
 }
 
+// The replay's corner is the gate's corner at every shape of frame, the thin and wide ones too.
+TEST(ParentsRun, TheReplaysCornerHoldOpensTheGateAtEveryShape) {
+    for (const char* size : {"960x640", "1024x768", "800x1280", "2560x1080", "320x1280", "1280x320"}) {
+        Session r;
+        ASSERT_EQ(r("wait 0.5\n" + kHold + "wait 0.1\n", std::string("--size ") + size).code, 0) << size;
+        EXPECT_EQ(r.events("host.gate").size(), 1u) << size;
+    }
+}
+
 TEST(ParentsRun, TheGameIsPausedUnderThePanelAndResumesExactly) {
     // The keyboard chord opens the gate without a touch reaching the game, so the game's input
     // is the same as in a run without the panel, and only its time could differ.
