@@ -13,12 +13,25 @@ constexpr engine::Color4 kInk{74, 59, 82, 255};
 constexpr engine::Color4 kWhite{255, 255, 255, 255};
 constexpr engine::Color4 kNight{38, 34, 74, 255};
 
-std::string minutesLabel(int minutes, const std::string& language) {
-    return minutes == 0 ? parentsText(ParentsText::Off, language)
-                        : std::to_string(minutes) + " " + parentsText(ParentsText::Minutes, language);
+std::string minutesLabel(double minutes, const std::string& language) {
+    if (minutes == 0) return parentsText(ParentsText::Off, language);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", minutes);
+    return std::string(buf) + " " + parentsText(ParentsText::Minutes, language);
 }
 
 }  // namespace
+
+ChoiceRow timeLimitRow(double minutes, const std::string& language) {
+    ChoiceRow row;
+    for (size_t i = 0; i < row.labels.size(); ++i) {
+        row.labels[i] = minutesLabel(kTimeLimitChoices[i], language);
+        if (std::fabs(minutes - kTimeLimitChoices[i]) < std::fabs(minutes - kTimeLimitChoices[size_t(row.marked)]))
+            row.marked = int(i);
+    }
+    if (minutes != kTimeLimitChoices[size_t(row.marked)]) row.labels[size_t(row.marked)] = minutesLabel(minutes, language);
+    return row;
+}
 
 ParentsView::ParentsView(std::string assetDir, std::shared_ptr<engine::Fonts> fonts, std::string language)
     : assetDir_(std::move(assetDir)), fonts_(std::move(fonts)), language_(std::move(language)) {}
@@ -108,13 +121,13 @@ void ParentsView::drawPanel(const Parents& p) {
             float w = std::min(float(tx->width()), 250 * l.scale), h = tx->height() * w / std::max(1, tx->width());
             quad({l.left + 100 * l.scale, y + (90 * l.scale - h) / 2, w, h}, tx, kInk);
         }
+    const ChoiceRow minutes = timeLimitRow(prefs.timeLimitMinutes, language_);
     for (size_t i = 0; i < 4; ++i) {
         bool on = prefs.loudnessPercent == kLoudnessChoices[i];
         button(l.loudness[i], on ? "host_choice_on.png" : "host_choice.png", std::to_string(kLoudnessChoices[i]) + " %",
                34 * l.scale);
-        on = std::lround(prefs.timeLimitMinutes) == kTimeLimitChoices[i];
-        button(l.timeLimit[i], on ? "host_choice_on.png" : "host_choice.png", minutesLabel(kTimeLimitChoices[i], language_),
-               34 * l.scale);
+        on = int(i) == minutes.marked;
+        button(l.timeLimit[i], on ? "host_choice_on.png" : "host_choice.png", minutes.labels[i], 34 * l.scale);
     }
     // Each toggle names what it will do.
     // Under the lock there is no window to go to: the button is shown faded.

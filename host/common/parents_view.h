@@ -2,6 +2,7 @@
 // the host's own pictures (generated with the other assets, host_*.png) with the texts of the
 // parents' table on them. The game's scene graph is not touched.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +12,15 @@
 #include "parents.h"
 
 namespace hostcommon {
+
+// The play-time row of the panel: each choice's label and the one marked. A stored limit that
+// is none of the choices (an edited file, a test's fraction) is shown as it is on the nearest
+// choice, marked, rather than as nothing or as "Off".
+struct ChoiceRow {
+    std::array<std::string, 4> labels;
+    int marked = 0;
+};
+ChoiceRow timeLimitRow(double minutes, const std::string& language);
 
 class ParentsView {
 public:

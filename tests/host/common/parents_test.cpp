@@ -7,6 +7,7 @@
 #include <set>
 
 #include "parents.h"
+#include "parents_view.h"
 
 namespace {
 
@@ -197,6 +198,24 @@ TEST(ParentsPanel, ChoicesApplyAndAreSavedThenBackResumes) {
     r.parents.key(HostKey::Back);
     EXPECT_EQ(r.parents.screen(), Parents::Screen::Play);
     EXPECT_FALSE(r.host.paused);
+}
+
+// The panel shows the limit in force: a stored one that is none of the choices is shown as it
+// is, on the nearest choice, marked; never "Off" for a limit that counts.
+TEST(ParentsPanel, APlayTimeThatIsNoChoiceIsShownAsItIs) {
+    struct Case { double minutes; int marked; const char* label; };
+    const Case cases[] = {
+        {0, 0, "Off"}, {15, 1, "15 min"}, {30, 2, "30 min"}, {60, 3, "60 min"},
+        {45, 2, "45 min"}, {0.05, 0, "0.05 min"}, {5, 0, "5 min"}, {1440, 3, "1440 min"}, {20, 1, "20 min"},
+    };
+    for (const Case& c : cases) {
+        auto row = hostcommon::timeLimitRow(c.minutes, "en");
+        EXPECT_EQ(row.marked, c.marked) << c.minutes;
+        EXPECT_EQ(row.labels[size_t(c.marked)], c.label) << c.minutes;
+        int offs = 0;
+        for (auto& l : row.labels) offs += l == "Off";
+        EXPECT_EQ(offs, c.minutes == 0 || row.marked != 0 ? 1 : 0) << c.minutes;
+    }
 }
 
 TEST(ParentsTimeLimit, CountsForegroundTimeOnlyWaitsForTheTouchFadesAndRests) {
