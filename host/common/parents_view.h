@@ -30,7 +30,8 @@ public:
 private:
     engine::Texture* picture(const std::string& name);
     engine::Texture* text(const std::string& s, float pixels);
-    void quad(const Box& box, engine::Texture* texture, engine::Color4 colour);
+    // `top` and `bottom`: the rows of the texture it shows, 0 to 1.
+    void quad(const Box& box, engine::Texture* texture, engine::Color4 colour, float top = 0, float bottom = 1);
     void button(const Box& box, const std::string& picture, const std::string& label, float pixels,
                 uint8_t alpha = 255);
     void drawQuestion(const Parents& p);

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/fit.h"
 #include "engine/texture.h"
 #include "parents.h"
 #include "single_instance.h"
@@ -202,6 +203,48 @@ TEST(ParentsRun, TimeLimitCountsForegroundTimeRestsAndOnlyTheGateLeads) {
         }
     }
     EXPECT_GT(timeOf(r.events("music.resume").back()), timeOf(limit[1]) - 1e-6);
+}
+
+// The rest screen keeps to the game's safe frame: at any frame shape the part the game covers
+// shows what a frame of exactly that part's size shows (picture, moon, pony and hint whole), and
+// the border around it is the game's quiet border.
+TEST(ParentsRun, TheRestScreenKeepsToTheSafeFrameAtEveryShape) {
+    auto rest = [](int w, int h, engine::Image& img) {
+        Session r;
+        const fs::path shot = r.file("rest.png");
+        Outcome o = r("wait 7\nscreenshot " + shot.string() + "\n",
+                      "--time-limit 0.05 --size " + std::to_string(w) + "x" + std::to_string(h));
+        return o.code == 0 && engine::decodePngFile(shot.string(), img);
+    };
+    const std::pair<int, int> sizes[] = {{1024, 768}, {500, 770}, {800, 1280}, {2560, 1080}};
+    for (auto [w, h] : sizes) {
+        const engine::FrameRect c = engine::safeFrame(w, h);
+        engine::Image whole, part;
+        ASSERT_TRUE(rest(w, h, whole)) << w << "x" << h;
+        ASSERT_TRUE(rest(c.width, c.height, part)) << c.width << "x" << c.height;
+        long off = 0, total = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    int a = whole.rgba[(size_t(y + c.y) * size_t(w) + size_t(x + c.x)) * 4 + size_t(k)];
+                    int b = part.rgba[(size_t(y) * size_t(c.width) + size_t(x)) * 4 + size_t(k)];
+                    off += std::abs(a - b) > 24;
+                    ++total;
+                }
+        EXPECT_LT(double(off) / double(total), 0.0005) << w << "x" << h << ": the safe frame's part differs in "
+                                                       << off << " of " << total;
+        // The picture covers the whole part (nothing of the night colour under it shows), and the
+        // hint's white letters are over its sky at the top left.
+        long night = 0, letters = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const uint8_t* px = &part.rgba[(size_t(y) * size_t(c.width) + size_t(x)) * 4];
+                night += std::abs(px[0] - 38) < 4 && std::abs(px[1] - 34) < 4 && std::abs(px[2] - 74) < 4;
+                letters += y < c.height / 8 && x < c.width * 2 / 3 && px[0] > 180 && px[1] > 180 && px[2] > 180;
+            }
+        EXPECT_LT(night, long(c.width) * c.height / 1000) << w << "x" << h << ": the night shows through";
+        EXPECT_GT(letters, 50) << w << "x" << h << ": no hint";
+    }
 }
 
 TEST(ParentsRun, TheCapLeavesTheGamesTraceAsItWas) {
