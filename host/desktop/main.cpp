@@ -446,7 +446,7 @@ void runMonkey(Host& h) {
         sdl::setFrameDrawing(*h.renderer, h.options.drawEveryFrame || (last && !h.options.screenshot.empty()));
     };
     drawNext();
-    while (monkey.frame()) {
+    while (!stopSignalled(h) && monkey.frame()) {
         h.clock = monkey.report().simulatedSeconds;
         drawNext();
     }

@@ -306,21 +306,20 @@ int waitFor(pid_t pid) {
 // Signals come from the system or a parent at a terminal, never from the child: they end the
 // game cleanly, locked or not, in a window or headless, and the settings stay.
 TEST(ParentsRun, SignalsEndTheGameCleanlyEvenUnderTheLock) {
-    struct Case { int signal; bool windowed; };
-    for (Case c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGTERM, false}}) {
+    struct Case { int signal; const char* flags; };
+    for (Case c : {Case{SIGTERM, ""}, Case{SIGINT, ""}, Case{SIGTERM, "--headless"}, Case{SIGINT, "--headless --monkey 3"}}) {
         Session r;
         fs::create_directories(r.settings().parent_path());
         std::ofstream(r.settings()) << "LanguageTag=4\nLock=1\n";
         std::string cmd = "env XDG_CONFIG_HOME=" + r.file("").string() + " XDG_RUNTIME_DIR=" + r.file("").string() +
                           " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " LH_DESKTOP_EXE " --mute --seconds 100000 " +
-                          (c.windowed ? "" : "--headless ") + "--trace " + r.file("t.jsonl").string() + " 2>" +
+                          c.flags + " --trace " + r.file("t.jsonl").string() + " >/dev/null 2>" +
                           r.file("err").string();
         pid_t pid = spawn(cmd);
         for (int i = 0; i < 1000 && slurp(r.file("t.jsonl")).find("mainScreenTrue") == std::string::npos; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ::kill(pid, c.signal);
-        EXPECT_EQ(waitFor(pid), 0) << strsignal(c.signal) << (c.windowed ? " windowed\n" : " headless\n")
-                                   << slurp(r.file("err"));
+        EXPECT_EQ(waitFor(pid), 0) << strsignal(c.signal) << " " << c.flags << "\n" << slurp(r.file("err"));
         std::string err = slurp(r.file("err"));
         EXPECT_EQ(err.find("close ignored"), std::string::npos) << err;
         auto quit = r.events("host.quit");
