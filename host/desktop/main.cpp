@@ -50,7 +50,7 @@
 #include "single_instance.h"
 #include "stand_in_activity.h"
 #include "window_input.h"
-#include "x11_errors.h"
+#include "x11_window.h"
 
 
 namespace {
@@ -264,6 +264,7 @@ public:
     void applyLock(bool locked, bool hideCursor) override {
         if (!h_.window) return;
         SDL_SetWindowKeyboardGrab(h_.window, locked ? SDL_TRUE : SDL_FALSE);
+        desktop::x11OnEveryDesktop(h_.window, locked);
         SDL_ShowCursor(locked || hideCursor ? SDL_DISABLE : SDL_ENABLE);
     }
     void setAudioLevel(float level) override { if (h_.mixer) sdl::setMasterVolume(*h_.mixer, level); }
@@ -467,6 +468,7 @@ void holdTheScreen(Host& h) {
     h.nextReclaim = now + 250;
     if (!h.reclaimLogged) engine::log("host: child lock: the window takes the screen and the keyboard back");
     h.reclaimLogged = true;
+    desktop::x11OnEveryDesktop(h.window, true);   // a window mapped again is managed afresh
     SDL_ShowWindow(h.window);
     if (f & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(h.window);
     if (!(f & SDL_WINDOW_FULLSCREEN_DESKTOP)) SDL_SetWindowFullscreen(h.window, SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -181,6 +181,10 @@ def the_lock_holds(program):
             ("another window activated", lambda: xdo("windowactivate", other_window)),
             ("the focus given to another window", lambda: xdo("windowfocus", other_window)),
             ("the window manager's close", lambda: xdo("key", "--window", game.window, "alt+F4")),
+            ("the window unmapped", lambda: xdo("windowunmap", game.window)),
+            ("another desktop", lambda: xdo("set_desktop", 1)),
+            ("the window moved and shrunk", lambda: (xdo("windowmove", game.window, 300, 300),
+                                                     xdo("windowsize", game.window, 500, 400))),
         ]
         for what, act in actions:
             act()
