@@ -75,6 +75,9 @@ class Game:
                 f.write(settings)
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=f"{self.home}/runtime",
                    XDG_CONFIG_HOME=f"{self.home}/config")
+        # The display drivers SDL loads and lets go leave allocations a sanitized build's leak
+        # check cannot name, and would turn every exit status into its own.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         self.trace = f"{self.home}/trace.jsonl"
         self.proc = subprocess.Popen([program, "--mute", "--seconds", "60", "--trace", self.trace, *flags], env=env,
                                      stderr=subprocess.PIPE, text=True)
