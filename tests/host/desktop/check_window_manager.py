@@ -215,6 +215,26 @@ def keeps_the_minimum(game, what):
     check(w >= 480 and h >= 320, f"{what}, then 200x100: the window is {w}x{h}")
 
 
+def saved_size_in_a_kiosk(program):
+    """No window manager: nobody else gives the window back its size when it leaves full screen."""
+    game = Game(program)
+    try:
+        if not check(game.window is not None, "no window in a kiosk session"):
+            return
+        layout = game.open_panel(geometry(game.window)[2:])
+        if layout is None:
+            return
+        game.tap(layout, 310, 555)
+        time.sleep(1.5)
+        game.tap(Layout(*geometry(game.window)[2:]), 310, 555)
+        time.sleep(1.5)
+        saved = re.search(r"^WindowSize=(\S+)", game.settings(), re.M)
+        check(saved and saved.group(1) == "960x640",
+              f"kiosk: Window after full screen saved {saved.group(1) if saved else 'no size'}, not 960x640")
+    finally:
+        game.end()
+
+
 def minimum_size_and_saved_size(program):
     # Started full screen (the menu entry), then windowed by F11: the minimum size still holds.
     game = Game(program, "--fullscreen")
@@ -284,6 +304,7 @@ def main():
     if missing:
         print("SKIP: no " + ", ".join(missing) + " (deps/test.txt)")
         return 77
+    saved_size_in_a_kiosk(program)
     wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)
     try:
