@@ -157,8 +157,18 @@ class Layout:
         return int(self.left + x * self.scale), int(self.top + y * self.scale)
 
 
+def settle(condition, seconds=10):
+    """Waits until `condition()` holds (a loaded machine is slow to answer), at most `seconds`."""
+    deadline = time.monotonic() + seconds
+    while not condition() and time.monotonic() < deadline:
+        time.sleep(0.2)
+
+
 def holds_the_screen(game, what):
-    time.sleep(1.5)
+    time.sleep(1)
+    settle(lambda: game.proc.poll() is not None or (
+        viewable(game.window) and xdo("getwindowfocus") == str(game.window) and keyboard_grabbed_by_someone()
+        and geometry(game.window) == (0, 0, *SCREEN)))
     check(game.proc.poll() is None, f"{what}: the game ended")
     check(viewable(game.window), f"{what}: the window is not shown")
     check(xdo("getwindowfocus") == str(game.window), f"{what}: the window lost the focus")
@@ -211,6 +221,7 @@ def the_lock_holds(program):
 def keeps_the_minimum(game, what):
     xdo("windowsize", "--sync", game.window, 200, 100)
     time.sleep(1)
+    settle(lambda: geometry(game.window)[2] >= 480 and geometry(game.window)[3] >= 320, 5)
     _, _, w, h = geometry(game.window)
     check(w >= 480 and h >= 320, f"{what}, then 200x100: the window is {w}x{h}")
 
@@ -225,9 +236,9 @@ def saved_size_in_a_kiosk(program):
         if layout is None:
             return
         game.tap(layout, 310, 555)
-        time.sleep(1.5)
+        settle(lambda: geometry(game.window)[2:] == SCREEN)
         game.tap(Layout(*geometry(game.window)[2:]), 310, 555)
-        time.sleep(1.5)
+        settle(lambda: "WindowSize=" in game.settings())
         saved = re.search(r"^WindowSize=(\S+)", game.settings(), re.M)
         check(saved and saved.group(1) == "960x640",
               f"kiosk: Window after full screen saved {saved.group(1) if saved else 'no size'}, not 960x640")
@@ -248,7 +259,8 @@ def minimum_size_and_saved_size(program):
 
     # Full screen, then Window in the panel: the windowed size is saved, not the screen's, whether
     # the run started full screen (the menu entry) or went there through the panel.
-    for flags, taps in ((["--fullscreen"], 1), ([], 2)):
+    # Each tap of the panel's Full screen / Window button, and the size it leads to.
+    for flags, taps in ((["--fullscreen"], [(960, 640)]), ([], [SCREEN, (960, 640)])):
         game = Game(program, *flags)
         try:
             if not check(game.window is not None, f"no window with {flags}"):
@@ -257,10 +269,11 @@ def minimum_size_and_saved_size(program):
             layout = game.open_panel(frame)
             if layout is None:
                 continue
-            for _ in range(taps):
+            for size in taps:
                 game.tap(layout, 310, 555)
-                time.sleep(1.5)
+                settle(lambda: geometry(game.window)[2:] == size)
                 layout = Layout(*geometry(game.window)[2:])
+            settle(lambda: "WindowSize=" in game.settings() and geometry(game.window)[2:] == (960, 640))
             saved = re.search(r"^WindowSize=(\S+)", game.settings(), re.M)
             check(saved and saved.group(1) == "960x640",
                   f"{flags}: Window after full screen saved {saved.group(1) if saved else 'no size'}, not 960x640")
