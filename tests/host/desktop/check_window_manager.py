@@ -5,7 +5,7 @@ against every key and window-manager action tried; the lock means full screen; t
 holds on every path; the windowed size is what is saved; a window destroyed by another program
 ends the run with one line.
 
-usage: check_window_manager.py PROGRAM     (under xvfb-run -a -s "-screen 0 1280x800x24")
+usage: check_window_manager.py PROGRAM     (under xvfb-run -a -n 77 -s "-screen 0 1280x800x24")
 Exit status 77 (skipped) when openbox or xdotool is missing.
 """
 import ctypes
@@ -79,15 +79,19 @@ class Game:
         # check cannot name, and would turn every exit status into its own.
         env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         self.trace = f"{self.home}/trace.jsonl"
+        self.ended = False
         self.proc = subprocess.Popen([program, "--mute", "--seconds", "60", "--trace", self.trace, *flags], env=env,
                                      stderr=subprocess.PIPE, text=True)
         self.window, self.err = None, ""
-        deadline = time.monotonic() + 15
+        deadline = time.monotonic() + 30   # a sanitized build on a loaded machine starts slowly
         while self.window is None and time.monotonic() < deadline and self.proc.poll() is None:
             found = xdo("search", "--onlyvisible", "--name", "^Little Hooves$").split()
             self.window = int(found[-1]) if found else None
             time.sleep(0.2)
         time.sleep(1.0)   # settled: full screen granted, focus given
+        if self.window is None:
+            code, err = self.end()
+            print(f"no window (exit {code}): " + " / ".join(err.splitlines()[-3:]), file=sys.stderr)
 
     def settings_path(self):
         return f"{self.home}/config/little-hooves/settings.ini"
@@ -135,6 +139,9 @@ class Game:
 
     def end(self, signal_first=True):
         """Stops the run (SIGTERM, then a kill); its exit status and standard error."""
+        if self.ended:
+            return self.proc.returncode, self.err
+        self.ended = True
         if self.proc.poll() is None and signal_first:
             self.proc.terminate()
         try:
