@@ -75,6 +75,7 @@ class Game:
                 f.write(settings)
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=f"{self.home}/runtime",
                    XDG_CONFIG_HOME=f"{self.home}/config")
+        env.pop("SDL_VIDEODRIVER", None)   # a suite's invisible driver: this is about the real one
         # The display drivers SDL loads and lets go leave allocations a sanitized build's leak
         # check cannot name, and would turn every exit status into its own.
         env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
