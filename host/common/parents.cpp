@@ -95,7 +95,8 @@ float Parents::fade() const {
 
 bool Parents::touch(Phase phase, int finger, float x, float y) {
     // The corner hold, on whatever screen can be left through the gate.
-    gate_.touch(phase, finger, x, y, layout_.corner, screen_ == Screen::Play || screen_ == Screen::Rest);
+    const Box& corner = gameCorner_.contains(x, y) ? gameCorner_ : layout_.corner;
+    gate_.touch(phase, finger, x, y, corner, screen_ == Screen::Play || screen_ == Screen::Rest);
 
     if (screen_ == Screen::Question) {
         if (phase == Phase::Began) pressedOnQuestion(x, y);
@@ -166,6 +167,9 @@ void Parents::tappedPanel(float x, float y) {
         quitFrom("panel");
     } else if (l.fullscreen.contains(x, y)) {
         if (lockedByTheSystem("Fullscreen")) return;
+        // The lock means full screen: a window would have a title bar, a close button and an
+        // outside to click, each a way out.
+        if (prefs_.lock) return ignored("window");
         prefs_.fullscreen = !host_.fullscreen();
         host_.setFullscreen(prefs_.fullscreen);
         changed();

@@ -82,6 +82,10 @@ public:
     void lockSettings(std::set<std::string> keys) { lockedKeys_ = std::move(keys); }
     bool settingLocked(const std::string& key) const { return lockedKeys_.count(key) > 0; }
     void setFrameSize(int width, int height);
+    // The top-left corner of the game's own picture in frame pixels (where a replay's corner
+    // hold lands): a hold there opens the gate too. It is the frame's corner while the frame's
+    // shape is a safe one, and moves (or leaves the frame) with the border or the crop outside it.
+    void setGameCorner(const Box& corner) { gameCorner_ = corner; }
 
     // A finger in frame pixels; true when the game should get it as well.
     bool touch(InputSink::Phase phase, int finger, float x, float y);
@@ -137,6 +141,7 @@ private:
     bool limitSeen_ = false;                           // a limit was set at some time this run
     std::set<int> gameFingers_;                        // down in the game and not yet up
     std::optional<std::pair<float, float>> pressAt_;   // where a finger went down on the overlay
+    Box gameCorner_;                                   // empty: the frame's corner alone
     std::set<std::string> loggedIgnores_;
     std::set<std::string> lockedKeys_;
     bool quitting_ = false;                            // a quit is asked for once

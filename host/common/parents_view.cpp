@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/fit.h"
 #include "engine/log.h"
 #include "parents_text.h"
 
@@ -13,12 +14,25 @@ constexpr engine::Color4 kInk{74, 59, 82, 255};
 constexpr engine::Color4 kWhite{255, 255, 255, 255};
 constexpr engine::Color4 kNight{38, 34, 74, 255};
 
-std::string minutesLabel(int minutes, const std::string& language) {
-    return minutes == 0 ? parentsText(ParentsText::Off, language)
-                        : std::to_string(minutes) + " " + parentsText(ParentsText::Minutes, language);
+std::string minutesLabel(double minutes, const std::string& language) {
+    if (minutes == 0) return parentsText(ParentsText::Off, language);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", minutes);
+    return std::string(buf) + " " + parentsText(ParentsText::Minutes, language);
 }
 
 }  // namespace
+
+ChoiceRow timeLimitRow(double minutes, const std::string& language) {
+    ChoiceRow row;
+    for (size_t i = 0; i < row.labels.size(); ++i) {
+        row.labels[i] = minutesLabel(kTimeLimitChoices[i], language);
+        if (std::fabs(minutes - kTimeLimitChoices[i]) < std::fabs(minutes - kTimeLimitChoices[size_t(row.marked)]))
+            row.marked = int(i);
+    }
+    if (minutes != kTimeLimitChoices[size_t(row.marked)]) row.labels[size_t(row.marked)] = minutesLabel(minutes, language);
+    return row;
+}
 
 ParentsView::ParentsView(std::string assetDir, std::shared_ptr<engine::Fonts> fonts, std::string language)
     : assetDir_(std::move(assetDir)), fonts_(std::move(fonts)), language_(std::move(language)) {}
@@ -47,20 +61,20 @@ engine::Texture* ParentsView::text(const std::string& s, float pixels) {
     return (texts_[key] = t).get();
 }
 
-void ParentsView::quad(const Box& b, engine::Texture* texture, engine::Color4 c) {
+void ParentsView::quad(const Box& b, engine::Texture* texture, engine::Color4 c, float top, float bottom) {
     const engine::Viewport& v = viewport_;
     auto at = [&](float px, float py, float u, float w) {
         return engine::Vertex{(px - v.offsetX) / v.scale, (float(v.frameHeight) - py - v.offsetY) / v.scale, u, w, c};
     };
-    engine::Vertex tl = at(b.x, b.y, 0, 0), tr = at(b.x + b.w, b.y, 1, 0);
-    engine::Vertex bl = at(b.x, b.y + b.h, 0, 1), br = at(b.x + b.w, b.y + b.h, 1, 1);
+    engine::Vertex tl = at(b.x, b.y, 0, top), tr = at(b.x + b.w, b.y, 1, top);
+    engine::Vertex bl = at(b.x, b.y + b.h, 0, bottom), br = at(b.x + b.w, b.y + b.h, 1, bottom);
     engine::Vertex tri[6] = {bl, br, tl, tl, br, tr};
     renderer_->drawTriangles(texture, tri, 6, engine::BlendMode::Normal);
 }
 
 void ParentsView::button(const Box& b, const std::string& pic, const std::string& label, float pixels, bool dim) {
     engine::Texture* t = picture(pic);
-    // A setting the system locked shows through, faded: it is there, and not for changing.
+    // A setting the system or the child lock holds shows through, faded: it is there, and not for changing.
     const uint8_t alpha = dim ? 90 : 255;
     engine::Color4 face = t ? kWhite : engine::Color4{249, 168, 212, 255};
     face.a = alpha;
@@ -123,18 +137,20 @@ void ParentsView::drawPanel(const Parents& p) {
             float w = std::min(float(tx->width()), 250 * l.scale), h = tx->height() * w / std::max(1, tx->width());
             quad({l.left + 100 * l.scale, y + (90 * l.scale - h) / 2, w, h}, tx, kInk);
         }
+    const ChoiceRow minutes = timeLimitRow(prefs.timeLimitMinutes, language_);
     for (size_t i = 0; i < 4; ++i) {
         bool on = prefs.loudnessPercent == kLoudnessChoices[i];
         button(l.loudness[i], on ? "host_choice_on.png" : "host_choice.png", std::to_string(kLoudnessChoices[i]) + " %",
                34 * l.scale, p.settingLocked("LoudnessCap"));
-        on = std::lround(prefs.timeLimitMinutes) == kTimeLimitChoices[i];
-        button(l.timeLimit[i], on ? "host_choice_on.png" : "host_choice.png", minutesLabel(kTimeLimitChoices[i], language_),
-               34 * l.scale, p.settingLocked("TimeLimitMinutes"));
+        on = int(i) == minutes.marked;
+        button(l.timeLimit[i], on ? "host_choice_on.png" : "host_choice.png", minutes.labels[i], 34 * l.scale,
+               p.settingLocked("TimeLimitMinutes"));
     }
     // Each toggle names what it will do.
+    // Under the lock there is no window to go to: the button is shown faded.
     button(l.fullscreen, "host_toggle.png",
            t(prefs.fullscreen ? ParentsText::LeaveFullscreen : ParentsText::EnterFullscreen), 36 * l.scale,
-           p.settingLocked("Fullscreen"));
+           prefs.lock || p.settingLocked("Fullscreen"));
     if (p.offersLock())
         button(l.lock, prefs.lock ? "host_toggle_on.png" : "host_toggle.png",
                t(prefs.lock ? ParentsText::LockIsOn : ParentsText::LockIsOff), 36 * l.scale, p.settingLocked("Lock"));
@@ -148,21 +164,36 @@ void ParentsView::drawPanel(const Parents& p) {
     }
 }
 
-void ParentsView::drawRest(const Parents& p) {
-    const engine::Viewport& v = viewport_;
-    float fw = float(v.frameWidth), fh = float(v.frameHeight);
-    engine::Texture* pic = picture("host_rest.png");
-    quad({0, 0, fw, fh}, nullptr, kNight);
-    if (pic) {
-        // Covers the frame; what is wider or taller than the frame is cut off evenly.
-        float k = std::max(fw / pic->width(), fh / pic->height());
-        float w = pic->width() * k, h = pic->height() * k;
-        quad({(fw - w) / 2, (fh - h) / 2, w, h}, pic, kWhite);
+void ParentsView::drawRest(const Parents&) {
+    // Within the game's own part of the frame, as the game's screens are (the border around it
+    // is the renderer's quiet one): at a shape far from the picture's it is neither stretched
+    // over a wide frame nor cut to a sliver of a tall one.
+    const engine::FrameRect c = engine::contentOf(viewport_);
+    const float cx = float(c.x), cy = float(c.y), cw = float(c.width), ch = float(c.height);
+    quad({cx, cy, cw, ch}, nullptr, kNight);
+    float k = ch / 768;   // the picture's pixels to the frame's
+    if (engine::Texture* pic = picture("host_rest.png")) {
+        // Covers the part; within the safe shapes only the sky and the grass are cut, more
+        // of the grass, so the moon and the pony stay whole.
+        k = std::max(cw / float(pic->width()), ch / float(pic->height()));
+        float w = float(pic->width()) * k, h = float(pic->height()) * k;
+        // In bands of under a quarter of a million pixels: drawn one texel a pixel as one quad,
+        // the software renderer left a triangle of it out.
+        const int bands = std::max(1, int(std::ceil(w * h / 200000)));
+        const Box whole{cx + (cw - w) / 2, cy + (ch - h) * 0.4f, w, h};
+        // Seams on whole pixel rows, so each row is drawn once.
+        auto seam = [&](int i) {
+            return i == 0 ? whole.y : i == bands ? whole.y + h : std::round(whole.y + h * float(i) / float(bands));
+        };
+        for (int i = 0; i < bands; ++i) {
+            const float top = seam(i), bottom = seam(i + 1);
+            quad({whole.x, top, w, bottom - top}, pic, kWhite, (top - whole.y) / h, (bottom - whole.y) / h);
+        }
     }
-    const ParentsLayout& l = p.layout();
-    if (engine::Texture* hint = text(parentsText(ParentsText::RestHint, language_), 22 * l.scale)) {
-        float w = std::min(float(hint->width()), fw * 0.9f), h = hint->height() * w / std::max(1, hint->width());
-        quad({(fw - w) / 2, fh - h - 12 * l.scale, w, h}, hint, engine::Color4{255, 255, 255, 170});
+    // Top left, over the sky beside the corner it speaks of, clear of the moon and the pony.
+    if (engine::Texture* hint = text(parentsText(ParentsText::RestHint, language_), 22 * k)) {
+        float w = std::min(float(hint->width()), cw * 0.6f), h = float(hint->height()) * w / float(std::max(1, hint->width()));
+        quad({cx + 64 * k, cy + 16 * k, w, h}, hint, engine::Color4{255, 255, 255, 190});
     }
 }
 

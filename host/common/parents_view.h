@@ -2,6 +2,8 @@
 // the host's own pictures (generated with the other assets, host_*.png) with the texts of the
 // parents' table on them. The game's scene graph is not touched.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +13,15 @@
 
 namespace hostcommon {
 
+// The play-time row of the panel: each choice's label and the one marked. A stored limit that
+// is none of the choices (an edited file, a test's fraction) is shown as it is on the nearest
+// choice, marked, rather than as nothing or as "Off".
+struct ChoiceRow {
+    std::array<std::string, 4> labels;
+    int marked = 0;
+};
+ChoiceRow timeLimitRow(double minutes, const std::string& language);
+
 class ParentsView {
 public:
     ParentsView(std::string assetDir, std::shared_ptr<engine::Fonts> fonts, std::string language);
@@ -19,7 +30,8 @@ public:
 private:
     engine::Texture* picture(const std::string& name);
     engine::Texture* text(const std::string& s, float pixels);
-    void quad(const Box& box, engine::Texture* texture, engine::Color4 colour);
+    // `top` and `bottom`: the rows of the texture it shows, 0 to 1.
+    void quad(const Box& box, engine::Texture* texture, engine::Color4 colour, float top = 0, float bottom = 1);
     void button(const Box& box, const std::string& picture, const std::string& label, float pixels, bool dim = false);
     void centredLine(const Box& card, const std::string& s, float y, float pixels, float scale);
     void drawQuestion(const Parents& p);

@@ -39,16 +39,6 @@ bool parseNumber(const std::string& v, double lo, double hi, double& out) {
     return true;
 }
 
-bool parseSize(const std::string& v, int& w, int& h) {
-    int a = 0, b = 0;
-    char rest = 0;
-    if (std::sscanf(v.c_str(), "%dx%d%c", &a, &b, &rest) != 2 || a < 320 || b < 240 || a > 16384 || b > 16384)
-        return false;
-    w = a;
-    h = b;
-    return true;
-}
-
 std::string number(double d) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", d);
@@ -56,6 +46,27 @@ std::string number(double d) {
 }
 
 }  // namespace
+
+bool parseWindowSize(std::string_view text, int& width, int& height) {
+    // Digits by hand: a side that overflows an int must be refused, not wrapped.
+    auto side = [&](std::string_view digits, int& out) {
+        if (digits.empty() || digits.size() > 5) return false;
+        int v = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        out = v;
+        return v >= kMinSizeSide && v <= kMaxSizeSide;
+    };
+    size_t x = text.find_first_of("xX");
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !side(text.substr(0, x), w) || !side(text.substr(x + 1), h)) return false;
+    if (w > kMaxSizeRatio * h || h > kMaxSizeRatio * w) return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 Preferences readPreferences(const std::map<std::string, std::string>& settings, std::vector<std::string>& problems) {
     Preferences p;
@@ -71,7 +82,7 @@ Preferences readPreferences(const std::map<std::string, std::string>& settings, 
         } else if (key == "TimeLimitMinutes") {
             ok = parseNumber(value, 0, 24 * 60, d);
             if (ok) p.timeLimitMinutes = d;
-        } else if (key == "WindowSize") ok = parseSize(value, p.windowWidth, p.windowHeight);
+        } else if (key == "WindowSize") ok = parseWindowSize(value, p.windowWidth, p.windowHeight);
         else if (key != kGameKeys[0] && key != kGameKeys[1]) {
             problems.push_back("unknown key " + key + ", ignored");
             continue;

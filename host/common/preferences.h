@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hostcommon {
@@ -22,6 +23,12 @@ struct Preferences {
 // The choices the parents' panel offers.
 inline constexpr int kLoudnessChoices[] = {25, 50, 75, 100};
 inline constexpr int kTimeLimitChoices[] = {0, 15, 30, 60};
+
+// One rule for a window or headless frame size, from a flag or the settings file alike: what
+// real displays offer, each side 320 to 8192 pixels and neither more than 4 times the other.
+inline constexpr int kMinSizeSide = 320, kMaxSizeSide = 8192, kMaxSizeRatio = 4;
+// "WIDTHxHEIGHT" (or "X"), digits only; false for anything else or outside the rule.
+bool parseWindowSize(std::string_view text, int& width, int& height);
 
 // The host's keys read from the settings; a value that cannot be used keeps the default and
 // adds a problem naming the key, and so does a key neither the host nor the game knows.

@@ -77,6 +77,59 @@ bool coordinate(double v) { return std::fabs(v) <= kMaxReplayCoordinate; }
 constexpr double kMaxSeconds = 24 * 3600;
 constexpr int kMaxDragSteps = 10000;
 
+// The numbers of a command that takes numbers, into `c`; what is wrong with them, or "".
+std::string readArguments(const Grammar& g, const std::vector<std::string_view>& w, ReplayCommand& c) {
+    int args = int(w.size()) - 1;
+    if (args < g.minArgs || args > g.maxArgs)
+        return "expected \"" + std::string(g.usage) + "\", got " + std::to_string(args) +
+               (args == 1 ? " argument" : " arguments");
+    double v[6] = {};
+    for (int i = 0; i < args; ++i)
+        if (!number(w[size_t(i) + 1], v[i]))
+            return engine::quoted(w[size_t(i) + 1]) + " is not a number (in \"" + std::string(g.usage) + "\")";
+    switch (g.kind) {
+    case Kind::Wait:
+        if (v[0] < 0 || v[0] > kMaxSeconds) return "wait needs 0 to 86400 seconds";
+        c.seconds = v[0];
+        break;
+    case Kind::Tap: case Kind::Down: case Kind::Move: case Kind::Up: case Kind::Cancel:
+        if (!coordinate(v[0]) || !coordinate(v[1])) return "points must lie within 1000000 units of the frame";
+        c.x1 = float(v[0]);
+        c.y1 = float(v[1]);
+        if (args == 3) {
+            if (v[2] != std::floor(v[2]) || v[2] < 0 || v[2] > kMaxReplayFinger)
+                return "fingers are numbered 0 to 9";
+            c.finger = int(v[2]);
+        }
+        break;
+    case Kind::Hold:
+        if (!coordinate(v[0]) || !coordinate(v[1])) return "points lie within 1000000 of the frame";
+        c.x1 = float(v[0]);
+        c.y1 = float(v[1]);
+        if (v[2] < 0 || v[2] > kMaxSeconds) return "hold needs 0 to 86400 seconds";
+        c.seconds = v[2];
+        break;
+    case Kind::Drag: case Kind::Pinch: {
+        if (!coordinate(v[0]) || !coordinate(v[1]) || !coordinate(v[2]) || !coordinate(v[3]))
+            return "points and distances must lie within 1000000 units of the frame";
+        c.x1 = float(v[0]); c.y1 = float(v[1]);
+        c.x2 = float(v[2]); c.y2 = float(v[3]);
+        const std::string name(w[0]);
+        if (v[4] < 0 || v[4] > kMaxSeconds) return name + " needs 0 to 86400 seconds";
+        c.seconds = v[4];
+        if (args == 6) {
+            if (v[5] != std::floor(v[5]) || v[5] < 1 || v[5] > kMaxDragSteps)
+                return name + " needs a whole number of moves from 1 to 10000";
+            c.steps = int(v[5]);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return "";
+}
+
 }  // namespace
 
 ReplayParse parseReplay(std::string_view text) {
@@ -89,6 +142,7 @@ ReplayParse parseReplay(std::string_view text) {
         return result;
     };
     long steps = 0;
+    double seconds = 0;
     int screenshots = 0;
     int lineNo = 0;
     size_t pos = 0;
@@ -119,72 +173,24 @@ ReplayParse parseReplay(std::string_view text) {
             if (++screenshots > kMaxReplayScreenshots)
                 return fail(lineNo, "the script takes more than " + std::to_string(kMaxReplayScreenshots) +
                                         " screenshots by this line");
-            ++steps;
-            result.commands.push_back(std::move(c));
-            continue;
-        }
-        if (g.kind == Kind::Key) {
+        } else if (g.kind == Kind::Key) {
             if (w.size() != 2 || !hostKeyFromName(w[1]))
                 return fail(lineNo, "expected \"key NAME\" with a key such as Escape, F11, alt+F4 or ctrl+q");
             c.key = std::string(w[1]);
-            result.commands.push_back(std::move(c));
-            continue;
-        }
-        int args = int(w.size()) - 1;
-        if (args < g.minArgs || args > g.maxArgs)
-            return fail(lineNo, "expected \"" + std::string(g.usage) + "\", got " + std::to_string(args) +
-                                    (args == 1 ? " argument" : " arguments"));
-        double v[6] = {};
-        for (int i = 0; i < args; ++i)
-            if (!number(w[size_t(i) + 1], v[i]))
-                return fail(lineNo, engine::quoted(w[size_t(i) + 1]) + " is not a number (in \"" +
-                                        std::string(g.usage) + "\")");
-        switch (g.kind) {
-        case Kind::Wait:
-            if (v[0] < 0 || v[0] > kMaxSeconds) return fail(lineNo, "wait needs 0 to 86400 seconds");
-            c.seconds = v[0];
-            break;
-        case Kind::Tap: case Kind::Down: case Kind::Move: case Kind::Up: case Kind::Cancel:
-            if (!coordinate(v[0]) || !coordinate(v[1])) return fail(lineNo, "points must lie within 1000000 units of the frame");
-            c.x1 = float(v[0]);
-            c.y1 = float(v[1]);
-            if (args == 3) {
-                if (v[2] != std::floor(v[2]) || v[2] < 0 || v[2] > kMaxReplayFinger)
-                    return fail(lineNo, "fingers are numbered 0 to 9");
-                c.finger = int(v[2]);
-            }
-            break;
-        case Kind::Hold:
-            if (!coordinate(v[0]) || !coordinate(v[1])) return fail(lineNo, "points lie within 1000000 of the frame");
-            c.x1 = float(v[0]);
-            c.y1 = float(v[1]);
-            if (v[2] < 0 || v[2] > kMaxSeconds) return fail(lineNo, "hold needs 0 to 86400 seconds");
-            c.seconds = v[2];
-            break;
-        case Kind::Drag: case Kind::Pinch: {
-            if (!coordinate(v[0]) || !coordinate(v[1]) || !coordinate(v[2]) || !coordinate(v[3]))
-                return fail(lineNo, "points and distances must lie within 1000000 units of the frame");
-            c.x1 = float(v[0]); c.y1 = float(v[1]);
-            c.x2 = float(v[2]); c.y2 = float(v[3]);
-            const std::string name(w[0]);
-            if (v[4] < 0 || v[4] > kMaxSeconds) return fail(lineNo, name + " needs 0 to 86400 seconds");
-            c.seconds = v[4];
-            if (args == 6) {
-                if (v[5] != std::floor(v[5]) || v[5] < 1 || v[5] > kMaxDragSteps)
-                    return fail(lineNo, name + " needs a whole number of moves from 1 to 10000");
-                c.steps = int(v[5]);
-            }
-            break;
-        }
-        default:
-            break;
+        } else if (std::string why = readArguments(g, w, c); !why.empty()) {
+            return fail(lineNo, why);
         }
         // Steps are made as they come due, but a frame runs every step that is due in it: the
-        // whole script stays within a budget, whatever its size on disk.
+        // whole script stays within a budget, whatever its size on disk. Its simulated time
+        // is bounded too, or a run of waits could hold a headless run for minutes.
         steps += std::max(1L, ReplayPlayer::stepsOf(c));
         if (steps > kMaxReplaySteps)
             return fail(lineNo, "the script makes more than " + std::to_string(kMaxReplaySteps) +
                                     " steps by this line (drags and pinches make one a move)");
+        seconds += c.seconds;
+        if (seconds > kMaxReplaySeconds)
+            return fail(lineNo, "the script lasts more than " + std::to_string(long(kMaxReplaySeconds)) +
+                                    " seconds of simulated time by this line");
         result.commands.push_back(std::move(c));
     }
     return result;

@@ -16,6 +16,7 @@ namespace hostcommon {
 constexpr size_t kMaxReplayBytes = 4u << 20;          // the file, checked before it is read
 constexpr long kMaxReplaySteps = 1000000;             // finger and key steps, all lines together
 constexpr int kMaxReplayScreenshots = 1000;
+constexpr double kMaxReplaySeconds = 24 * 3600;       // simulated time, all lines together
 constexpr double kMaxReplayCoordinate = 1e6;          // reference units, either side of the frame
 constexpr int kMaxReplayFinger = 9;
 

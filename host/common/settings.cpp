@@ -25,6 +25,7 @@ SettingsParse parseSettings(std::string_view text) {
     SettingsParse out;
     // Editors on some systems start UTF-8 files with a byte order mark; it is no part of a key.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::map<std::string, int> firstLine;
     int lineNo = 0;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -39,6 +40,13 @@ SettingsParse parseSettings(std::string_view text) {
         std::string_view key = eq == std::string_view::npos ? "" : trim(line.substr(0, eq));
         if (key.empty() || !printableText(line)) {
             out.problems.push_back("line " + std::to_string(lineNo) + " is not key=value, ignored");
+            continue;
+        }
+        // The first of a repeated key counts, so a line added below cannot quietly undo it.
+        auto [at, added] = firstLine.emplace(std::string(key), lineNo);
+        if (!added) {
+            out.problems.push_back("line " + std::to_string(lineNo) + " repeats " + std::string(key) + " of line " +
+                                   std::to_string(at->second) + ", ignored");
             continue;
         }
         out.values[std::string(key)] = std::string(trim(line.substr(eq + 1)));

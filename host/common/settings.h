@@ -15,6 +15,7 @@ struct SettingsParse {
 };
 // key=value lines; a UTF-8 byte order mark, blank lines, '#' and ';' comments and [section]
 // lines are ignored. Any other line is skipped with a problem naming it; the rest still count.
+// A key that comes again keeps its first value, and each repeat is a problem naming its line.
 SettingsParse parseSettings(std::string_view text);
 
 // "ru_RU.UTF-8" -> "ru", "pt-BR" -> "pt"; "" for something that is no language code.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "preferences.h"
 #include "settings.h"
 
 #ifndef LH_VERSION
@@ -52,15 +53,10 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     std::string size;
     app.add_option("--size", size, "Window or headless frame size in pixels, e.g. 1024x768")
         ->check([](const std::string& v) -> std::string {
-            // What real displays offer: a side of 320 to 8192 pixels, no thinner than 1:4.
             int w = 0, h = 0;
-            char x = 0, rest = 0;
-            std::istringstream in(v);
-            if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || (in >> rest) || w < 320 || h < 320 || w > 8192 ||
-                h > 8192 || w > 4 * h || h > 4 * w)
-                return "--size needs WIDTHxHEIGHT in pixels (sides 320 to 8192, neither more than 4 times the "
-                       "other), got \"" + v + "\"";
-            return "";
+            if (hostcommon::parseWindowSize(v, w, h)) return "";
+            return "--size needs WIDTHxHEIGHT in pixels (sides 320 to 8192, neither more than 4 times the other), "
+                   "got \"" + v + "\"";
         });
     app.add_flag("--mute", o.mute, "No sound at all");
     app.add_flag("--draw-every-frame", o.drawEveryFrame,
@@ -121,7 +117,8 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
         "or Ctrl+Q quits (not under --lock); Ctrl+Alt+P asks the parents' question.\n"
         "Settings: $XDG_CONFIG_HOME/little-hooves/settings.ini (else ~/.config/little-hooves/settings.ini).\n"
         "Exit status: 0 ran and quit, 1 bad flag or value, 2 no display, 3 monkey invariant broken,\n"
-        "4 no usable asset folder, 5 a trace or screenshot could not be written.");
+        "4 no usable asset folder, 5 a trace or screenshot could not be written,\n"
+        "6 the window was destroyed by another program or the display connection was lost.");
 
     std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     std::reverse(rest.begin(), rest.end());   // CLI11 takes them last first
@@ -142,8 +139,7 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     if (lim->count()) o.timeLimit = limit;
     if (!size.empty()) {
         o.sizeGiven = true;
-        char x;
-        std::istringstream(size) >> o.width >> x >> o.height;
+        hostcommon::parseWindowSize(size, o.width, o.height);
     }
     if (ep->count()) o.analyticsEndpoint = endpoint;
     if (decoders->count()) o.decodeThreads = decodeThreads;

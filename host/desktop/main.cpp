@@ -12,7 +12,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +54,7 @@
 #include "single_instance.h"
 #include "stand_in_activity.h"
 #include "window_input.h"
+#include "x11_window.h"
 
 
 namespace {
@@ -121,12 +125,17 @@ struct Host {
     std::map<std::string, std::string> settings;   // as read, rewritten when a parent changes one
     std::set<std::string> lockedSettings;          // by the system's file: never written to the user's
     bool headlessFullscreen = false;
-    int windowedW = 0, windowedH = 0;   // started full screen: the size to leave it for
+    // The window's size out of full screen: what leaving full screen goes back to and what is
+    // saved, never the screen's own size.
+    int windowedW = 0, windowedH = 0;
+    bool placeWhenWindowed = false;     // started full screen: centre the window when it leaves
     std::unique_ptr<hostcommon::Parents> parents;
     std::unique_ptr<hostcommon::ParentsView> parentsView;
     std::unique_ptr<desktop::SettingsFile> settingsStore;
     std::unique_ptr<hostcommon::StandInActivity> activity;
     std::unique_ptr<desktop::SingleInstance> instance;
+    Uint64 nextReclaim = 0;             // the lock's next try at taking the screen back (ms)
+    bool reclaimLogged = false;
     // Last, so it goes first: the log sink lets go before the trace file closes.
     hostcommon::Session session{[this] { return clock; }};
 };
@@ -172,11 +181,13 @@ void refit(Host& h);
 void setFullscreen(Host& h, bool on) {
     if (h.window) {
         SDL_SetWindowFullscreen(h.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        if (!on && h.windowedW > 0) {
-            // Started full screen: the window's own size is the screen's, so give it the asked one.
-            SDL_SetWindowSize(h.window, h.windowedW, h.windowedH);
-            SDL_SetWindowPosition(h.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-            h.windowedW = h.windowedH = 0;
+        if (!on) {
+            // SDL keeps no minimum size for a window made full screen: set it again each time.
+            SDL_SetWindowMinimumSize(h.window, desktop::kMinWindowWidth, desktop::kMinWindowHeight);
+            if (h.windowedW > 0) SDL_SetWindowSize(h.window, h.windowedW, h.windowedH);
+            if (h.placeWhenWindowed)
+                SDL_SetWindowPosition(h.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            h.placeWhenWindowed = false;
         }
         refit(h);
     } else {
@@ -202,6 +213,7 @@ public:
     void applyLock(bool locked, bool hideCursor) override {
         if (!h_.window) return;
         SDL_SetWindowKeyboardGrab(h_.window, locked ? SDL_TRUE : SDL_FALSE);
+        desktop::x11OnEveryDesktop(h_.window, locked);
         SDL_ShowCursor(locked || hideCursor ? SDL_DISABLE : SDL_ENABLE);
     }
     void setAudioLevel(float level) override { if (h_.mixer) sdl::setMasterVolume(*h_.mixer, level); }
@@ -212,7 +224,10 @@ public:
     void log(const std::string& line) override { engine::log("%s", line.c_str()); }
     void savePreferences(const hostcommon::Preferences& p) override {
         hostcommon::Preferences saved = p;
-        if (h_.window && !isFullscreen(h_)) SDL_GetWindowSize(h_.window, &saved.windowWidth, &saved.windowHeight);
+        if (h_.window && h_.windowedW > 0) {
+            saved.windowWidth = h_.windowedW;
+            saved.windowHeight = h_.windowedH;
+        }
         h_.settings = hostcommon::mergePreferences(h_.settings, saved);
         h_.settingsStore->save(hostcommon::userSettings(h_.settings, h_.lockedSettings));
     }
@@ -248,9 +263,31 @@ void runReplayStep(Host& h, const ReplayStep& s) {
     }
 }
 
+// A size the window takes while not full screen is the one to keep, unless it is the whole
+// screen's: that is full screen still on its way out, not a window to go back to.
+void noteWindowedSize(Host& h, int w, int hgt) {
+    if (SDL_GetWindowFlags(h.window) & SDL_WINDOW_FULLSCREEN) return;
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(h.window)), &screen) == 0 && w >= screen.w &&
+        hgt >= screen.h)
+        return;
+    h.windowedW = w;
+    h.windowedH = hgt;
+}
+
+// The game's picture's top-left corner, 48 reference units square, through the replay's own
+// mapping, so `hold 20 750 3` lands in it at any frame shape.
+void placeGameCorner(Host& h) {
+    ReplayStep a{}, b{};
+    a.x = 0, a.y = 768, b.x = 48, b.y = 720;
+    const engine::Vec2 p = hostcommon::replayPointInView(a), q = hostcommon::replayPointInView(b);
+    h.parents->setGameCorner({std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)});
+}
+
 void refit(Host& h) {
     int w = 0, h2 = 0, ww = 0, wh = 0;
     SDL_GetWindowSize(h.window, &ww, &wh);
+    noteWindowedSize(h, ww, wh);
     if (!sdl::rendererOutputSize(*h.renderer, w, h2) || w <= 0 || h2 <= 0) return;
     h.input->setSizes(ww, wh, w, h2);
     if (w == h.frameW && h2 == h.frameH) return;
@@ -258,6 +295,7 @@ void refit(Host& h) {
     h.frameH = h2;
     if (h.parents) h.parents->setFrameSize(w, h2);
     host::onSurfaceResized(w, h2);
+    if (h.parents) placeGameCorner(h);
 }
 
 // What the window's events mean for the game.
@@ -298,8 +336,22 @@ void drawStoppedGame(Host& h) {
     if (auto* d = engine::Director::instance()) d->drawScene();
 }
 
-bool limitReached(const Host& h) {
-    if (h.quit) return true;
+// SIGTERM or SIGINT: set by the handler, acted on at the next frame.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+// Signals come from the system or a grown-up at a terminal, never from a child's keys: they end
+// the run cleanly whatever the lock says, with what was saved left as it is.
+bool stopSignalled(Host& h) {
+    if (!gStopSignal) return false;
+    engine::log("host: %s, quitting", gStopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+    h.session.recorder()->record("host.quit", {{"reason", std::string("signal")}});
+    gStopSignal = 0;
+    h.quit = true;
+    return true;
+}
+
+bool limitReached(Host& h) {
+    if (h.quit || stopSignalled(h)) return true;
     if (h.options.seconds > 0) return h.clock + 1e-9 >= h.options.seconds;
     return false;
 }
@@ -371,13 +423,34 @@ void runMonkey(Host& h) {
         sdl::setFrameDrawing(*h.renderer, h.options.drawEveryFrame || (last && !h.options.screenshot.empty()));
     };
     drawNext();
-    while (!h.quit && monkey.frame()) {
+    while (!h.quit && !stopSignalled(h) && monkey.frame()) {
         h.clock = monkey.report().simulatedSeconds;
         drawNext();
     }
     monkey.finish();
     std::fputs(monkey.report().summary().c_str(), stdout);
     if (!monkey.report().clean()) h.exitCode = 3;
+}
+
+// Under the lock the window keeps the screen: minimised, hidden, out of full screen or left
+// without the focus (another program took it), it takes them back, a few times a second at most.
+void holdTheScreen(Host& h) {
+    if (!h.window || !h.parents->preferences().lock) return;
+    const Uint32 f = SDL_GetWindowFlags(h.window);
+    const bool held = !(f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) && (f & SDL_WINDOW_INPUT_FOCUS) &&
+                      (f & SDL_WINDOW_FULLSCREEN_DESKTOP) && SDL_GetWindowKeyboardGrab(h.window);
+    const Uint64 now = SDL_GetTicks64();
+    if (held || now < h.nextReclaim) return;
+    h.nextReclaim = now + 250;
+    if (!h.reclaimLogged) engine::log("host: child lock: the window takes the screen and the keyboard back");
+    h.reclaimLogged = true;
+    desktop::x11OnEveryDesktop(h.window, true);   // a window mapped again is managed afresh
+    SDL_ShowWindow(h.window);
+    if (f & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(h.window);
+    if (!(f & SDL_WINDOW_FULLSCREEN_DESKTOP)) SDL_SetWindowFullscreen(h.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_RaiseWindow(h.window);
+    SDL_SetWindowInputFocus(h.window);
+    SDL_SetWindowKeyboardGrab(h.window, SDL_TRUE);
 }
 
 void runWindowed(Host& h, desktop::SingleInstance* instance) {
@@ -396,7 +469,13 @@ void runWindowed(Host& h, desktop::SingleInstance* instance) {
             SDL_RaiseWindow(h.window);
             engine::log("host: a second launch raised this window");
         }
+        if (desktop::x11WindowGone()) {
+            std::fprintf(hostErr(), "little-hooves: the window was destroyed by another program\n");
+            h.exitCode = desktop::kWindowGone;
+            break;
+        }
         if (h.quit) break;
+        holdTheScreen(h);
         sdl::pollAudio(*h.mixer);
         h.clock += dt;
         if (h.replay) h.replay->advance(h.clock, [&](const ReplayStep& s) { runReplayStep(h, s); });
@@ -434,6 +513,20 @@ int noDisplay(const char* why) {
 
 // What a step that stops the run leaves main() to return.
 using Stop = std::optional<int>;
+
+void takeSignals() {
+    struct sigaction stop {};
+    stop.sa_handler = [](int sig) { gStopSignal = sig; };
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+    // Past a file-size limit a write fails like any other (the settings, a trace) instead of
+    // ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // SDL would turn the signals into a window close, which the child lock ignores.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
 
 void tuneMemory() {
 #ifdef M_MMAP_THRESHOLD
@@ -607,7 +700,9 @@ Stop claimSingleInstance(Host& h) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     h.instance = std::make_unique<desktop::SingleInstance>(runtime ? runtime : "");
     if (h.instance->role() != desktop::SingleInstance::Role::Second) return {};
-    std::puts("little-hooves: already running; its window was asked to come to the front");
+    if (h.instance->raised()) std::puts("little-hooves: already running; its window was asked to come to the front");
+    else std::printf("little-hooves: already running, but its window could not be asked to come to the front (%s)\n",
+                     h.instance->notRaised().c_str());
     SDL_Quit();
     engine::setLogSink(nullptr);
     return 0;
@@ -621,13 +716,21 @@ Stop openWindow(Host& h, const hostcommon::Preferences& prefs, const std::string
     // kiosk session) nobody else would grow the window, and the picture would be drawn for
     // a screen the window does not cover.
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = o.width, hgt = o.height;
+    // A size saved on a larger screen opens within this one (what the desktop leaves free of
+    // panels), down to the minimum.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        w = std::max(desktop::kMinWindowWidth, std::min(w, usable.w));
+        hgt = std::max(desktop::kMinWindowHeight, std::min(hgt, usable.h));
+    }
+    h.windowedW = w;
+    h.windowedH = hgt;
     SDL_DisplayMode desk{};
     if (full && SDL_GetDesktopDisplayMode(0, &desk) == 0) {
         x = y = 0;
         w = desk.w;
         hgt = desk.h;
-        h.windowedW = o.width;
-        h.windowedH = o.height;
+        h.placeWhenWindowed = true;
     }
     h.window = SDL_CreateWindow("Little Hooves", x, y, w, hgt, flags);
     startup.mark("window");
@@ -642,6 +745,7 @@ Stop openWindow(Host& h, const hostcommon::Preferences& prefs, const std::string
     }
     // After the renderer: making it may remake the window, which forgets a minimum size.
     desktop::dressWindow(h.window, assetDir);
+    desktop::catchX11Errors(h.window);
     if (!sdl::rendererOutputSize(*h.renderer, h.frameW, h.frameH)) SDL_GetWindowSize(h.window, &h.frameW, &h.frameH);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(h.window, &ww, &wh);
@@ -680,6 +784,7 @@ void startGame(Host& h, StartupTimes& startup) {
     startup.mark("game");
     if (!o.headless)
         sdl::setFramesReadable(*h.renderer, !o.screenshot.empty() || (h.replay && h.replay->screenshotDueBy(0)));
+    placeGameCorner(h);   // the game's fit is known once it has started
     h.session.firstFrame();
     startup.mark("first-frame");
     startup.report();
@@ -699,8 +804,12 @@ int finish(Host& h) {
     h.parentsView.reset();
     h.mixer.reset();
     h.renderer.reset();
-    if (h.window) SDL_DestroyWindow(h.window);
-    SDL_Quit();
+    // A window another program destroyed cannot be closed again: SDL would wait for ever for
+    // the server to say it went. The connection goes with the process.
+    if (!desktop::x11WindowGone()) {
+        if (h.window) SDL_DestroyWindow(h.window);
+        SDL_Quit();
+    }
     engine::setLogSink(nullptr);
     return h.exitCode;
 }
@@ -708,6 +817,7 @@ int finish(Host& h) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    takeSignals();
     tuneMemory();
     StartupTimes startup;
     hostErr();   // copied now, before anything silences standard error

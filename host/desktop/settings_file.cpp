@@ -7,7 +7,11 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -23,12 +27,14 @@ std::string settingsPath() {
     std::string base;
     if (xdg && *xdg) base = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.config";
-    else base = ".";
+    else return "";   // not the current folder: that is wherever the game was started from
     return base + "/little-hooves/settings.ini";
 }
 
 std::string playTimePath() {
-    std::filesystem::path p(settingsPath());
+    std::string settings = settingsPath();
+    if (settings.empty()) return "";
+    std::filesystem::path p(settings);
     return p.replace_filename("playtime.ini").string();
 }
 
@@ -48,14 +54,19 @@ std::string systemSettingsPath() {
     return "";
 }
 
-std::map<std::string, std::string> loadSettings(const std::string& path) {
+std::map<std::string, std::string> loadSettings(const std::string& path, bool* refused) {
     // A few keys fit in a few hundred bytes; a settings file of megabytes is not one.
     constexpr size_t kMaxSettingsBytes = 64 << 10;
+    if (refused) *refused = false;
     std::string text, why;
     if (!engine::readBoundedFile(path, kMaxSettingsBytes, text, why)) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) engine::log("settings: no %s, using the defaults", path.c_str());
-        else engine::log("settings: cannot read %s (%s), using the defaults", path.c_str(), why.c_str());
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+            engine::log("settings: no %s, using the defaults", path.c_str());
+        } else {
+            engine::log("settings: cannot read %s (%s), using the defaults", path.c_str(), why.c_str());
+            if (refused) *refused = true;
+        }
         return {};
     }
     SettingsParse p = parseSettings(text);
@@ -63,27 +74,56 @@ std::map<std::string, std::string> loadSettings(const std::string& path) {
     return p.values;
 }
 
+namespace {
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;   // a full disk or a file-size limit: errno says which
+        done += size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool saveSettings(const std::string& path, const std::map<std::string, std::string>& values) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
+    const fs::path folder = fs::path(path).parent_path();
+    fs::create_directories(folder, ec);
+    if (ec) {
+        engine::log("settings: cannot write %s (%s)", path.c_str(), ec.message().c_str());
+        return false;
+    }
     std::string text = "# Little Hooves settings: key=value, one a line\n";
     for (const auto& [k, v] : values) text += k + "=" + v + "\n";
-    std::string tmp = path + ".tmp." + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    // A name nobody can guess, made by this call alone (O_EXCL), so nothing planted there is
+    // followed or overwritten.
+    std::string tmp = path + ".tmp.XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        engine::log("settings: cannot write %s (%s)", path.c_str(), std::strerror(errno));
+        return false;
+    }
     // On disk before the rename, so a power cut leaves the old file or the whole new one.
-    written = written && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
+    bool written = ::fchmod(fd, 0644) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+    int why = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        why = errno;
+    }
     if (!written) {
-        engine::log("settings: cannot write %s", tmp.c_str());
-        fs::remove(tmp, ec);
+        engine::log("settings: cannot write %s (%s)", path.c_str(), std::strerror(why));
+        ::unlink(tmp.c_str());
         return false;
     }
     fs::rename(tmp, path, ec);
     if (ec) {
         engine::log("settings: cannot replace %s (%s)", path.c_str(), ec.message().c_str());
-        fs::remove(tmp, ec);
+        ::unlink(tmp.c_str());
         return false;
     }
     return true;
@@ -99,9 +139,24 @@ std::string environmentLanguage() {
     return "en";
 }
 
-std::map<std::string, std::string> SettingsFile::load() { return loadSettings(path_); }
+std::map<std::string, std::string> SettingsFile::load() {
+    if (path_.empty()) {
+        engine::log("settings: neither XDG_CONFIG_HOME nor HOME is set, so no settings file: this run's settings "
+                    "stay in memory");
+        return {};
+    }
+    return loadSettings(path_, &refused_);
+}
 
 bool SettingsFile::save(const std::map<std::string, std::string>& values) {
+    if (path_.empty()) return false;   // said at load
+    if (refused_) {
+        // What could not be read may still be someone's: it stays as it is.
+        if (!toldRefused_) engine::log("settings: %s was not read, so it is not overwritten; this run's changes "
+                                       "stay in memory", path_.c_str());
+        toldRefused_ = true;
+        return false;
+    }
     if (!saveSettings(path_, values)) return false;
     engine::log("settings: saved %s", path_.c_str());
     return true;

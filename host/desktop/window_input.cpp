@@ -8,6 +8,9 @@ void WindowInput::setHints() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // By default SDL lets Alt+Tab through a keyboard grab, minimising the window: under the
+    // child lock that was the way out.
+    SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
 }
 
 void WindowInput::setSizes(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {

@@ -11,6 +11,7 @@
 
 #include "parents.h"
 #include "parents_text.h"
+#include "parents_view.h"
 
 namespace {
 
@@ -346,8 +347,15 @@ TEST(ParentsPanel, ChoicesApplyAndAreSavedThenBackResumes) {
     EXPECT_EQ(r.host.saved.loudnessPercent, 50);
     EXPECT_EQ(r.host.saved.timeLimitMinutes, 30);
     EXPECT_TRUE(r.host.saved.lock && r.host.saved.fullscreen);
+    // The lock means full screen: no window while it is on.
+    r.tap(l.fullscreen);
+    EXPECT_TRUE(r.host.full && r.parents.preferences().fullscreen);
+    EXPECT_EQ(r.host.saves, 3);
+    EXPECT_TRUE(r.host.saw("host.lock ignored=window"));
+    r.tap(l.lock);
     r.tap(l.fullscreen);
     EXPECT_FALSE(r.host.full);
+    EXPECT_FALSE(r.host.saved.lock || r.host.saved.fullscreen);
     r.parents.key(HostKey::Back);
     EXPECT_EQ(r.parents.screen(), Parents::Screen::Play);
     EXPECT_FALSE(r.host.paused);
@@ -367,6 +375,24 @@ TEST(ParentsPanel, AHostWithoutQuitOrLockIgnoresTheirPlaces) {
     EXPECT_EQ(r.parents.screen(), Parents::Screen::Panel);
     r.tap(l.loudness[0]);
     EXPECT_EQ(r.host.saves, 1) << "the rest of the panel works";
+}
+
+// The panel shows the limit in force: a stored one that is none of the choices is shown as it
+// is, on the nearest choice, marked; never "Off" for a limit that counts.
+TEST(ParentsPanel, APlayTimeThatIsNoChoiceIsShownAsItIs) {
+    struct Case { double minutes; int marked; const char* label; };
+    const Case cases[] = {
+        {0, 0, "Off"}, {15, 1, "15 min"}, {30, 2, "30 min"}, {60, 3, "60 min"},
+        {45, 2, "45 min"}, {0.05, 0, "0.05 min"}, {5, 0, "5 min"}, {1440, 3, "1440 min"}, {20, 1, "20 min"},
+    };
+    for (const Case& c : cases) {
+        auto row = hostcommon::timeLimitRow(c.minutes, "en");
+        EXPECT_EQ(row.marked, c.marked) << c.minutes;
+        EXPECT_EQ(row.labels[size_t(c.marked)], c.label) << c.minutes;
+        int offs = 0;
+        for (auto& l : row.labels) offs += l == "Off";
+        EXPECT_EQ(offs, c.minutes == 0 || row.marked != 0 ? 1 : 0) << c.minutes;
+    }
 }
 
 TEST(ParentsTimeLimit, CountsForegroundTimeOnlyWaitsForTheTouchFadesAndRests) {

@@ -123,6 +123,24 @@ TEST(ReplayParse, RefusesScriptsBeyondTheStepBudgetNamingTheLine) {
     for (int i = 0; i < 1000; ++i) shots += "screenshot s.png\n";
     EXPECT_TRUE(parseReplay(shots).ok());
     EXPECT_EQ(parseReplay(shots + "screenshot one too many.png\n").errorLine, 1001);
+    // Every line counts, keys too.
+    std::string keys = fits;
+    for (int i = 0; i < 1000000 - 99 * 10002; ++i) keys += i % 2 ? "key F11\n" : "back\n";
+    EXPECT_EQ(parseReplay(keys).errorLine, 0) << parseReplay(keys).error;
+    auto keysOver = parseReplay(keys + "key F11\n");
+    EXPECT_EQ(keysOver.errorLine, 99 + 1000000 - 99 * 10002 + 1) << keysOver.error;
+    // And the simulated time of the whole script: waits, holds, drags and pinches together.
+    const std::pair<std::string, int> longScripts[] = {
+        {"wait 86400\nwait 0.001\n", 2},
+        {"wait 43200\nhold 1 1 43200\ntap 1 1\ndrag 0 0 1 1 1\n", 4},
+        {"pinch 1 1 1 2 86400\nwait 1\n", 2},
+    };
+    for (const auto& [script, line] : longScripts) {
+        auto p = parseReplay(script);
+        EXPECT_EQ(p.errorLine, line) << script;
+        EXPECT_NE(p.error.find("more than 86400 seconds"), std::string::npos) << p.error;
+    }
+    EXPECT_TRUE(parseReplay("wait 43200\nhold 1 1 43200\ntap 1 1\n").ok());
     auto word = parseReplay(std::string(1 << 20, 'x') + " 1 2\n");
     EXPECT_LT(word.error.size(), 300u);
     EXPECT_NE(word.error.find("(1048576 bytes)"), std::string::npos);

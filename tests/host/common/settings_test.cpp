@@ -24,6 +24,9 @@ TEST(DesktopSettings, KeyValueLinesGarbageAndByteOrderMark) {
         {"\x89PNG\r\n\x1a\n", {}, {"line 1", "line 2"}},
         {"\xEF\xBB\xBFLanguageTag=6\nIsSeTLanguageManually=1\n", {{"LanguageTag", "6"}, {"IsSeTLanguageManually", "1"}}, {}},
         {"\xEF\xBB\xBF", {}, {}},
+        // The first of a repeated key counts; every repeat is named.
+        {"LoudnessCap=50\nLoudnessCap=75\nLoudnessCap=abc\n", {{"LoudnessCap", "50"}}, {"line 2", "line 3"}},
+        {"LoudnessCap=abc\n LoudnessCap = 50\n", {{"LoudnessCap", "abc"}}, {"line 2"}},
     };
     for (const Case& c : cases) {
         auto p = hostcommon::parseSettings(c.text);

@@ -4,16 +4,20 @@
 // settings file, and a second launch that starts no second game.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <optional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/fit.h"
 #include "engine/texture.h"
 #include "parents.h"
 #include "single_instance.h"
@@ -178,6 +182,15 @@ TEST(ParentsRun, GateThroughTouchesAloneWrongAnswerClosesRightAnswerQuitExitsZer
     EXPECT_TRUE(fs::exists(rightRun.settings())) << "Quit keeps what the panel shows";
 }
 
+// The replay's corner is the gate's corner at every shape of frame, the thin and wide ones too.
+TEST(ParentsRun, TheReplaysCornerHoldOpensTheGateAtEveryShape) {
+    for (const char* size : {"960x640", "1024x768", "800x1280", "2560x1080", "320x1280", "1280x320"}) {
+        Session r;
+        ASSERT_EQ(r("wait 0.5\n" + kHold + "wait 0.1\n", std::string("--size ") + size).code, 0) << size;
+        EXPECT_EQ(r.events("host.gate").size(), 1u) << size;
+    }
+}
+
 TEST(ParentsRun, TheGameIsPausedUnderThePanelAndResumesExactly) {
     // The keyboard chord opens the gate without a touch reaching the game, so the game's input
     // is the same as in a run without the panel, and only its time could differ.
@@ -246,6 +259,48 @@ TEST(ParentsRun, QuittingDuringTheRestAndStartingAgainRestsAgain) {
     EXPECT_TRUE(r.events("music.pause").empty());
 }
 
+// The rest screen keeps to the game's safe frame: at any frame shape the part the game covers
+// shows what a frame of exactly that part's size shows (picture, moon, pony and hint whole), and
+// the border around it is the game's quiet border.
+TEST(ParentsRun, TheRestScreenKeepsToTheSafeFrameAtEveryShape) {
+    auto rest = [](int w, int h, engine::Image& img) {
+        Session r;
+        const fs::path shot = r.file("rest.png");
+        Outcome o = r("wait 7\nscreenshot " + shot.string() + "\n",
+                      "--time-limit 0.05 --size " + std::to_string(w) + "x" + std::to_string(h));
+        return o.code == 0 && engine::decodePngFile(shot.string(), img);
+    };
+    const std::pair<int, int> sizes[] = {{1024, 768}, {500, 770}, {800, 1280}, {2560, 1080}};
+    for (auto [w, h] : sizes) {
+        const engine::FrameRect c = engine::safeFrame(w, h);
+        engine::Image whole, part;
+        ASSERT_TRUE(rest(w, h, whole)) << w << "x" << h;
+        ASSERT_TRUE(rest(c.width, c.height, part)) << c.width << "x" << c.height;
+        long off = 0, total = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    int a = whole.rgba[(size_t(y + c.y) * size_t(w) + size_t(x + c.x)) * 4 + size_t(k)];
+                    int b = part.rgba[(size_t(y) * size_t(c.width) + size_t(x)) * 4 + size_t(k)];
+                    off += std::abs(a - b) > 24;
+                    ++total;
+                }
+        EXPECT_LT(double(off) / double(total), 0.0005) << w << "x" << h << ": the safe frame's part differs in "
+                                                       << off << " of " << total;
+        // The picture covers the whole part (nothing of the night colour under it shows), and the
+        // hint's white letters are over its sky at the top left.
+        long night = 0, letters = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const uint8_t* px = &part.rgba[(size_t(y) * size_t(c.width) + size_t(x)) * 4];
+                night += std::abs(px[0] - 38) < 4 && std::abs(px[1] - 34) < 4 && std::abs(px[2] - 74) < 4;
+                letters += y < c.height / 8 && x < c.width * 2 / 3 && px[0] > 180 && px[1] > 180 && px[2] > 180;
+            }
+        EXPECT_LT(night, long(c.width) * c.height / 1000) << w << "x" << h << ": the night shows through";
+        EXPECT_GT(letters, 50) << w << "x" << h << ": no hint";
+    }
+}
+
 TEST(ParentsRun, TheCapLeavesTheGamesTraceAsItWas) {
     const std::string script = "wait 0.5\ntap 512 260\nwait 2\ntap 512 384\nwait 1\n";
     Session capped, full;
@@ -305,8 +360,82 @@ TEST(ParentsRun, ASystemFileSetsDefaultsAndLocksAKey) {
     EXPECT_EQ(text.find("LoudnessCap"), std::string::npos) << "the locked key is the system's: " << text;
 }
 
+// Started in the background (the command is exec'd, so the pid is the program's): for signals.
+pid_t spawn(const std::string& command) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The exit status, or -1 after a signal or 30 seconds of waiting (the run is killed then).
+int waitFor(pid_t pid) {
+    int status = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+}
+
+// Signals come from the system or a parent at a terminal, never from the child: they end the
+// game cleanly, locked or not, in a window or headless, and the settings stay.
+TEST(ParentsRun, SignalsEndTheGameCleanlyEvenUnderTheLock) {
+    struct Case { int signal; const char* flags; };
+    const Case cases[] = {{SIGTERM, ""}, {SIGINT, ""}, {SIGTERM, "--headless"}, {SIGINT, "--headless --monkey 3"}};
+    for (const Case& c : cases) {
+        Session r;
+        fs::create_directories(r.settings().parent_path());
+        std::ofstream(r.settings()) << "LanguageTag=4\nLock=1\n";
+        // A window's display drivers, loaded and let go by SDL, leave allocations a sanitized
+        // build's leak check cannot name; the headless runs keep the check.
+        const bool windowed = std::string(c.flags).find("--headless") == std::string::npos;
+        std::string cmd = std::string("env ") +
+                          (windowed ? "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " : "") +
+                          "XDG_CONFIG_HOME=" + r.file("").string() + " XDG_RUNTIME_DIR=" + r.file("").string() +
+                          " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " LH_DESKTOP_EXE
+                          " --mute --seconds 100000 " + c.flags + " --trace " + r.file("t.jsonl").string() +
+                          " >/dev/null 2>" + r.file("err").string();
+        pid_t pid = spawn(cmd);
+        for (int i = 0; i < 1000 && slurp(r.file("t.jsonl")).find("mainScreenTrue") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::kill(pid, c.signal);
+        EXPECT_EQ(waitFor(pid), 0) << strsignal(c.signal) << " " << c.flags << "\n" << slurp(r.file("err"));
+        std::string err = slurp(r.file("err"));
+        EXPECT_EQ(err.find("close ignored"), std::string::npos) << err;
+        auto quit = r.events("host.quit");
+        ASSERT_EQ(quit.size(), 1u) << err;
+        EXPECT_NE(quit[0].find("\"reason\":\"signal\""), std::string::npos) << quit[0];
+        EXPECT_EQ(slurp(r.settings()), "LanguageTag=4\nLock=1\n");
+    }
+}
+
+// Under a file-size limit a save fails like any other: the game goes on, no temporary file stays.
+TEST(ParentsRun, AFileSizeLimitFailsTheSaveAndNothingElse) {
+    Session r;
+    std::ofstream(r.file("s.replay")) << "wait 0.5\n" + kHold + right() + "tap " + at(kLayout.timeLimit[1]) +
+                                             "\nwait 0.5\nquit\n";
+    std::string cmd = "ulimit -f 0; XDG_CONFIG_HOME=" + r.file("").string() + " " LH_DESKTOP_EXE
+                      " --headless --mute --replay " + r.file("s.replay").string() + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    int status = ::pclose(p);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n" << out;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("settings.ini (File too large)"), std::string::npos) << out;
+    EXPECT_TRUE(fs::is_empty(r.settings().parent_path())) << "nothing left behind";
+}
+
 TEST(ParentsRun, ASecondLaunchStartsNoSecondGame) {
     Session r;
+    fs::permissions(r.file(""), fs::perms::owner_all, fs::perm_options::replace);   // as a runtime folder is
     desktop::SingleInstance running(r.file("").string());
     ASSERT_EQ(running.role(), desktop::SingleInstance::Role::First);
     Outcome o = r("wait 5\n", "", "XDG_RUNTIME_DIR=" + r.file("").string() + " SDL_VIDEODRIVER=offscreen", true);
