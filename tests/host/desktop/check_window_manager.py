@@ -117,7 +117,7 @@ class Game:
         time.sleep(0.3)
 
     def open_panel(self, frame):
-        """Ctrl+Alt+P, then the largest number; `frame` the window's size in pixels."""
+        """Ctrl+Alt+P, then the number typed on the keypad; `frame` the window's size in pixels."""
         before = len(self.events("host.gate"))
         xdo("windowactivate", "--sync", self.window)
         xdo("key", "ctrl+alt+p")
@@ -127,9 +127,13 @@ class Game:
         if not check(len(self.events("host.gate")) > before, "Ctrl+Alt+P opened no gate"):
             return None
         opened = self.events("host.gate")[-1]
-        numbers = [int(n) for n in re.search(r'"numbers":"([0-9 ]+)"', opened).group(1).split()]
+        answer = re.search(r'"answer":"([0-9]+)"', opened).group(1)
+        keys = re.search(r'"keys":"([0-9 ]+)"', opened).group(1).split()
         layout = Layout(*frame)
-        self.tap(layout, 162 + 250 * numbers.index(max(numbers)) + 100, 430)
+        # The keypad: two rows of five keys, 150 design units a side, 174 apart, from (89, 380).
+        for digit in answer:
+            j = keys.index(digit)
+            self.tap(layout, 89 + 174 * (j % 5) + 75, 380 + 174 * (j // 5) + 75)
         return layout
 
     def tap(self, layout, x, y):

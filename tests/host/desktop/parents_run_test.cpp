@@ -297,7 +297,7 @@ TEST(ParentsRun, TheRestScreenKeepsToTheSafeFrameAtEveryShape) {
                 letters += y < c.height / 8 && x < c.width * 2 / 3 && px[0] > 180 && px[1] > 180 && px[2] > 180;
             }
         EXPECT_LT(night, long(c.width) * c.height / 1000) << w << "x" << h << ": the night shows through";
-        EXPECT_GT(letters, 50) << w << "x" << h << ": no hint";
+        EXPECT_GT(letters, 20) << w << "x" << h << ": no hint";   // a narrow frame shrinks the line
     }
 }
 
