@@ -2,10 +2,11 @@
 // none, headless), feeds the native entry points, turns mouse, touch and keys into the game's
 // input, runs replay scripts and writes traces.
 //
-// [SECTION] set-up: the host's state, screenshots and the trace file
-// [SECTION] input: replay steps and window events to the entry points
-// [SECTION] loops: windowed (wall clock) and headless (fixed 1/60 s steps)
-// [SECTION] start-up steps, in the order main() takes them (the session start is host/common's)
+// Index of this file:
+// [SECTION] Set-up: the host's state, screenshots and the trace file
+// [SECTION] Input: replay steps and window events to the entry points
+// [SECTION] Loops: windowed (wall clock) and headless (fixed 1/60 s steps)
+// [SECTION] Start-up steps, in the order main() takes them (the session start is host/common's)
 #include <SDL.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -63,9 +64,9 @@ using hostcommon::ReplayStep;
 
 constexpr float kStep = 1.0f / 60.0f;
 
-// ============================================================================================
-// [SECTION] set-up
-// ============================================================================================
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Set-up
+//--------------------------------------------------------------------------------------------------
 
 // The host's messages go through a copy of standard error made at start: the audio device is
 // probed on a worker with standard error silenced (drivers print their own complaints), and
@@ -170,9 +171,9 @@ void writeTrace(Host& h, const engine::TraceEvent& e) {
                  engine::quoted(h.options.trace).c_str(), std::strerror(errno));
 }
 
-// ============================================================================================
-// [SECTION] input
-// ============================================================================================
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Input
+//--------------------------------------------------------------------------------------------------
 
 using Phase = hostcommon::InputSink::Phase;
 
@@ -321,9 +322,9 @@ private:
     Host& h_;
 };
 
-// ============================================================================================
-// [SECTION] loops
-// ============================================================================================
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Loops
+//--------------------------------------------------------------------------------------------------
 
 // The parents' layer's time goes on every frame; while it holds the game stopped, the game's
 // last scene is drawn as it stands (no time passes in it) with the layer over it.
@@ -507,9 +508,9 @@ int noDisplay(const char* why) {
     return 2;
 }
 
-// ============================================================================================
-// [SECTION] start-up steps, in the order main() takes them
-// ============================================================================================
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Start-up steps, in the order main() takes them
+//--------------------------------------------------------------------------------------------------
 
 // What a step that stops the run leaves main() to return.
 using Stop = std::optional<int>;
