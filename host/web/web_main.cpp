@@ -25,6 +25,7 @@
 #include "replay.h"
 #include "settings.h"
 #include "web_backend.h"
+#include "web_page.h"
 
 // The page's Module.onLog (else the console) takes log lines, Module.onTrace trace lines.
 EM_JS(void, lh_page_log_impl, (const char* line), {
@@ -131,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     s.fonts = web::makeCanvasFonts();
     s.host = host::makeHostServices();
     // No threads here: a room's pictures decode a few milliseconds a frame during its entry.
-    s.decoder = engine::makeSlicedDecoder(0.006);
+    s.decoder = webhost::waitForArrival(engine::makeSlicedDecoder(0.006));
     s.recorder = h.recorder;
     s.assetDir = "/assets";
 

@@ -27,8 +27,7 @@ import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {HEIGHT, WIDTH, launch, openGame, playReplay, screenshotCanvas, setHidden, touch} from './driver.mjs';
-import {serve} from '../../host/web/serve.mjs';
+import {HEIGHT, WIDTH, launch, openGame, openQuiet, playReplay, probe, runOnSite, screenshotCanvas, setHidden, touch, waitProbe} from './driver.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -347,23 +346,22 @@ async function offline(base) {
 
 // ---- Audio unlock ----------------------------------------------------------------------------
 // No audio before a gesture (the browser's rule, enforced by the launch flag); the first touch
-// starts the context and the title's music.
+// starts the context and the title's music. Read by probes that grant no gesture (phone.mjs
+// covers phones and tablets, a refusal and Safari's rules).
 async function audio(base) {
   const browser = await launch();
   try {
-    const g = await openGame(browser, base, '');
+    const g = await openQuiet(browser, base, '', [WIDTH, HEIGHT], {dpr: 1});
     await sleep(500);
-    const before = await g.page.evaluate(() => [window.lh.audioState(), window.lh.audioSources()]);
+    const state = '[window.lh.audioState(), window.lh.audioSources()]';
+    const before = await probe(g, state);
     if (before[0] !== 0 || before[1] !== 0) fail(`audio: sound before any touch (state ${before})`);
     // A touch where no button is: the top left corner of the title.
     const fingers = new Map();
     await touch(g, fingers, 'touchStart', 0, 20, 20);
     await touch(g, fingers, 'touchEnd', 0, 20, 20);
-    try {
-      await g.page.waitForFunction(() => window.lh.audioState() === 2 && window.lh.audioSources() > 0, {timeout: 10000});
-    } catch (e) {
-      fail('audio: no music after the first touch (state ' + await g.page.evaluate(() => [window.lh.audioState(), window.lh.audioSources()]) + ')');
-    }
+    if (!await waitProbe(g, 'window.lh.audioState() === 2 && window.lh.audioSources() > 0'))
+      fail('audio: no music after the first touch (state ' + await probe(g, state) + ')');
     if (g.errors.length) fail('audio: page errors: ' + g.errors.join('; '));
     console.log('audio: unlocked on the first touch');
   } finally {
@@ -437,22 +435,11 @@ async function monkey(base, seed, seconds) {
   }
 }
 
-async function main() {
-  if (!fs.existsSync(path.join(site, 'index.html'))) { console.log(`no site at ${site}`); return 4; }
-  const server = await serve(site);
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  try {
-    if (suite === 'replay') await replay(base, positional[1]);
-    else if (suite === 'context') await context(base);
-    else if (suite === 'audio') await audio(base);
-    else if (suite === 'offline') await offline(base);
-    else if (suite === 'monkey') await monkey(base, Number(positional[1] || 1), Number(opt('seconds', 20)));
-    else { console.log('unknown suite ' + suite); return 1; }
-  } finally {
-    server.close();
-  }
-  console.log(failures ? `${failures} failed` : 'passed');
-  return failures ? 1 : 0;
-}
-
-process.exit(await main());
+process.exit(await runOnSite(site, async base => {
+  if (suite === 'replay') await replay(base, positional[1]);
+  else if (suite === 'context') await context(base);
+  else if (suite === 'audio') await audio(base);
+  else if (suite === 'offline') await offline(base);
+  else if (suite === 'monkey') await monkey(base, Number(positional[1] || 1), Number(opt('seconds', 20)));
+  else return false;
+}, () => failures));

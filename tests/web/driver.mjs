@@ -1,7 +1,10 @@
 // What the browser suites and the web benchmark share: Debian's chromium headless on
 // SwiftShader through puppeteer-core (it downloads no browser), the game page, real touch and
 // key events over the DevTools protocol, and a replay played step by step.
+import fs from 'node:fs';
+import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import {serve} from '../../host/web/serve.mjs';
 
 export const WIDTH = 960, HEIGHT = 640;       // the desktop host's default frame
 
@@ -30,11 +33,47 @@ export async function openGame(browser, base, query, size = [WIDTH, HEIGHT], pre
   return {page, cdp, errors, other: null, size};
 }
 
+// Reads the page without handing it a user gesture. Puppeteer's evaluate and waitForFunction
+// run as if the user had just acted, so a page would pass a test of its unlock that no finger
+// ever made; these never do.
+export async function probe(g, expression) {
+  const r = await g.cdp.send('Runtime.evaluate', {expression, userGesture: false, awaitPromise: true, returnByValue: true});
+  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception ? r.exceptionDetails.exception.description : r.exceptionDetails.text}`);
+  return r.result.value;
+}
+export async function waitProbe(g, expression, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    // A page on its way (a reload) has no context to evaluate in for a moment.
+    const v = await probe(g, expression).catch(e => (Date.now() > end ? Promise.reject(e) : false));
+    if (v) return v;
+    if (Date.now() > end) return v;
+    await new Promise(r => setTimeout(r, 40));
+  }
+}
+
+// The game page on a phone or tablet (touch screen, mobile viewport), loaded and waited for
+// with probes only: nothing but the test's own touches can give it a gesture. `until` is what
+// the page must reach first ('started': the title is up; 'ready': everything has arrived).
+export async function openQuiet(browser, base, query, size, {until = 'ready', dpr = 2, prepare = null, timeout = 60000} = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({width: size[0], height: size[1], deviceScaleFactor: dpr, isMobile: true, hasTouch: true});
+  const errors = [];
+  page.on('pageerror', e => errors.push(e.message));
+  if (prepare) await prepare(page);
+  const cdp = await page.createCDPSession();
+  const g = {page, cdp, errors, other: null, size};
+  await page.goto(base + query);
+  const state = await waitProbe(g, `window.lh && (window.lh.failed || window.lh.${until} && '${until}')`, timeout);
+  if (state !== until) throw new Error('the page did not start: ' + state);
+  return g;
+}
+
 // The fingers on the glass: each touch event carries every finger still down, as a screen's do.
 // Points are frame pixels, put through the page's own mapping to CSS pixels.
 export async function touch(g, fingers, type, finger, x, y) {
   if (type !== 'touchEnd' && type !== 'touchCancel') {
-    const [cx, cy] = await g.page.evaluate((x, y) => window.lh.toClient(x, y), x, y);
+    const [cx, cy] = await probe(g, `window.lh.toClient(${x}, ${y})`);
     fingers.set(finger, {x: cx, y: cy, id: finger});
   } else {
     fingers.delete(finger);
@@ -81,4 +120,18 @@ export async function playReplay(g, dir) {
     if (quit) break;
   }
   return shots;
+}
+
+// A suite runner's main: the site served on loopback, `body(base)` run (false: an unknown
+// suite), the outcome printed; answers the exit code.
+export async function runOnSite(site, body, failures) {
+  if (!fs.existsSync(path.join(site, 'index.html'))) { console.log(`no site at ${site}`); return 4; }
+  const server = await serve(site);
+  try {
+    if (await body(`http://127.0.0.1:${server.address().port}/`) === false) { console.log('unknown suite'); return 1; }
+  } finally {
+    server.close();
+  }
+  console.log(failures() ? `${failures()} failed` : 'passed');
+  return failures() ? 1 : 0;
 }

@@ -141,7 +141,7 @@
     return e => {
       e.preventDefault();
       if (!started) return;
-      if (phase === 0) firstGesture();
+      if (phase >= 2) gesture();
       if (!allLoaded) return;                      // the rooms' pictures are still on their way
       if (phase === 0) {
         if (e.pointerType === 'mouse' && e.button !== 0) return;
@@ -161,35 +161,57 @@
   canvas.addEventListener('pointercancel', pointer(3));
   // No browser gestures, menus or mouse copies of touches over the game.
   for (const t of ['touchstart', 'touchmove', 'touchend', 'contextmenu'])
-    canvas.addEventListener(t, e => e.preventDefault(), {passive: false});
+    canvas.addEventListener(t, e => { e.preventDefault(); if (t === 'touchend') gesture(); }, {passive: false});
+  // A finger's lift (and a click) is where the browser grants the page its user activation.
+  window.addEventListener('click', () => gesture(), true);
 
   window.addEventListener('keydown', e => {
     if (!started) return;
     if (e.key === 'Escape' || e.key === 'Backspace' || e.key === 'GoBack' || e.key === 'BrowserBack') {
       e.preventDefault();
-      firstGesture();
-      if (allLoaded) Module._lh_back();
+      gesture();
+      if (allLoaded) backKey();
     }
   });
 
-  // ---- The first gesture: audio, full screen, landscape, screen awake ------------------------
-  let gestured = false;
-  function firstGesture() {
-    if (gestured) return;
-    gestured = true;
-    const audio = Module._lh_web_audio_unlock();
-    say('web: audio ' + ['silent', 'waiting', 'running'][audio]);
-    if (replayMode) return;
-    const el = document.documentElement;
-    const full = el.requestFullscreen ? el.requestFullscreen({navigationUI: 'hide'}) : null;
-    Promise.resolve(full).then(() => {
-      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
-    }).catch(() => {});
+  // ---- Gestures: audio, full screen, landscape, screen awake --------------------------------
+  // A browser lets a page start sound or go full screen only inside the handler of an input
+  // that carries user activation: a key, a click, a finger's lift (never its touch down). Every
+  // such gesture tries again until the audio runs and full screen has been granted once.
+  let silent = false, fullDone = false, fullAsking = false, touched = false;
+  function gesture() {
+    if (!started) return;
+    touched = true;
+    // A context can stop running later too (a phone call on iOS): any touch starts it again.
+    if (!silent && Module._lh_web_audio_state() !== 2) {
+      const state = Module._lh_web_audio_unlock();
+      if (state === 0) silent = true;             // muted, or no Web Audio
+      const ctx = Module.lhAudio && Module.lhAudio.ctx;
+      if (ctx && !ctx.lhSaid) {
+        ctx.lhSaid = true;
+        ctx.addEventListener('statechange', () => say('web: audio ' + ctx.state));
+      }
+      say('web: audio ' + ['silent', 'waiting', 'running'][state]);
+    }
     keepAwake();
+    if (replayMode || fullDone || fullAsking) return;
+    const el = document.documentElement;
+    if (!el.requestFullscreen || document.fullscreenElement) { fullDone = true; lockLandscape(); return; }
+    fullAsking = true;
+    el.requestFullscreen({navigationUI: 'hide'}).then(() => {
+      fullDone = true;
+      say('web: full screen');
+      lockLandscape();
+    }, e => say('web: full screen refused (' + e.message + ')')).finally(() => { fullAsking = false; });
+  }
+  function lockLandscape() {
+    if (!screen.orientation || !screen.orientation.lock) return;
+    screen.orientation.lock('landscape').then(() => say('web: landscape locked'),
+                                               e => say('web: landscape lock refused (' + e.message + ')'));
   }
   let wakeLock = null;
   function keepAwake() {
-    if (!('wakeLock' in navigator) || wakeLock || document.hidden || !gestured) return;
+    if (!('wakeLock' in navigator) || wakeLock || document.hidden || !!touched) return;
     navigator.wakeLock.request('screen').then(l => {
       wakeLock = l;
       l.addEventListener('release', () => { wakeLock = null; });
@@ -197,28 +219,45 @@
   }
 
   // ---- Back gesture: one history entry above the page while the game is past its title -------
-  // The browser's (or Android's) back then leaves the room instead of the site.
-  let firstScene = null, depth = 0, dropping = false;
+  // The browser's (or Android's) back then goes to the game as its back key instead of leaving
+  // the site. The entry stays through every fade and is dropped only once the title is on screen
+  // with nothing under way, where a back may leave: so no timing of back presses can use it up.
+  // A back the game cannot take yet (during a fade, or while a room's files arrive) waits for it.
+  let titleScene = null, lastScene = null, dropping = false, backs = 0, changed = false;
   function sceneChanged(json) {
     if (json.indexOf('"scene.replace"') < 0) return;
-    const scene = JSON.parse(json).scene;
-    if (firstScene === null) { firstScene = scene; return; }
-    if (replayMode) return;
-    if (scene !== firstScene && depth === 0) {
-      history.pushState({lh: 1}, '');
-      depth = 1;
-    } else if (scene === firstScene && depth === 1) {
-      dropping = true;
-      depth = 0;
-      history.back();
-    }
+    lastScene = JSON.parse(json).scene;
+    if (titleScene === null) titleScene = lastScene;
+    changed = true;
+    if (started) syncHistory();                    // at once: a back may follow within a frame
+  }
+  const onGuard = () => !!(history.state && history.state.lh);
+  function settled() { return !changed && !Module._lh_in_transition() && !holding(); }
+  function syncHistory() {
+    if (replayMode || dropping || titleScene === null) return;
+    const wanted = lastScene !== titleScene || !settled();
+    if (wanted && !onGuard()) { history.pushState({lh: 1}, ''); say('web: history entry'); }
+    else if (!wanted && onGuard()) { dropping = true; say('web: history entry dropped'); history.back(); }
   }
   window.addEventListener('popstate', () => {
-    if (dropping) { dropping = false; return; }
-    if (!started || depth === 0) return;
-    depth = 0;
-    Module._lh_back();
+    if (dropping) { dropping = false; syncHistory(); return; }
+    if (!started) return;
+    say('web: back');
+    // The user's back: the entry is put back at once and the game gets its key.
+    history.pushState({lh: 1}, '');
+    backs++;
+    deliverBacks();
   });
+  function backKey() {
+    if (replayMode) { Module._lh_back(); return; }   // on the game's clock, as on the desktop
+    backs++;
+    deliverBacks();
+  }
+  function deliverBacks() {
+    if (!backs || !settled()) return;
+    backs--;
+    Module._lh_back();
+  }
 
   // ---- Lifecycle: a hidden page is a minimised window ---------------------------------------
   function visibility() {
@@ -241,12 +280,18 @@
 
   // ---- The frame loop -----------------------------------------------------------------------
   let started = false, last = 0;
+  function holding() { return false; }
   function frame(now) {
     requestAnimationFrame(frame);
     fitCanvas();
     const dt = last ? Math.min((now - last) / 1000, 0.1) : 0;
     last = now;
-    if (!lost && !document.hidden) Module._lh_frame(dt);
+    if (!lost && !document.hidden && !holding()) {
+      changed = false;                             // a change asked for in this frame starts in the next
+      Module._lh_frame(dt);
+    }
+    deliverBacks();
+    syncHistory();
   }
 
   async function main() {
@@ -272,6 +317,7 @@
       if (!ok) throw new Error('this browser has no WebGL');
       started = true;
       window.lh.firstFrameMs = performance.now();
+      window.lh.started = true;
       loading.classList.add('behind');
       if (!replayMode) requestAnimationFrame(frame);
       await rest;
@@ -297,7 +343,10 @@
       const r = canvas.getBoundingClientRect();
       return [r.left + x * r.width / canvas.width, r.top + y * r.height / canvas.height];
     },
+    // A point in the replays' units (1024 by 768, from the bottom left) to CSS pixels.
+    refToClient: (x, y) => window.lh.toClient(...JSON.parse(Module.UTF8ToString(Module._lh_ref_point(x, y)))),
     frame: dt => Module._lh_frame(dt),
+    settled: () => started && settled(),
     setFrameDrawing: on => Module._lh_set_frame_drawing(on ? 1 : 0),
     audioState: () => Module._lh_web_audio_state(),
     audioSources: () => Module._lh_web_audio_sources(),

@@ -125,7 +125,16 @@ mergeInto(LibraryManager.library, {
       if (a.music) a.start(a.music);
       for (const id in a.effects) if (a.effects[id].loop) a.start(a.effects[id]);
     };
-    if (a.ctx.state === 'suspended') a.ctx.resume().then(go, () => {}); else go();
+    if (a.ctx.state !== 'running') {
+      // Older Safari unlocks a context only for a source started inside the gesture itself.
+      const silent = a.ctx.createBufferSource();
+      silent.buffer = a.ctx.createBuffer(1, 1, 22050);
+      silent.connect(a.ctx.destination);
+      silent.start(0);
+      a.ctx.resume().then(go, () => {});
+    } else {
+      go();
+    }
     return a.ctx.state === 'running' ? 2 : 1;
   },
   lh_audio_state__deps: ['$LH_AUDIO'],

@@ -1,0 +1,210 @@
+// Browser suites for phones and tablets: the site in Debian's chromium on a mobile viewport with
+// a touch screen, driven only by real touch events and the browser's own back, and read only by
+// probes that carry no user gesture (driver.mjs), so whatever the page may do only after a
+// user's gesture is tested as a child's finger would allow it.
+//
+//   node phone.mjs SUITE --size WxH [--site DIR] [--out DIR]
+//     unlock    no sound, full screen or context before the first finger lifts; the lift starts
+//               them; a context the browser refuses once is tried again on the next touch; on
+//               Safari's rules (webkitAudioContext only) no source starts before the lift
+//     history   back presses at any moment of the fades (after Play, after a room's menu button,
+//               on the way to the title) and a reload mid-room: one history entry above the page
+//               while past the title, none on the idle title, and the game's back taken each time
+import fs from 'node:fs';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {launch, openQuiet, probe, runOnSite, waitProbe} from './driver.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const argv = process.argv.slice(2);
+const opt = (name, dflt) => { const i = argv.indexOf('--' + name); return i >= 0 ? argv[i + 1] : dflt; };
+const suite = argv.find((a, i) => !a.startsWith('--') && !(i > 0 && argv[i - 1].startsWith('--')));
+const site = path.resolve(opt('site', path.join(root, 'build-web/site')));
+const size = opt('size', '390x844').split('x').map(Number);
+const label = `${suite} ${size.join('x')}`;
+
+let failures = 0;
+function fail(message) { failures++; console.log(`FAIL ${label}: ${message}`); }
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+// A tap where the replays' units put it (1024 by 768 from the bottom left), by touch events.
+async function tap(g, x, y, {lift = true} = {}) {
+  const [cx, cy] = await probe(g, `window.lh.refToClient(${x}, ${y})`);
+  await g.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: cx, y: cy, id: 0}]});
+  if (lift) await g.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+const PLAY = [512, 230], ROOM = [512, 384], SETTINGS = [100, 600], MENU = [100, 500], SELECT_BACK = [800, 600], NOWHERE = [512, 650];
+
+const scene = g => probe(g, `(() => { if (!window.lh) return '(no game)';
+                                     const t = window.lh.trace.filter(l => l.includes('"scene.replace"'));
+                                     return t.length ? JSON.parse(t[t.length - 1]).scene : ''; })()`);
+// The game has come to rest on `name`: that scene presented, no fade, nothing waited for.
+async function restsOn(g, name, timeout = 15000) {
+  return waitProbe(g, `(() => { if (!window.lh || !window.lh.started) return false;
+                                const t = window.lh.trace.filter(l => l.includes('"scene.replace"'));
+                                const s = t.length ? JSON.parse(t[t.length - 1]).scene : '';
+                                return s === ${JSON.stringify(name)} && window.lh.settled(); })()`, timeout);
+}
+
+const clock = g => probe(g, 'window.lh.clock()');
+
+// ---- Unlock ----------------------------------------------------------------------------------
+const AUDIO = `[window.lh.audioState(), window.lh.audioSources(), !!document.fullscreenElement]`;
+// Counts contexts made and sources started, and (with `refuseOnce`) makes the first resume fail
+// until the test lets go, as a browser does for input without activation; `safari` leaves only webkitAudioContext.
+function audioSpy({refuseOnce = false, safari = false} = {}) {
+  return page => page.evaluateOnNewDocument((refuseOnce, safari) => {
+    const C = window.AudioContext;
+    const spy = window.lhSpy = {contexts: 0, starts: 0, refused: 0, hold: refuseOnce};
+    class Spied extends C {
+      constructor(...a) {
+        super(...a);
+        // The first context is held as a browser holds one made without activation.
+        if (refuseOnce && !spy.contexts) super.suspend();
+        spy.contexts++;
+      }
+      resume() {
+        if (refuseOnce && spy.hold) {
+          spy.refused++;
+          return super.suspend().then(() => { throw new DOMException('not allowed', 'NotAllowedError'); });
+        }
+        return super.resume();
+      }
+    }
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...a) { spy.starts++; return start.apply(this, a); };
+    if (safari) { delete window.AudioContext; window.AudioContext = undefined; window.webkitAudioContext = Spied; }
+    else window.AudioContext = Spied;
+  }, refuseOnce, safari);
+}
+
+async function unlock(base) {
+  const cases = [
+    {name: 'first touch', spy: {}},
+    {name: 'refused on the first touch, granted on the next', spy: {refuseOnce: true}},
+    {name: "Safari's rules", spy: {safari: true}},
+  ];
+  for (const c of cases) {
+    const browser = await launch();
+    try {
+      const g = await openQuiet(browser, base, '', size, {prepare: audioSpy(c.spy)});
+      await sleep(300);
+      const idle = await probe(g, `[...${AUDIO}, window.lhSpy.contexts, window.lhSpy.starts]`);
+      if (idle.some(v => v)) fail(`${c.name}: before any touch: ${JSON.stringify(idle)} (state, sources, full screen, contexts, starts)`);
+      // A finger down, not yet lifted: the browser has granted nothing yet, so nothing starts.
+      await tap(g, ...NOWHERE, {lift: false});
+      await sleep(200);
+      const down = await probe(g, `[...${AUDIO}, window.lhSpy.contexts, window.lhSpy.starts]`);
+      if (down.some(v => v)) fail(`${c.name}: a finger down but not lifted started ${JSON.stringify(down)}`);
+      await g.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      if (c.spy.refuseOnce) {
+        await sleep(300);
+        if ((await probe(g, 'window.lh.audioState()')) === 2) fail(`${c.name}: running though held`);
+        await probe(g, 'window.lhSpy.hold = false');
+        for (let i = 0; i < 3 && (await probe(g, 'window.lh.audioState()')) !== 2; i++) { await tap(g, ...NOWHERE); await sleep(300); }
+      }
+      const on = await waitProbe(g, `window.lh.audioState() === 2 && window.lh.audioSources() > 0 && !!document.fullscreenElement`, 5000);
+      if (!on) fail(`${c.name}: after the lift: ${JSON.stringify(await probe(g, AUDIO))} (state, sources, full screen); ` +
+                    (await probe(g, `window.lh.logs.filter(l => l.startsWith('web:')).join(' | ')`)));
+      const asked = await probe(g, `window.lh.logs.some(l => /^web: landscape (locked|lock refused)/.test(l))`);
+      if (!asked) fail(`${c.name}: the landscape lock was never asked for`);
+      if (c.spy.refuseOnce && !(await probe(g, 'window.lhSpy.refused'))) fail(`${c.name}: the refusal never happened`);
+      if (g.errors.length) fail(`${c.name}: page errors: ${g.errors.join('; ')}`);
+      console.log(`${label}: ${c.name}: unlocked`);
+    } finally {
+      await browser.close();
+    }
+  }
+}
+
+const logsBefore = g => 'the page said: ' + g.logs;
+
+// ---- History ---------------------------------------------------------------------------------
+// Our entries in the session history: those at or before the current one, counted from the
+// page's first; the page's own entry is 0, so this is the count above it.
+async function above(g) {
+  const h = await g.cdp.send('Page.getNavigationHistory');
+  const ours = h.entries.slice(0, h.currentIndex + 1).filter(e => e.url.startsWith(g.base));
+  return {above: ours.length - 1, url: h.entries[h.currentIndex].url};
+}
+// The browser's back (Android's back gesture): a traversal, no input event, no gesture.
+async function browserBack(g) {
+  const h = await g.cdp.send('Page.getNavigationHistory');
+  if (h.currentIndex > 0) await g.cdp.send('Page.navigateToHistoryEntry', {entryId: h.entries[h.currentIndex - 1].id});
+}
+const TITLE = 'HelloWorld', SELECT = 'LevelScreen', BED = 'Bed_View';
+
+async function history(base) {
+  // Each: the steps, then where the game must come to rest with how many entries above.
+  const back = ms => async g => { await sleep(ms); await browserBack(g); };
+  const toSelect = async g => { await tap(g, ...PLAY); await restsOn(g, SELECT); };
+  const toBed = async g => { await toSelect(g); await tap(g, ...ROOM); await restsOn(g, BED); };
+  const cases = [
+    ...[100, 400, 900].map(ms => ({name: `Play, then back after ${ms} ms`,
+                                   steps: [async g => tap(g, ...PLAY), back(ms)], rest: TITLE, entries: 0})),
+    {name: 'room selection', steps: [toSelect], rest: SELECT, entries: 1},
+    {name: 'a room', steps: [toBed], rest: BED, entries: 1},
+    {name: 'room selection, then back', steps: [toSelect, back(0)], rest: TITLE, entries: 0},
+    {name: 'a room, back twice within its fade out', steps: [toBed, back(0), back(300)], rest: TITLE, entries: 0},
+    {name: "a room's menu button, then back in the fade",
+     steps: [toBed, async g => {
+       // The room's own opening (the bed strip coming down) takes touches a moment longer.
+       const since = await clock(g);
+       const left = `window.lh.trace.some(l => l.includes('"scene":"${SELECT}"') && JSON.parse(l).t > ${since})`;
+       for (let i = 0; i < 4 && !await probe(g, left); i++) {
+         await tap(g, ...SETTINGS);
+         await sleep(1000);
+         await tap(g, ...MENU);
+         await waitProbe(g, left, 1500);
+       }
+       if (!await probe(g, left)) fail('the menu button led nowhere');
+     }, back(100)],
+     rest: TITLE, entries: 0},
+    {name: 'room selection, back, then back again in the fade to the title',
+     steps: [toSelect, async g => { await tap(g, ...SELECT_BACK); }, back(300)], rest: TITLE, entries: 0},
+    {name: 'Escape in the fade after Play', steps: [async g => tap(g, ...PLAY),
+                                                    async g => { await sleep(300); await g.page.keyboard.press('Escape'); }],
+     rest: TITLE, entries: 0},
+    {name: 'a room, then reload', steps: [toBed, async g => { await g.page.reload(); await waitProbe(g, 'window.lh && window.lh.ready', 60000); }],
+     rest: TITLE, entries: 0},
+  ];
+  for (const c of cases) {
+    const browser = await launch();
+    try {
+      // A page before ours, so leaving the site shows.
+      const g = await openQuiet(browser, base, '?mute=1', size, {prepare: p => p.goto(base + 'files.json')});
+      g.base = base + '?';
+      await restsOn(g, TITLE);
+      let most = 0;
+      for (const step of c.steps) {
+        g.logs = await probe(g, `window.lh ? window.lh.logs.concat(window.lh.trace.filter(l => l.includes('scene.replace'))).join(' | ') : ''`);
+        await step(g);
+        most = Math.max(most, (await above(g)).above);
+      }
+      const rested = await restsOn(g, c.rest);
+      if (!rested) console.log(logsBefore(g));
+      const at = await above(g);
+      if (!rested) fail(`${c.name}: came to rest on ${await scene(g)}, not ${c.rest}`);
+      if (at.above !== c.entries || most > 1) fail(`${c.name}: ${at.above} entries above the page at rest (${most} at most), want ${c.entries}`);
+      // The title at rest: one back leaves the site. Past it: one back is the game's.
+      await browserBack(g);
+      if (c.rest === TITLE) await sleep(500);
+      else await waitProbe(g, `!window.lh || window.lh.trace.filter(l => l.includes('"scene.replace"')).length > ${await probe(g, `window.lh.trace.filter(l => l.includes('"scene.replace"')).length`)}`, 5000);
+      const after = await above(g);
+      if (c.rest === TITLE && after.url.startsWith(g.base)) fail(`${c.name}: a back on the title stayed on ${after.url}`);
+      if (c.rest !== TITLE && (!after.url.startsWith(g.base) || await scene(g) === c.rest))
+        fail(`${c.name}: a back from ${c.rest} went to ${after.url} (${await scene(g)})`);
+      if (g.errors.length) fail(`${c.name}: page errors: ${g.errors.join('; ')}`);
+      console.log(`${label}: ${c.name}: rests on ${c.rest}, ${at.above} above, at most ${most}`);
+    } finally {
+      await browser.close();
+    }
+  }
+}
+
+process.exit(await runOnSite(site, async base => {
+  if (suite === 'unlock') await unlock(base);
+  else if (suite === 'history') await history(base);
+  else return false;
+}, () => failures));
