@@ -284,12 +284,12 @@ async function offline(base) {
     page.on('request', r => {
       if (!r.url().startsWith(base) && !r.url().startsWith('data:')) foreign.push(r.url());
       if (!intercepting) return;
-      if (!broken && r.url().endsWith('/rest.pack')) { broken = true; r.abort('connectionreset'); }
+      if (!broken && /\/dressup\.[0-9a-f]+\.pack$/.test(r.url())) { broken = true; r.abort('connectionreset'); }
       else r.continue();
     });
     await page.goto(base);
     await page.waitForFunction('window.lh && window.lh.ready', {timeout: 60000});
-    const retried = (await page.evaluate(() => window.lh.logs)).some(l => /rest\.pack broke off/.test(l));
+    const retried = (await page.evaluate(() => window.lh.logs)).some(l => /dressup\.[0-9a-f]+\.pack broke off/.test(l));
     if (!broken || !retried) fail(`offline: a broken transfer was ${broken ? 'not tried again' : 'never made'}`);
     intercepting = false;
     await page.setRequestInterception(false);
@@ -304,7 +304,8 @@ async function offline(base) {
       const c = keys.length ? await caches.open(keys[0]) : null;
       return {keys, count: c ? (await c.keys()).length : 0};
     });
-    const want = await page.evaluate(async () => { const l = await (await fetch('files.json')).json(); return l.packs.length + l.icons.length + 7; });
+    // The shell, the module, its script, the page's script and every file under its hash.
+    const want = await page.evaluate(async () => new Set((await (await fetch('files.json')).json()).files.map(f => f.hash)).size + 6);
     if (cached.keys.length !== 1 || cached.count < want) fail(`offline: cache ${JSON.stringify(cached)}`);
     // Each icon is the drawn one at its stated size (not a flat stand-in); a maskable one fills
     // its whole square, as any mask shape may show its corners, and a plain one is a rounded tile.

@@ -8,13 +8,14 @@ import {serve} from '../../host/web/serve.mjs';
 
 export const WIDTH = 960, HEIGHT = 640;       // the desktop host's default frame
 
-export async function launch() {
+// `args`: more command-line flags (a profile that outlives the browser, for the benchmark).
+export async function launch(args = []) {
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: 'new',
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
            '--autoplay-policy=document-user-activation-required', '--disable-background-timer-throttling',
-           '--disable-renderer-backgrounding', `--window-size=${WIDTH},${HEIGHT}`],
+           '--disable-renderer-backgrounding', `--window-size=${WIDTH},${HEIGHT}`, ...args],
   });
 }
 

@@ -7,6 +7,9 @@
 //     unlock    no sound, full screen or context before the first finger lifts; the lift starts
 //               them; a context the browser refuses once is tried again on the next touch; on
 //               Safari's rules (webkitAudioContext only) no source starts before the lift
+//     loading   over a slow link: Play taken as soon as the title shows; room selection and a
+//               room whose files are still on their way open after a ring has filled, with no
+//               picture missing and the game's order of events kept
 //     history   back presses at any moment of the fades (after Play, after a room's menu button,
 //               on the way to the title) and a reload mid-room: one history entry above the page
 //               while past the title, none on the idle title, and the game's back taken each time
@@ -14,6 +17,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {launch, openQuiet, probe, runOnSite, waitProbe} from './driver.mjs';
+import {serve} from '../../host/web/serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -203,8 +207,41 @@ async function history(base) {
   }
 }
 
+// ---- Loading in pieces -----------------------------------------------------------------------
+const RING = `document.getElementById('wait').classList.contains('on')`;
+async function loading() {
+  // Slow enough that room selection's and the bed room's packs are still on their way.
+  const server = await serve(site, {rate: 400e3});
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launch();
+  try {
+    const g = await openQuiet(browser, base, '?mute=1', size, {until: 'started'});
+    if (await probe(g, 'window.lh.ready')) fail('everything had arrived with the title: the link is too fast for this test');
+    const steps = [[PLAY, SELECT], [ROOM, BED]];
+    for (const [[x, y], want] of steps) {
+      await tap(g, x, y);
+      // The tap is taken at once (the scene change is in the trace); the ring shows the wait.
+      if (!await waitProbe(g, `window.lh.trace.some(l => l.includes('"scene":"${want}"'))`, 2000)) fail(`the tap for ${want} was not taken`);
+      const ringed = await waitProbe(g, `${RING} || window.lh.settled()`, 5000) && await probe(g, RING);
+      if (!ringed && !await probe(g, 'window.lh.ready')) fail(`no ring while ${want} waited for its files`);
+      if (!await restsOn(g, want, 60000)) fail(`${want} never opened (on ${await scene(g)})`);
+      if (await probe(g, RING)) fail(`the ring stayed on ${want}`);
+    }
+    const bad = await probe(g, `window.lh.logs.filter(l => /cannot (load|read|play)|^assert:/.test(l))`);
+    if (bad.length) fail('while the files arrived: ' + bad.slice(0, 4).join(' | '));
+    const order = await probe(g, `window.lh.trace.filter(l => l.includes('"scene.replace"')).map(l => JSON.parse(l).scene).join(' ')`);
+    if (order !== [TITLE, SELECT, BED].join(' ')) fail('scenes ' + order);
+    if (g.errors.length) fail('page errors: ' + g.errors.join('; '));
+    console.log(`${label}: Play and the bed room taken before their files, opened after the ring`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
 process.exit(await runOnSite(site, async base => {
   if (suite === 'unlock') await unlock(base);
   else if (suite === 'history') await history(base);
+  else if (suite === 'loading') await loading();
   else return false;
 }, () => failures));

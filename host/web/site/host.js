@@ -12,6 +12,7 @@
   const loading = document.getElementById('loading');
   const fill = loading.querySelector('.fill');
   const why = loading.querySelector('.why');
+  const ring = document.getElementById('wait');
   const trace = [];                                 // every trace line, for the test runner
   const logs = [];                                  // every log line, the game's and the page's
   function say(line) { logs.push(line); console.log(line); }
@@ -43,59 +44,186 @@
     locateFile: f => f,
   };
 
-  // ---- Loading: every picture and particle list into the module's file system ---------------
-  // files.json lists them, sounds too, in two packs, the title's own first: once those (and
-  // the module) are in, the title starts, and the rest follows while it plays. Touches and keys
-  // wait for the rest, so no room can open before its pictures are there. The bar shows bytes
-  // arrived of bytes wanted.
-  let list = null, got = 0, total = 1, allLoaded = false;
-  function showProgress() {
-    const pct = Math.min(100, Math.round(100 * got / Math.max(1, total)));
-    fill.style.width = pct + '%';
-    loading.setAttribute('aria-valuenow', String(pct));
+  // ---- Loading: pictures, particle lists and sounds into the module's file system ------------
+  // files.json lists them in one pack a screen: the title's, room selection's, then each room's
+  // in the order room selection shows them. Once the title's pack and the module are in, the
+  // title starts and takes touches; the rest follows in order. Every file not here yet has a
+  // stand-in of its header (a picture's size is read when its scene is built); a scene that
+  // asks for one holds the game (web_page.cpp) while a ring fills, and its pack comes next.
+  //
+  // What has arrived is kept in the page's cache, each file under its content's hash (a/HASH),
+  // so a later visit reads it from there and an update fetches only the files that changed:
+  // on their own when they are few, else their pack. Nothing is downloaded twice.
+  let list = null, got = 0, total = 1;
+  const CACHE = 'little-hooves';
+  const waitingFiles = new Map();      // name -> its pack, for files still on their way
+  const packState = new Map();         // pack name -> {got, size, done: Promise, started}
+  let store = null;                    // the Cache Storage, when the browser has one here
+  async function openStore() {
+    try { if (self.caches && !replayMode) store = await caches.open(CACHE); } catch (e) { store = null; }
   }
-  // One pack's bytes, streamed so the bar moves as they arrive, then cut into its files. A
-  // transfer that breaks off is tried again (three times in all) before the page gives up.
-  async function fetchPack(pack, into) {
+  function keep(url, bytes, type) {
+    if (!store) return Promise.resolve();
+    return store.put(url, new Response(bytes, {headers: {'content-type': type || 'application/octet-stream'}})).catch(() => {});
+  }
+  // A transfer that breaks off is tried again (three times in all) before the page gives up.
+  async function retried(what, job) {
     for (let attempt = 1; ; attempt++) {
-      let counted = 0;
-      try {
-        const bytes = await streamPack(pack, n => { counted += n; got += n; showProgress(); });
-        for (const f of list.files)
-          if (f.pack === pack.name) into(f.name, bytes.subarray(f.offset, f.offset + f.size));
-        return;
-      } catch (e) {
-        got -= counted;
+      try { return await job(); } catch (e) {
         if (attempt >= 3) throw e;
-        say('web: ' + pack.name + ' broke off (' + e.message + '), trying again');
+        say('web: ' + what + ' broke off (' + e.message + '), trying again');
         await new Promise(r => setTimeout(r, 500 * attempt));
       }
     }
   }
-  async function streamPack(pack, arrived) {
-    const r = await fetch(pack.name);
-    if (!r.ok) throw new Error(pack.name + ': HTTP ' + r.status);
-    const bytes = new Uint8Array(pack.size);
+  // A response's bytes as they arrive (`arrived` counts them), checked against the size listed.
+  async function stream(url, size, arrived) {
+    const r = await fetch(url);
+    if (!r.ok) throw new Error(url + ': HTTP ' + r.status);
+    const bytes = new Uint8Array(size);
     let at = 0;
     const reader = r.body.getReader();
     for (;;) {
       const {done, value} = await reader.read();
       if (done) break;
-      if (at + value.length > bytes.length) throw new Error(pack.name + ': longer than listed');
+      if (at + value.length > bytes.length) throw new Error(url + ': longer than listed');
       bytes.set(value, at);
       at += value.length;
       arrived(value.length);
     }
-    if (at !== pack.size) throw new Error(pack.name + ': ' + at + ' of ' + pack.size + ' bytes');
+    if (at !== size) throw new Error(url + ': ' + at + ' of ' + size + ' bytes');
+    return bytes;
+  }
+  // One pack's files, `into(name, bytes)` for each: from the cache, else the missing ones on
+  // their own (a few) or the whole pack (many).
+  async function loadPack(pack, into) {
+    const st = packState.get(pack.name);
+    const group = list.files.filter(f => f.pack === pack.name);
+    const have = new Map();
+    if (store) await Promise.all(group.map(async f => {
+      const hit = await store.match('a/' + f.hash).catch(() => null);
+      if (hit) have.set(f.name, new Uint8Array(await hit.arrayBuffer()));
+    }));
+    const missing = group.filter(f => !have.has(f.name));
+    const missingBytes = missing.reduce((n, f) => n + f.size, 0);
+    const count = n => { st.got += n; got += n; progress(); };
+    count(pack.size - missingBytes);
+    if (missing.length && missingBytes < pack.size / 2 && missing.length <= 24) {
+      await Promise.all(missing.map(async f => {
+        let n = 0;
+        const bytes = await retried(f.name, async () => {
+          count(-n); n = 0;
+          return stream('a/' + f.hash, f.size, k => { n += k; count(k); });
+        });
+        have.set(f.name, bytes);
+        keep('a/' + f.hash, bytes);
+      }));
+    } else if (missing.length) {
+      let n = 0;
+      const bytes = await retried(pack.name, async () => {
+        count(-n); n = 0;
+        return stream(pack.name, pack.size, k => { n += k; count(k); });
+      });
+      for (const f of missing) {
+        const b = bytes.subarray(f.offset, f.offset + f.size);
+        have.set(f.name, b);
+        keep('a/' + f.hash, b.slice());
+      }
+    }
+    for (const f of group) into(f.name, have.get(f.name));
+  }
+  // The packs one after another in their order; one a scene waits for goes first.
+  function startPack(pack) {
+    const st = packState.get(pack.name);
+    if (st.started) return st.done;
+    st.started = true;
+    st.done = loadPack(pack, (name, bytes) => {
+      Module.FS.writeFile('/assets/' + name, bytes);
+      waitingFiles.delete(name);
+    });
+    return st.done;
+  }
+  async function loadRest() {
+    for (const pack of list.packs.slice(1)) await startPack(pack);
+  }
+  Module.lhFileWaiting = path => {
+    const name = path.slice(path.lastIndexOf('/') + 1);
+    const pack = waitingFiles.get(name);
+    if (!pack) return false;
+    wanted.add(pack);
+    startPack(list.packs.find(p => p.name === pack)).catch(() => {});
+    return true;
+  };
+  // A PNG's signature, its header chunk and an empty first data chunk: enough for its size.
+  const CRC = new Uint32Array(256).map((_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c;
+  });
+  function crc32(bytes) {
+    let c = 0xffffffff;
+    for (const b of bytes) c = CRC[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  }
+  function pngStandIn(w, h) {
+    const out = new Uint8Array(8 + 25 + 12);
+    const v = new DataView(out.buffer);
+    out.set([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+    v.setUint32(8, 13);
+    out.set([0x49, 0x48, 0x44, 0x52], 12);
+    v.setUint32(16, w); v.setUint32(20, h);
+    out.set([8, 6, 0, 0, 0], 24);                  // 8-bit RGBA
+    v.setUint32(29, crc32(out.subarray(12, 29)));
+    out.set([0x49, 0x44, 0x41, 0x54], 37);         // IDAT, length 0
+    v.setUint32(41, crc32(out.subarray(37, 41)));
+    return out;
+  }
+  async function cachedFetch(url) {
+    const hit = store && await store.match(url).catch(() => null);
+    if (hit) return new Uint8Array(await hit.arrayBuffer());
+    const r = await fetch(url);
+    if (!r.ok) throw new Error(url + ': HTTP ' + r.status);
+    const bytes = new Uint8Array(await r.arrayBuffer());
+    keep(url, bytes, r.headers.get('content-type'));
     return bytes;
   }
   async function fetchModule() {
-    // The module's own bytes count on the bar too; the browser keeps them for the script.
-    const r = await fetch('little-hooves.wasm');
-    const bytes = await r.arrayBuffer();
+    const bytes = await retried(list.wasm, () => cachedFetch(list.wasm));
     got += bytes.byteLength;
-    showProgress();
-    Module.wasmBinary = bytes;
+    progress();
+    Module.wasmBinary = bytes.buffer;
+  }
+  // Once everything is in: what no longer belongs to this build leaves the cache.
+  async function prune() {
+    if (!store) return;
+    const keepNames = new Set([list.wasm, list.module, list.host, ...list.files.map(f => 'a/' + f.hash)]);
+    for (const r of await store.keys()) {
+      const p = new URL(r.url).pathname;
+      const rel = p.slice(p.lastIndexOf('/') + 1);
+      const name = p.includes('/a/') ? 'a/' + rel : rel;
+      if (/^(a\/|little-hooves\.|host\.)/.test(name) && !keepNames.has(name)) await store.delete(r);
+    }
+  }
+
+  // ---- The wait ring: a scene waits for its pack ---------------------------------------------
+  const wanted = new Set();            // packs a waiting scene needs
+  let holdSince = 0;
+  function progress() {
+    const pct = Math.min(100, Math.round(100 * got / Math.max(1, total)));
+    fill.style.width = pct + '%';
+    loading.setAttribute('aria-valuenow', String(pct));
+    if (!wanted.size) return;
+    let n = 0, of = 0;
+    for (const name of wanted) { const st = packState.get(name); n += st.got; of += st.size; }
+    ring.style.setProperty('--p', (360 * Math.min(1, n / Math.max(1, of))).toFixed(1) + 'deg');
+  }
+  function showHold(now) {
+    const on = holding();
+    if (on && !holdSince) holdSince = now;
+    if (!on) { holdSince = 0; wanted.clear(); }
+    // A short wait shows nothing; a longer one the ring, filling as the files arrive.
+    ring.classList.toggle('on', on && now - holdSince > 150);
+    if (on) progress();
   }
 
   function loadScript(src) {
@@ -142,7 +270,8 @@
       e.preventDefault();
       if (!started) return;
       if (phase >= 2) gesture();
-      if (!allLoaded) return;                      // the rooms' pictures are still on their way
+      // While a scene waits for its files no new finger goes down; those down may lift.
+      if (phase === 0 && holding()) return;
       if (phase === 0) {
         if (e.pointerType === 'mouse' && e.button !== 0) return;
         try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
@@ -170,7 +299,7 @@
     if (e.key === 'Escape' || e.key === 'Backspace' || e.key === 'GoBack' || e.key === 'BrowserBack') {
       e.preventDefault();
       gesture();
-      if (allLoaded) backKey();
+      backKey();
     }
   });
 
@@ -280,7 +409,7 @@
 
   // ---- The frame loop -----------------------------------------------------------------------
   let started = false, last = 0;
-  function holding() { return false; }
+  function holding() { return started && !replayMode && Module._lh_waiting() > 0; }
   function frame(now) {
     requestAnimationFrame(frame);
     fitCanvas();
@@ -290,21 +419,34 @@
       changed = false;                             // a change asked for in this frame starts in the next
       Module._lh_frame(dt);
     }
+    showHold(now);
     deliverBacks();
     syncHistory();
   }
 
   async function main() {
     try {
-      list = await (await fetch('files.json')).json();
+      list = await (await fetch('files.json', {cache: 'no-cache'})).json();
       total = list.files.reduce((n, f) => n + f.size, 0) + list.wasmSize;
+      for (const p of list.packs) packState.set(p.name, {got: 0, size: p.size, started: false, done: null});
+      await openStore();
       const early = [];
-      await Promise.all([fetchModule(), fetchPack(list.packs[0], (n, b) => early.push([n, b]))]);
-      await loadScript('little-hooves.js');
+      const title = list.packs[0];
+      packState.get(title.name).started = true;
+      // The page's own script is kept too (the browser's copy: it is named by its content).
+      await Promise.all([fetchModule(), loadPack(title, (n, b) => early.push([n, b])),
+                         cachedFetch(list.module), cachedFetch(list.host)]);
+      await loadScript(list.module);
       await ready;
       Module.FS.mkdir('/assets');
       for (const [name, bytes] of early) Module.FS.writeFile('/assets/' + name, bytes);
-      const rest = fetchPack(list.packs[1], (n, b) => Module.FS.writeFile('/assets/' + n, b));
+      // Stand-ins for the pictures still to come; the other files come with their packs.
+      for (const f of list.files) {
+        if (f.pack === title.name) continue;
+        waitingFiles.set(f.name, f.pack);
+        if (f.w) Module.FS.writeFile('/assets/' + f.name, pngStandIn(f.w, f.h));
+      }
+      const rest = loadRest();
       // A replay must see what a desktop run sees from its first frame: everything.
       if (replayMode) await rest;
       fitCanvas();
@@ -318,15 +460,14 @@
       started = true;
       window.lh.firstFrameMs = performance.now();
       window.lh.started = true;
-      loading.classList.add('behind');
+      loading.classList.add('gone');
       if (!replayMode) requestAnimationFrame(frame);
       await rest;
-      allLoaded = true;
-      loading.classList.add('gone');
+      prune().catch(() => {});
       window.lh.loadedMs = performance.now();
       window.lh.ready = true;
     } catch (e) {
-      loading.classList.remove('behind');
+      loading.classList.remove('gone');
       why.textContent = 'Cannot start: ' + e.message;
       say('web: cannot start (' + e.message + ')');
       window.lh.failed = e.message;
