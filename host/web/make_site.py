@@ -130,9 +130,13 @@ def main():
 
     first = set(title_files(a.desktop, a.assets, a.title_source))
     screens = manifest_screens(a.manifest)
-    files, sounds = [], []
+    files, sounds, page_files = [], [], {}
     for f in sorted(a.assets.iterdir()):
         if not f.is_file():
+            continue
+        if "web" in screens.get(f.name, []):
+            # The page's own pictures (the game never reads them), named by their content.
+            page_files[f.name] = hashed(out, f.name, f.read_bytes())
             continue
         # Sounds go into the packs with the pictures: Web Audio decodes them from there, and the
         # game times effects by their files' lengths.
@@ -183,6 +187,8 @@ def main():
         if u.scheme in ("http", "https") and u.netloc:
             connect = f"{u.scheme}://{u.netloc}"
     index = (a.src / "index.html").read_text().replace("@CONNECT@", connect).replace('src="host.js"', f'src="{host_js}"')
+    for name, named in page_files.items():
+        index = index.replace(f'src="{name}"', f'src="{named}"')
     (out / "index.html").write_text(index)
     # The service worker changes with the listing, so the browser sees a new build.
     version = hashlib.sha256((listing_text + index + (a.src / "manifest.webmanifest").read_text()).encode()).hexdigest()[:16]

@@ -10,6 +10,9 @@
 //     loading   over a slow link: Play taken as soon as the title shows; room selection and a
 //               room whose files are still on their way open after a ring has filled, with no
 //               picture missing and the game's order of events kept
+//     portrait  held upright: the picture asking for a turn covers the game, which waits behind
+//               it as a hidden page does (music paused, its clock still, taps kept from it);
+//               turned, it goes on; the same turning a sideways device upright and back
 //     history   back presses at any moment of the fades (after Play, after a room's menu button,
 //               on the way to the title) and a reload mid-room: one history entry above the page
 //               while past the title, none on the idle title, and the game's back taken each time
@@ -107,6 +110,12 @@ async function unlock(base) {
         if ((await probe(g, 'window.lh.audioState()')) === 2) fail(`${c.name}: running though held`);
         await probe(g, 'window.lhSpy.hold = false');
         for (let i = 0; i < 3 && (await probe(g, 'window.lh.audioState()')) !== 2; i++) { await tap(g, ...NOWHERE); await sleep(300); }
+      }
+      // Held upright the music waits behind the picture asking for a turn: the context runs,
+      // and the music starts once the device is turned.
+      if (size[1] > size[0]) {
+        if (!await waitProbe(g, 'window.lh.audioState() === 2', 5000)) fail(`${c.name}: held upright, the lift did not start the audio`);
+        await g.page.setViewport({width: size[1], height: size[0], deviceScaleFactor: 2, isMobile: true, hasTouch: true});
       }
       const on = await waitProbe(g, `window.lh.audioState() === 2 && window.lh.audioSources() > 0 && !!document.fullscreenElement`, 5000);
       if (!on) fail(`${c.name}: after the lift: ${JSON.stringify(await probe(g, AUDIO))} (state, sources, full screen); ` +
@@ -239,9 +248,51 @@ async function loading() {
   }
 }
 
+// ---- Held upright -----------------------------------------------------------------------------
+const PICTURE = `(() => { const t = document.getElementById('turn'), i = t.querySelector('img');
+                          return t.classList.contains('on') && getComputedStyle(t).display !== 'none' &&
+                                 i.complete && i.naturalWidth > 0; })()`;
+const count = ev => `window.lh.trace.filter(l => l.includes('"ev":"${ev}"')).length`;
+async function portrait(base) {
+  const upright = size[1] > size[0];
+  const held = upright ? size : [size[1], size[0]], wide = upright ? [size[1], size[0]] : size;
+  const turnTo = (g, [w, h]) => g.page.setViewport({width: w, height: h, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  const browser = await launch();
+  try {
+    const g = await openQuiet(browser, base, '?mute=1', size, {until: 'started'});
+    const still = async (what, want) => {
+      const a = await probe(g, 'window.lh.clock()');
+      await sleep(400);
+      const b = await probe(g, 'window.lh.clock()');
+      if ((b > a) !== want) fail(`${what}: the game's clock ${want ? 'stood still' : 'ran'} (${a} to ${b})`);
+    };
+    if (!upright) {
+      if (await probe(g, PICTURE)) fail('the picture shows on a device held sideways');
+      await still('sideways', true);
+      await turnTo(g, held);
+    }
+    if (!await waitProbe(g, PICTURE, 5000)) fail('held upright, no picture');
+    if (!await waitProbe(g, `${count('music.pause')} > 0`, 3000)) fail('held upright, the music was not paused');
+    await still('upright', false);
+    await tap(g, ...PLAY);
+    await sleep(300);
+    if (await probe(g, `window.lh.trace.some(l => l.includes('"LevelScreen"'))`)) fail('a tap on the picture reached the game');
+    await turnTo(g, wide);
+    if (!await waitProbe(g, `!(${PICTURE}) && ${count('music.resume')} > 0`, 5000)) fail('turned, the picture stayed or the music did not resume');
+    await still('turned', true);
+    await tap(g, ...PLAY);
+    if (!await waitProbe(g, `window.lh.trace.some(l => l.includes('"LevelScreen"'))`, 3000)) fail('turned, a tap did not reach the game');
+    if (g.errors.length) fail('page errors: ' + g.errors.join('; '));
+    console.log(`${label}: the picture while upright, the game waiting behind it, on again when turned`);
+  } finally {
+    await browser.close();
+  }
+}
+
 process.exit(await runOnSite(site, async base => {
   if (suite === 'unlock') await unlock(base);
   else if (suite === 'history') await history(base);
   else if (suite === 'loading') await loading();
+  else if (suite === 'portrait') await portrait(base);
   else return false;
 }, () => failures));

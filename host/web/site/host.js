@@ -291,8 +291,9 @@
   // No browser gestures, menus or mouse copies of touches over the game.
   for (const t of ['touchstart', 'touchmove', 'touchend', 'contextmenu'])
     canvas.addEventListener(t, e => { e.preventDefault(); if (t === 'touchend') gesture(); }, {passive: false});
-  // A finger's lift (and a click) is where the browser grants the page its user activation.
-  window.addEventListener('click', () => gesture(), true);
+  // A finger's lift (and a click) is where the browser grants the page its user activation,
+  // over the game or the picture asking for a turn.
+  for (const t of ['click', 'pointerup', 'touchend']) window.addEventListener(t, () => gesture(), true);
 
   window.addEventListener('keydown', e => {
     if (!started) return;
@@ -389,14 +390,31 @@
   }
 
   // ---- Lifecycle: a hidden page is a minimised window ---------------------------------------
-  function visibility() {
+  // So is a touch screen held upright: a picture asks for it to be turned, the game waits behind
+  // it (music paused, no frames) and goes on when it is turned back.
+  const turn = document.getElementById('turn');
+  const upright = window.matchMedia('(orientation: portrait)');
+  const touchScreen = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
+  let turned = false;
+  function orientation() {
+    const on = !replayMode && touchScreen && upright.matches;
+    if (on === turned) return;
+    turned = on;
+    turn.classList.toggle('on', on);
+    if (started) say('web: ' + (on ? 'held upright: the game waits' : 'turned: the game goes on'));
+    lifecycle();
+  }
+  if (upright.addEventListener) upright.addEventListener('change', orientation);
+  else if (upright.addListener) upright.addListener(orientation);   // older Safari
+  window.addEventListener('resize', orientation);
+  function lifecycle() {
     if (!started) return;
-    if (document.hidden) Module._lh_background();
+    if (document.hidden || turned) Module._lh_background();
     else { Module._lh_foreground(); keepAwake(); }
   }
-  document.addEventListener('visibilitychange', visibility);
+  document.addEventListener('visibilitychange', lifecycle);
   window.addEventListener('pagehide', () => { if (started) Module._lh_background(); });
-  window.addEventListener('pageshow', () => { if (started && !document.hidden) Module._lh_foreground(); });
+  window.addEventListener('pageshow', lifecycle);
 
   // ---- A lost WebGL context: stop drawing, and when it is back remake every texture ----------
   let lost = false;
@@ -415,7 +433,7 @@
     fitCanvas();
     const dt = last ? Math.min((now - last) / 1000, 0.1) : 0;
     last = now;
-    if (!lost && !document.hidden && !holding()) {
+    if (!lost && !document.hidden && !turned && !holding()) {
       changed = false;                             // a change asked for in this frame starts in the next
       Module._lh_frame(dt);
     }
@@ -425,6 +443,7 @@
   }
 
   async function main() {
+    orientation();                                 // the picture shows during loading too
     try {
       list = await (await fetch('files.json', {cache: 'no-cache'})).json();
       total = list.files.reduce((n, f) => n + f.size, 0) + list.wasmSize;
@@ -460,6 +479,7 @@
       started = true;
       window.lh.firstFrameMs = performance.now();
       window.lh.started = true;
+      if (turned) lifecycle();
       loading.classList.add('gone');
       if (!replayMode) requestAnimationFrame(frame);
       await rest;
