@@ -324,11 +324,26 @@ async function offline(base) {
         return {src: i.src, sizes: i.sizes, size: `${bitmap.width}x${bitmap.height}`, purpose: i.purpose || 'any',
                 colours: colours.size, corner};
       }));
-      return {display: m.display, orientation: m.orientation, theme: m.theme_color, icons};
+      // What iOS reads instead: its icon (opaque, it shows transparency as black) and tags.
+      const touch = document.querySelector('link[rel=apple-touch-icon]');
+      let apple = null;
+      if (touch) {
+        const bitmap = await createImageBitmap(await (await fetch(touch.href)).blob());
+        const c = new OffscreenCanvas(bitmap.width, bitmap.height), g = c.getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        apple = {size: `${bitmap.width}x${bitmap.height}`, corner: g.getImageData(0, 0, 1, 1).data[3]};
+      }
+      const meta = n => (document.querySelector(`meta[name="${n}"]`) || {}).content;
+      return {id: m.id, display: m.display, orientation: m.orientation, theme: m.theme_color, icons, apple,
+              capable: meta('apple-mobile-web-app-capable'), title: meta('apple-mobile-web-app-title'),
+              bar: meta('apple-mobile-web-app-status-bar-style')};
     });
     const badIcon = i => i.fault || i.size !== i.sizes || i.colours < 200 ||
                          (i.purpose === 'maskable' ? i.corner !== 255 : i.corner !== 0);
     const sizes = new Set(manifest.icons.map(i => i.sizes + ' ' + i.purpose));
+    if (!manifest.id || !manifest.apple || manifest.apple.corner !== 255 || parseInt(manifest.apple.size) < 180 ||
+        manifest.capable !== 'yes' || !manifest.title || !manifest.bar)
+      fail('offline: what iOS reads ' + JSON.stringify({...manifest, icons: undefined}));
     if (manifest.display !== 'fullscreen' || manifest.orientation !== 'landscape' || !manifest.theme ||
         !sizes.has('192x192 any') || !sizes.has('512x512 any') || !sizes.has('512x512 maskable') ||
         manifest.icons.some(badIcon))
