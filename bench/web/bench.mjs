@@ -105,7 +105,8 @@ async function findPoints() {
   const browser = await launch();
   try {
     const g = await openQuiet(browser, `http://127.0.0.1:${server.address().port}/`, '?mute=1', PHONE, {until: 'started'});
-    points = {play: await probe(g, 'window.lh.refToClient(512, 230)'), room: await probe(g, 'window.lh.refToClient(512, 384)')};
+    points = {play: await probe(g, 'window.lh.refToClient(512, 230)'), room: await probe(g, 'window.lh.refToClient(512, 384)'),
+              next: await probe(g, 'window.lh.refToClient(920, 384)')};
   } finally {
     await browser.close();
     server.close();
@@ -126,7 +127,8 @@ async function tapUntil(g, t0, at, scene, timeout) {
   }
   return [taken || NaN, NaN];
 }
-async function firstVisit(dir, rate) {
+// The bed room is room selection's first page, the bath its second.
+async function firstVisit(dir, rate, room = 'Bed_View') {
   const server = await serve(dir, {rate});
   const base = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launch();
@@ -135,13 +137,14 @@ async function firstVisit(dir, rate) {
     const g = await openQuiet(browser, base, '?mute=1', PHONE, {until: 'firstFrameMs', timeout: 120000});
     const title = Date.now() - t0;
     const [touch, select] = await tapUntil(g, t0, points.play, 'LevelScreen', 120000);
-    const [, room] = await tapUntil(g, t0, points.room, 'Bed_View', 120000);
+    if (room === 'Bath_View') { await tapAt(g, points.next); await new Promise(r => setTimeout(r, 700)); }
+    const [, playable] = await tapUntil(g, t0, points.room, room, 120000);
     await waitProbe(g, 'window.lh.ready', 120000);
     // The service worker's install, and the page's cache writes, before the bytes are counted.
     await probe(g, `navigator.serviceWorker.ready.then(r => new Promise(ok => {
       const w = () => r.active && r.active.state === 'activated' ? ok(1) : setTimeout(w, 100); w(); }))`);
     await new Promise(res => setTimeout(res, 3000));
-    return {title, touch, select, room, sent: server.sent};
+    return {title, touch, select, room: playable, sent: server.sent};
   } finally {
     await browser.close();
     server.close();
@@ -202,17 +205,19 @@ async function phoneFigures() {
   const rows = {};
   await findPoints();
   for (const [name, dir] of sites) {
-    const fast = [], slow = [];
+    const fast = [], slow = [], slowBath = [];
     for (let i = 0; i < runs; i++) fast.push(await firstVisit(dir, 9e6 / 8));
-    for (let i = 0; i < Math.max(1, Math.min(runs, 2)); i++) slow.push(await firstVisit(dir, 1.6e6 / 8));
+    const slowRuns = Math.max(1, Math.min(runs, 2));
+    for (let i = 0; i < slowRuns; i++) slow.push(await firstVisit(dir, 1.6e6 / 8));
+    for (let i = 0; i < slowRuns; i++) slowBath.push(await firstVisit(dir, 1.6e6 / 8, 'Bath_View'));
     const changed = withOneSoundChanged(dir);
     const upd = await update(dir, changed);
     fs.rmSync(path.dirname(changed), {recursive: true, force: true});
-    rows[name] = {fast, slow, size: siteBytes(dir), upd};
+    rows[name] = {fast, slow, slowBath, size: siteBytes(dir), upd};
   }
   const m = (xs, k) => median(xs.map(x => x[k]));
   const s = ms => Number.isFinite(ms) ? (ms / 1000).toFixed(2) + ' s' : 'never';
-  console.log(`\n## A phone's first visit (${PHONE.join(' by ')}, paced by the server, median of ${runs} at 9 Mbit/s)\n`);
+  console.log(`\n## A phone's first visit (${PHONE.join(' by ')}, paced by the server, median of ${runs} at 9 Mbit/s, of ${Math.max(1, Math.min(runs, 2))} at 1.6)\n`);
   console.log(`| | ${sites.map(([n]) => n).join(' | ')} |\n|---|${sites.map(() => '---|').join('')}`);
   const row = (what, f) => console.log(`| ${what} | ${sites.map(([n]) => f(rows[n])).join(' | ')} |`);
   row('site size (files the page can fetch; a/ not counted)', r => mb(r.size));
@@ -222,6 +227,7 @@ async function phoneFigures() {
   row('9 Mbit/s: the bed room playable', r => s(m(r.fast, 'room')));
   row('1.6 Mbit/s: title drawn', r => s(m(r.slow, 'title')));
   row('1.6 Mbit/s: the bed room playable', r => s(m(r.slow, 'room')));
+  row('1.6 Mbit/s: the bath playable (second page)', r => s(m(r.slowBath, 'room')));
   row('bytes sent on a first visit', r => `${mb(m(r.fast, 'sent'))} (${(m(r.fast, 'sent') / r.size).toFixed(2)} times the site)`);
   row('bytes sent for an update of one sound', r => mb(r.upd));
 }

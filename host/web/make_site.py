@@ -55,10 +55,11 @@ def title_files(desktop, assets, source):
     return []
 
 
-PACK_ORDER = ["title", "select", "bed", "bath", "care", "dressup", "food", "treatment", "host"]
-# The application object's files come with room selection's (the title's own are found by
-# running it); the host's own (the desktop's parents' layer) last.
-ALIASES = {"app": "select"}
+ROOMS = ["bed", "bath", "care", "dressup", "food", "treatment"]   # as room selection shows them
+# The title's pictures and short sounds, its music and other languages' titles, room selection's, what several rooms share (and the
+# application object's own), each room's, and the desktop host's own (its parents' layer) last.
+PACK_ORDER = ["title", "title-rest", "select", "shared"] + ROOMS + ["host"]
+MUSIC_BYTES = 32 << 10   # a title sound this long is music: it waits for the first touch anyway
 
 
 def manifest_screens(path):
@@ -73,15 +74,28 @@ def manifest_screens(path):
     return screens
 
 
-def pack_of(name, screens, first):
-    """The earliest pack, in room selection's order, among the screens that use a file. A
-    particle list is read whole when its scene is built, so every one comes with the title."""
-    if name in first or name.endswith(".plist"):
+def pack_of(name, size, screens, first):
+    """Which pack a file travels in. A particle list is read whole when its scene is built, so
+    every one comes with the title; a picture is only measured then (the page has a stand-in of
+    its header) and a sound waits for its pack (host.js), so they may come later."""
+    used = screens.get(name, [])
+    sound = Path(name).suffix.lower() in SOUND
+    long_sound = sound and size >= MUSIC_BYTES
+    if name.endswith(".plist") or (name in first and not long_sound) or ("title" in used and sound and not long_sound):
         return "title"
-    # A title picture it did not ask for (another language's) waits with room selection's.
-    aliases = dict(ALIASES, title="select") if first and name.endswith(".png") else ALIASES
-    ranks = [PACK_ORDER.index(aliases.get(s, s)) for s in screens.get(name, []) if aliases.get(s, s) in PACK_ORDER]
-    return PACK_ORDER[min(ranks)] if ranks else "select"
+    # Its music, and the pictures of the other languages' titles (the title asked for its own).
+    if name in first or "title" in used:
+        return "title-rest"
+    if "select" in used:
+        return "select"
+    rooms = [r for r in ROOMS if r in used]
+    if len(rooms) == 1 and "app" not in used:
+        return rooms[0]
+    if rooms or "app" in used:
+        return "shared"
+    if "host" in used:
+        return "host"
+    return "select"                 # a name no screen lists
 
 
 def png_size(data):
@@ -143,7 +157,7 @@ def main():
         if f.suffix.lower() in SOUND:
             sounds.append(f.name)
         data = f.read_bytes()
-        entry = {"name": f.name, "size": len(data), "hash": digest(data, 16), "pack": pack_of(f.name, screens, first)}
+        entry = {"name": f.name, "size": len(data), "hash": digest(data, 16), "pack": pack_of(f.name, len(data), screens, first)}
         wh = png_size(data)
         if wh:
             entry["w"], entry["h"] = wh
@@ -158,8 +172,7 @@ def main():
     for name in icons:
         shutil.copy2(a.icons / name, out / name)
 
-    # One pack a screen, in the order the child meets them: the title's, room selection's,
-    # then each room's as room selection shows them. Few requests (hundreds of small ones cost
+    # One pack a screen, in the order the child meets them (PACK_ORDER). Few requests (hundreds of small ones cost
     # far more than their bytes on a slow link); each entry says where its bytes lie.
     packs = []
     for pack in PACK_ORDER:

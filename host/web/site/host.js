@@ -132,19 +132,48 @@
     }
     for (const f of group) into(f.name, have.get(f.name));
   }
-  // The packs one after another in their order; one a scene waits for goes first.
+  // Files that arrive before the module is up wait for its file system.
+  let fsUp = false;
+  const early = [];
+  function place(name, bytes) {
+    if (!fsUp) { early.push([name, bytes]); return; }
+    Module.FS.writeFile('/assets/' + name, bytes);
+    waitingFiles.delete(name);
+  }
+  // The packs one after another in their order, from the moment the title's is in; one a scene
+  // waits for starts at once, and the next in order waits for it.
   function startPack(pack) {
     const st = packState.get(pack.name);
     if (st.started) return st.done;
     st.started = true;
-    st.done = loadPack(pack, (name, bytes) => {
-      Module.FS.writeFile('/assets/' + name, bytes);
-      waitingFiles.delete(name);
-    });
+    st.done = loadPack(pack, place);
+    st.done.then(() => { st.finished = true; }, () => { st.finished = true; });
     return st.done;
   }
   async function loadRest() {
-    for (const pack of list.packs.slice(1)) await startPack(pack);
+    const urgent = () => [...wanted].map(n => packState.get(n)).filter(st => st.started && !st.finished);
+    for (const pack of list.packs.slice(1)) {
+      while (urgent().length)
+        await Promise.race([Promise.all(urgent().map(st => st.done)), new Promise(r => setTimeout(r, 250))]);
+      await startPack(pack);
+    }
+  }
+  // A sound asked for before its pack is in is decoded once the pack has arrived.
+  function soundsWait() {
+    const a = Module.lhAudio;
+    if (!a || !a.buffer) return;
+    const plain = a.buffer;
+    a.buffer = function (file, effect) {
+      const pack = waitingFiles.get(file);
+      if (!pack || a.buffers[file]) return plain.call(a, file, effect);
+      wanted.add(pack);
+      const p = startPack(list.packs.find(x => x.name === pack)).catch(() => {}).then(() => {
+        if (a.buffers[file] === p) delete a.buffers[file];
+        return plain.call(a, file, effect);
+      });
+      a.buffers[file] = p;
+      return p;
+    };
   }
   Module.lhFileWaiting = path => {
     const name = path.slice(path.lastIndexOf('/') + 1);
@@ -447,25 +476,25 @@
     try {
       list = await (await fetch('files.json', {cache: 'no-cache'})).json();
       total = list.files.reduce((n, f) => n + f.size, 0) + list.wasmSize;
-      for (const p of list.packs) packState.set(p.name, {got: 0, size: p.size, started: false, done: null});
+      for (const p of list.packs) packState.set(p.name, {got: 0, size: p.size, started: false, finished: false, done: null});
       await openStore();
-      const early = [];
       const title = list.packs[0];
-      packState.get(title.name).started = true;
       // The page's own script is kept too (the browser's copy: it is named by its content).
-      await Promise.all([fetchModule(), loadPack(title, (n, b) => early.push([n, b])),
-                         cachedFetch(list.module), cachedFetch(list.host)]);
+      const titleIn = startPack(title);
+      const rest = titleIn.then(loadRest);
+      await Promise.all([fetchModule(), titleIn, cachedFetch(list.module), cachedFetch(list.host)]);
       await loadScript(list.module);
       await ready;
       Module.FS.mkdir('/assets');
-      for (const [name, bytes] of early) Module.FS.writeFile('/assets/' + name, bytes);
-      // Stand-ins for the pictures still to come; the other files come with their packs.
-      for (const f of list.files) {
-        if (f.pack === title.name) continue;
-        waitingFiles.set(f.name, f.pack);
-        if (f.w) Module.FS.writeFile('/assets/' + f.name, pngStandIn(f.w, f.h));
-      }
-      const rest = loadRest();
+      fsUp = true;
+      // Stand-ins for the pictures still to come (their packs write over them).
+      const here = new Set(early.map(([name]) => name));
+      for (const f of list.files)
+        if (!here.has(f.name)) {
+          waitingFiles.set(f.name, f.pack);
+          if (f.w) Module.FS.writeFile('/assets/' + f.name, pngStandIn(f.w, f.h));
+        }
+      for (const [name, bytes] of early.splice(0)) place(name, bytes);
       // A replay must see what a desktop run sees from its first frame: everything.
       if (replayMode) await rest;
       fitCanvas();
@@ -476,6 +505,7 @@
       Module._free(settings);
       Module._free(lang);
       if (!ok) throw new Error('this browser has no WebGL');
+      soundsWait();
       started = true;
       window.lh.firstFrameMs = performance.now();
       window.lh.started = true;
