@@ -7,9 +7,10 @@
 // visit over a link paced by the server at 9 and 1.6 Mbit/s on a phone held sideways (the title
 // drawn, the first touch the game takes, room selection usable, a room playable), the bytes
 // the server sent for it, and the bytes an update that changes one sound costs a returning
-// visitor. --only phone runs just those.
+// visitor; and a room's entry, frame by frame, beside the older site's. --only phone or
+// --only entry runs just those.
 //
-// usage: node bench/web/bench.mjs [--site build-web/site] [--runs 3] [--before DIR] [--only phone]
+// usage: node bench/web/bench.mjs [--site build-web/site] [--runs 3] [--before DIR] [--only phone|entry]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -61,7 +62,8 @@ async function firstFrame(base, throttled) {
   }
 }
 
-async function tour(base) {
+// mode true: every frame drawn (SwiftShader's time included); 2: the game's own steps only.
+async function tour(base, mode = true) {
   const replays = fs.readdirSync(path.join(root, 'tests/replays')).filter(f => f.endsWith('_tour.replay'));
   const screens = {};
   let heapStart = 0, heapPeak = 0;
@@ -71,7 +73,7 @@ async function tour(base) {
       const g = await openGame(browser, base, '?replay=1');
       heapStart = heapStart || await g.page.evaluate(() => window.lh.heapBytes());
       await g.page.evaluate(t => window.lh.replayLoad(t), fs.readFileSync(path.join(root, 'tests/replays', name), 'utf8'));
-      await g.page.evaluate(() => window.lh.measure(true));
+      await g.page.evaluate(m => window.lh.measure(m), mode);
       await playReplay(g, null);
       const t = await g.page.evaluate(() => window.lh.timings());
       for (const [scene, v] of Object.entries(t)) {
@@ -101,7 +103,28 @@ async function tapAt(g, [cx, cy]) {
   await g.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
 }
 async function findPoints() {
-  const server = await serve(site);
+  // A room's entry (its set-up step and the fade after it, the first 1.5 s) through the tours: the
+// worst frame with every frame drawn, beside the older site's, and the worst of the game's own
+// steps (its code, label text, the pictures' sliced decoding; no drawing).
+async function entryFigures() {
+  const before = opt('before');
+  const cols = [];
+  for (const [name, dir, mode] of [...(before ? [['before, drawn', path.resolve(before), true]] : []),
+                                   ['now, drawn', site, true], ['now, the game\'s steps', site, 2]]) {
+    const server = await serve(dir);
+    try {
+      cols.push([name, (await tour(`http://127.0.0.1:${server.address().port}/`, mode)).screens]);
+    } finally {
+      server.close();
+    }
+  }
+  console.log('\n## Worst frame of a screen\'s first 1.5 s through the tours (ms, 960 by 640, SwiftShader)\n');
+  console.log(`| screen | ${cols.map(([n]) => n).join(' | ')} |\n|---|${cols.map(() => '---|').join('')}`);
+  for (const scene of Object.keys(cols[cols.length - 1][1]).sort())
+    console.log(`| ${scene} | ${cols.map(([, sc]) => sc[scene] ? sc[scene].entryWorst.toFixed(1) : '-').join(' | ')} |`);
+}
+
+const server = await serve(site);
   const browser = await launch();
   try {
     const g = await openQuiet(browser, `http://127.0.0.1:${server.address().port}/`, '?mute=1', PHONE, {until: 'started'});
@@ -236,6 +259,7 @@ const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}/`;
 try {
   if (opt('only') === 'phone') { await phoneFigures(); process.exit(0); }
+  if (opt('only') === 'entry') { await entryFigures(); process.exit(0); }
   console.log('## Sizes\n\n| file | raw | gzip -9 | brotli 9 |\n|---|---|---|---|');
   for (const [n, raw, gz, br] of sizes(site)) console.log(`| ${n} | ${mb(raw)} | ${mb(gz)} | ${mb(br)} |`);
 
@@ -263,6 +287,7 @@ try {
     console.log(`| ${scene} | ${s.frames} | ${mean.toFixed(2)} | ${title ? (mean / title).toFixed(2) : '-'} | ${s.worst.toFixed(1)} | ${s.entryWorst.toFixed(1)} |`);
   }
   await phoneFigures();
+  await entryFigures();
   console.log(`\nwasm heap: ${mb(heapStart)} after start, peak ${mb(heapPeak)} over the tours (${(heapPeak / heapStart).toFixed(2)} times)`);
 } finally {
   server.close();

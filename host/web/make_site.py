@@ -56,9 +56,12 @@ def title_files(desktop, assets, source):
 
 
 ROOMS = ["bed", "bath", "care", "dressup", "food", "treatment"]   # as room selection shows them
-# The title's pictures and short sounds, its music and other languages' titles, room selection's, what several rooms share (and the
-# application object's own), each room's, and the desktop host's own (its parents' layer) last.
-PACK_ORDER = ["title", "title-rest", "select", "shared"] + ROOMS + ["host"]
+# In the order a child needs them: the title's pictures and short sounds, room selection's, what
+# several rooms share (and the application object's own), the title's music (it waits for the
+# first touch anyway, and a sound waits for its pack), each room's own, the other languages'
+# titles (a title in one of them holds until they come, and they come first then), the desktop
+# host's own (its parents' layer).
+PACK_ORDER = ["title", "select", "shared", "title-music"] + ROOMS + ["languages", "host"]
 MUSIC_BYTES = 32 << 10   # a title sound this long is music: it waits for the first touch anyway
 
 
@@ -83,9 +86,11 @@ def pack_of(name, size, screens, first):
     long_sound = sound and size >= MUSIC_BYTES
     if name.endswith(".plist") or (name in first and not long_sound) or ("title" in used and sound and not long_sound):
         return "title"
-    # Its music, and the pictures of the other languages' titles (the title asked for its own).
-    if name in first or "title" in used:
-        return "title-rest"
+    if name in first or ("title" in used and sound):
+        return "title-music"
+    if "title" in used:
+        return "languages"                 # the title asked for its own language's
+
     if "select" in used:
         return "select"
     rooms = [r for r in ROOMS if r in used]

@@ -54,8 +54,9 @@ struct Host {
     bool started = false;
     // Replay mode
     std::optional<desktop::ReplayPlayer> replay;
-    // Measuring (the web benchmark): every frame drawn and timed, per screen.
-    bool measure = false;
+    // Measuring (the web benchmark), per screen: 1 every frame drawn and timed; 2 the game's own
+    // steps timed, frames drawn only where a headless run draws them.
+    int measure = 0;
     std::string scene;
     double sceneSince = 0;
     struct Timing { double sum = 0, worst = 0, entryWorst = 0; long frames = 0; };
@@ -256,7 +257,7 @@ EMSCRIPTEN_KEEPALIVE const char* lh_replay_next() {
         }
         if (h.replay->finished(h.clock)) return "done";
         double next = double(h.frames + 1) / 60.0;
-        web::setFrameDrawing(*h.renderer, h.measure || h.replay->screenshotDueBy(next) || h.replay->endsBy(next));
+        web::setFrameDrawing(*h.renderer, h.measure == 1 || h.replay->screenshotDueBy(next) || h.replay->endsBy(next));
         // What happens in the step happens at the time it reaches, as on the desktop.
         h.clock = next;
         double start = h.measure ? emscripten_get_now() : 0;
@@ -281,8 +282,8 @@ EMSCRIPTEN_KEEPALIVE void lh_set_frame_drawing(int on) {
 
 EMSCRIPTEN_KEEPALIVE double lh_clock() { return page().clock; }
 
-// Replays draw and time every frame from now on (the web benchmark).
-EMSCRIPTEN_KEEPALIVE void lh_measure(int on) { page().measure = on != 0; }
+// Replays time every frame from now on (the web benchmark): 1 drawing each, 2 without.
+EMSCRIPTEN_KEEPALIVE void lh_measure(int mode) { page().measure = mode; }
 
 // The frame times per screen, as JSON: {"Bath_View":{"frames":..,"mean":..,"worst":..,"entryWorst":..}}.
 EMSCRIPTEN_KEEPALIVE const char* lh_timings() {

@@ -542,7 +542,8 @@
     audioState: () => Module._lh_web_audio_state(),
     audioSources: () => Module._lh_web_audio_sources(),
     clock: () => Module._lh_clock(),
-    measure: on => Module._lh_measure(on ? 1 : 0),
+    // true (or 1): every frame drawn and timed; 2: the game's steps timed without drawing.
+    measure: mode => Module._lh_measure(mode === true ? 1 : mode || 0),
     timings: () => JSON.parse(Module.UTF8ToString(Module._lh_timings())),
     heapBytes: () => Module.HEAP8.buffer.byteLength,
   };
