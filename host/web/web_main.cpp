@@ -142,7 +142,11 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     host::onRendererReady(frameWidth, frameHeight, s);
     h.recorder->setClock([] { return page().clock; });
     h.started = true;
+    // A picture of the title still on its way is not drawn from its stand-in: the page holds
+    // the frames that follow until it is in.
+    web::setFrameDrawing(*h.renderer, lh_waiting() == 0);
     host::onFrame(0);
+    web::setFrameDrawing(*h.renderer, true);
     return 1;
 }
 

@@ -12,3 +12,6 @@ namespace webhost {
 std::shared_ptr<engine::ImageDecoder> waitForArrival(std::shared_ptr<engine::ImageDecoder> inner);
 
 }  // namespace webhost
+
+// Pictures the game asked for whose files have not arrived yet.
+extern "C" int lh_waiting();

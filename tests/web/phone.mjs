@@ -9,7 +9,8 @@
 //               Safari's rules (webkitAudioContext only) no source starts before the lift
 //     loading   over a slow link: Play taken as soon as the title shows; room selection and a
 //               room whose files are still on their way open after a ring has filled, with no
-//               picture missing and the game's order of events kept
+//               picture missing and the game's order of events kept; a title in another
+//               language fetches its picture's pack before the rooms'
 //     portrait  held upright: the picture asking for a turn covers the game, which waits behind
 //               it as a hidden page does (music paused, its clock still, taps kept from it);
 //               turned, it goes on; the same turning a sideways device upright and back
@@ -222,7 +223,7 @@ async function loading() {
   // Slow enough that room selection's and the bed room's packs are still on their way.
   const server = await serve(site, {rate: 400e3});
   const base = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await launch();
+  let browser = await launch();
   try {
     const g = await openQuiet(browser, base, '?mute=1', size, {until: 'started'});
     if (await probe(g, 'window.lh.ready')) fail('everything had arrived with the title: the link is too fast for this test');
@@ -242,6 +243,20 @@ async function loading() {
     if (order !== [TITLE, SELECT, BED].join(' ')) fail('scenes ' + order);
     if (g.errors.length) fail('page errors: ' + g.errors.join('; '));
     console.log(`${label}: Play and the bed room taken before their files, opened after the ring`);
+
+    // A title in another language asks for its picture, which comes late in the order: the
+    // loading screen stays until it is in, and its pack is fetched before the rooms'.
+    await browser.close();
+    browser = await launch();                      // a fresh profile: nothing kept from above
+    const es = await openQuiet(browser, base, '?mute=1', size, {until: 'firstFrameMs', prepare: p =>
+      p.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'language', {get: () => 'es-ES'}))});
+    const fetched = await probe(es, `performance.getEntriesByType('resource').map(e => [e.name.split('/').pop().split('.')[0], e.startTime])`);
+    const when = n => (fetched.find(([f]) => f === n) || [null, Infinity])[1];
+    if (!(when('languages') < when('bed'))) fail(`a Spanish title: languages fetched at ${when('languages')} ms, the bed room's at ${when('bed')} ms`);
+    const missing = await probe(es, `window.lh.logs.filter(l => /cannot (load|read)/.test(l))`);
+    if (missing.length) fail('a Spanish title: ' + missing.join(' | '));
+    if (es.errors.length) fail('a Spanish title: page errors: ' + es.errors.join('; '));
+    console.log(`${label}: a Spanish title fetched its picture's pack first`);
   } finally {
     await browser.close();
     server.close();

@@ -455,7 +455,7 @@
   });
 
   // ---- The frame loop -----------------------------------------------------------------------
-  let started = false, last = 0;
+  let started = false, last = 0, drawn = false;
   function holding() { return started && !replayMode && Module._lh_waiting() > 0; }
   function frame(now) {
     requestAnimationFrame(frame);
@@ -465,6 +465,9 @@
     if (!lost && !document.hidden && !turned && !holding()) {
       changed = false;                             // a change asked for in this frame starts in the next
       Module._lh_frame(dt);
+      // The loading screen stays until the title has a frame of its own (a title in another
+      // language may wait for its picture).
+      if (!drawn) { drawn = true; loading.classList.add('gone'); window.lh.firstFrameMs = performance.now(); }
     }
     showHold(now);
     deliverBacks();
@@ -507,11 +510,10 @@
       if (!ok) throw new Error('this browser has no WebGL');
       soundsWait();
       started = true;
-      window.lh.firstFrameMs = performance.now();
       window.lh.started = true;
       if (turned) lifecycle();
-      loading.classList.add('gone');
-      if (!replayMode) requestAnimationFrame(frame);
+      if (replayMode) { loading.classList.add('gone'); window.lh.firstFrameMs = performance.now(); }
+      else requestAnimationFrame(frame);
       await rest;
       prune().catch(() => {});
       window.lh.loadedMs = performance.now();
