@@ -92,18 +92,7 @@ async function tour(base, mode = true) {
 }
 
 
-// ---- Phone figures ---------------------------------------------------------------------------
-const PHONE = [844, 390];
-const SCENES = `window.lh.trace.filter(l => l.includes('"scene.replace"')).map(l => JSON.parse(l))`;
-// A tap by touch events at CSS pixels (`points`: where this build puts the replays' units at
-// this size; the game's fit is the same in both builds, and the older page cannot say).
-let points = null;
-async function tapAt(g, [cx, cy]) {
-  await g.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: cx, y: cy, id: 0}]});
-  await g.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-}
-async function findPoints() {
-  // A room's entry (its set-up step and the fade after it, the first 1.5 s) through the tours: the
+// A room's entry (its set-up step and the fade after it, the first 1.5 s) through the tours: the
 // worst frame with every frame drawn, beside the older site's, and the worst of the game's own
 // steps (its code, label text, the pictures' sliced decoding; no drawing).
 async function entryFigures() {
@@ -124,7 +113,19 @@ async function entryFigures() {
     console.log(`| ${scene} | ${cols.map(([, sc]) => sc[scene] ? sc[scene].entryWorst.toFixed(1) : '-').join(' | ')} |`);
 }
 
-const server = await serve(site);
+
+// ---- Phone figures ---------------------------------------------------------------------------
+const PHONE = [844, 390];
+const SCENES = `window.lh.trace.filter(l => l.includes('"scene.replace"')).map(l => JSON.parse(l))`;
+// A tap by touch events at CSS pixels (`points`: where this build puts the replays' units at
+// this size; the game's fit is the same in both builds, and the older page cannot say).
+let points = null;
+async function tapAt(g, [cx, cy]) {
+  await g.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: cx, y: cy, id: 0}]});
+  await g.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+async function findPoints() {
+  const server = await serve(site);
   const browser = await launch();
   try {
     const g = await openQuiet(browser, `http://127.0.0.1:${server.address().port}/`, '?mute=1', PHONE, {until: 'started'});

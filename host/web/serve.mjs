@@ -47,7 +47,7 @@ function pick(v, accept) {
 }
 
 // `rate` (bytes a second, shared by every answer) paces what is sent, for measuring a slow link.
-// `server.sent` counts the bytes of every answer's body.
+// `server.sent` counts the bytes of every answer's body, `server.requests` lists the paths asked for.
 export function serve(root, {port = 0, host = '127.0.0.1', rate = 0} = {}) {
   let nextFree = 0;   // when the shared link is free again (ms)
   let server = null;
@@ -65,6 +65,7 @@ export function serve(root, {port = 0, host = '127.0.0.1', rate = 0} = {}) {
   };
   root = path.resolve(root);
   server = http.createServer((req, res) => {
+    server.requests.push(req.url);
     let rel;
     try { rel = decodeURIComponent(new URL(req.url, 'http://x').pathname); } catch { rel = '/'; }
     if (rel.endsWith('/')) rel += 'index.html';
@@ -90,6 +91,7 @@ export function serve(root, {port = 0, host = '127.0.0.1', rate = 0} = {}) {
     });
   });
   server.sent = 0;
+  server.requests = [];
   return new Promise((ok, fail) => {
     server.once('error', fail);
     server.listen(port, host, () => ok(server));

@@ -11,13 +11,17 @@
 //               room whose files are still on their way open after a ring has filled, with no
 //               picture missing and the game's order of events kept; a title in another
 //               language fetches its picture's pack before the rooms'
+//     download  a first visit sends each byte once (at most 1.05 times the site), and a returning
+//               visitor after an update of one sound fetches that file and the listing only
 //     portrait  held upright: the picture asking for a turn covers the game, which waits behind
 //               it as a hidden page does (music paused, its clock still, taps kept from it);
 //               turned, it goes on; the same turning a sideways device upright and back
 //     history   back presses at any moment of the fades (after Play, after a room's menu button,
 //               on the way to the title) and a reload mid-room: one history entry above the page
 //               while past the title, none on the idle title, and the game's back taken each time
+import crypto from 'node:crypto';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {launch, openQuiet, probe, runOnSite, waitProbe} from './driver.mjs';
@@ -263,6 +267,60 @@ async function loading() {
   }
 }
 
+// ---- One download ------------------------------------------------------------------------------
+async function download() {
+  const top = dir => fs.readdirSync(dir).filter(f => fs.statSync(path.join(dir, f)).isFile());
+  const siteBytes = top(site).reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
+  // The update: one sound's bytes changed, so its hash and size; its pack is left as it was,
+  // since an update of one file must not fetch a pack at all.
+  const updated = fs.mkdtempSync(path.join(os.tmpdir(), 'lh-update-'));
+  fs.cpSync(site, updated, {recursive: true});
+  const list = JSON.parse(fs.readFileSync(path.join(updated, 'files.json'), 'utf8'));
+  const sound = list.files.find(f => f.name.endsWith('.ogg') && !f.pack.startsWith('title.'));
+  const bytes = Buffer.concat([fs.readFileSync(path.join(site, 'a', sound.hash)), Buffer.from([0])]);
+  sound.hash = crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 16);
+  sound.size = bytes.length;
+  fs.writeFileSync(path.join(updated, 'a', sound.hash), bytes);
+  fs.writeFileSync(path.join(updated, 'files.json'), JSON.stringify(list));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lh-profile-'));
+  let server = await serve(site);
+  const port = server.address().port, base = `http://127.0.0.1:${port}/`;
+  try {
+    for (const [dir, visit] of [[site, 'first'], [updated, 'update']]) {
+      if (visit === 'update') { server.close(); server = await serve(dir, {port}); }
+      const browser = await launch([`--user-data-dir=${profile}`]);
+      try {
+        const g = await openQuiet(browser, base, '?mute=1', size);
+        await probe(g, `navigator.serviceWorker.ready.then(r => new Promise(ok => {
+          const w = () => r.active && r.active.state === 'activated' ? ok(1) : setTimeout(w, 100); w(); }))`);
+        await sleep(1500);
+        if (visit === 'update' && !await probe(g, `window.lh.logs.length > 0 && !window.lh.failed`)) fail('the update did not start');
+        if (g.errors.length) fail(`${visit}: page errors: ${g.errors.join('; ')}`);
+      } finally {
+        await browser.close();
+      }
+      const asked = server.requests.map(u => u.split('?')[0]);
+      if (visit === 'first') {
+        if (server.sent > 1.05 * siteBytes) fail(`a first visit sent ${server.sent} bytes for a site of ${siteBytes}`);
+        // The shell is revalidated (an empty answer when unchanged); the browser asks for its
+        // icons itself, for the tab and the manifest.
+        const twice = asked.filter((u, i) => asked.indexOf(u) !== i && !/\/$|index\.html|sw\.js|files\.json|manifest|icon-/.test(u));
+        if (twice.length) fail('fetched twice on a first visit: ' + [...new Set(twice)].slice(0, 5).join(' '));
+      } else {
+        const heavy = asked.filter(u => /\.(pack|wasm)$/.test(u) || (u.startsWith('/a/') && u !== '/a/' + sound.hash));
+        if (heavy.length || !asked.includes('/a/' + sound.hash))
+          fail(`the update of ${sound.name} asked for ${asked.join(' ')}`);
+        if (server.sent > 100e3) fail(`the update sent ${server.sent} bytes`);
+      }
+      console.log(`${label}: ${visit} visit: ${server.sent} bytes, ${asked.length} requests`);
+    }
+  } finally {
+    server.close();
+    fs.rmSync(updated, {recursive: true, force: true});
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
 // ---- Held upright -----------------------------------------------------------------------------
 const PICTURE = `(() => { const t = document.getElementById('turn'), i = t.querySelector('img');
                           return t.classList.contains('on') && getComputedStyle(t).display !== 'none' &&
@@ -309,5 +367,6 @@ process.exit(await runOnSite(site, async base => {
   else if (suite === 'history') await history(base);
   else if (suite === 'loading') await loading();
   else if (suite === 'portrait') await portrait(base);
+  else if (suite === 'download') await download();
   else return false;
 }, () => failures));
