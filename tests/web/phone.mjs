@@ -225,7 +225,7 @@ async function history(base) {
 const RING = `document.getElementById('wait').classList.contains('on')`;
 async function loading() {
   // Slow enough that room selection's and the bed room's packs are still on their way.
-  const server = await serve(site, {rate: 400e3});
+  const server = await serve(site, {rate: 150e3});
   const base = `http://127.0.0.1:${server.address().port}/`;
   let browser = await launch();
   try {
