@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draw one listening sheet per screen: every sound the screen uses, one a row, with its
-kind, duration, loudness and true peak beside a small spectrogram, so a reviewer sees at a
-glance what each sound is. Missing sounds get a red row.
+kind, duration, loudness and true peak, what a small speaker loses of it and (a voice line)
+its pitch, beside a small spectrogram, so a reviewer sees at a glance what each sound is.
+Missing sounds get a red row.
 
 usage: listening_sheet.py --assets DIR --out DIR2 [SCREEN ...]
 Writes DIR2/<screen>.png for each screen named in the manifest (or only the given ones).
@@ -20,9 +21,10 @@ sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE / "sounds"))
 from build import read_manifest  # noqa: E402
 from contact_sheet import FONT, files_by_screen  # noqa: E402
+import analysis  # noqa: E402
 import soundgen  # noqa: E402
 
-ROW_H = 76
+ROW_H = 84
 TEXT_W = 380
 SPEC_W, SPEC_H = 600, 64
 MARGIN, HEADER = 16, 56
@@ -35,7 +37,16 @@ def describe(path, blocks):
     (lufs, peak), seconds = soundgen.measure_file(path)
     r = blocks.get(path.name)
     kind = r.get("kind") if r else "no recipe"
-    level = f"{lufs:.1f} LUFS" if lufs is not None else "short: judged by peak"
+    level = f"{lufs:.1f} LUFS" if lufs is not None else "silent"
+    rate = int(subprocess.run(["soxi", "-r", str(path)], capture_output=True, text=True).stdout)
+    samples = soundgen.decode(path, rate)
+    heard = f"small speaker -{analysis.small_speaker_loss(samples, rate):.1f} LU"
+    if r and r.get("kind") == "voice":
+        track = analysis.f0_track(samples, rate)
+        voiced = track[track > 0]
+        if len(voiced):
+            heard += (f", F0 {float(analysis.np.median(voiced)):.0f} Hz, "
+                      f"melody {analysis.intonation_span(track):.1f} half tones")
     extra = ""
     if r and r.get("level"):
         extra = f", levelled as an {r.get('level')}"
@@ -51,7 +62,8 @@ def describe(path, blocks):
             image = cairo.ImageSurface.create_from_png(str(png))
         except (cairo.Error, OSError):
             image = None
-    return [path.name, f"{kind}{extra}", f"{seconds:.2f} s, {level}, peak {peak:.1f} dBTP"], image
+    return [path.name, f"{kind}{extra}", f"{seconds:.2f} s, {level}, peak {peak:.1f} dBTP",
+            heard], image
 
 
 def draw_sheet(screen, names, assets, out_path, blocks):

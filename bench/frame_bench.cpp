@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "backend/null/null_backend.h"
 #include "sdl_backend.h"
 #include "stress_scene.h"
 
@@ -22,7 +23,7 @@ engine::Services stressServices(std::shared_ptr<engine::Renderer> renderer) {
     s.renderer = std::move(renderer);
     s.audio = engine::makeSilentAudio();
     s.fonts = engine::makeApproximateFonts();
-    return s;
+    return engine::withNullServices(s);
 }
 
 struct StressScene {

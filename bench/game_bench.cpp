@@ -4,10 +4,11 @@
 
 #include <sys/resource.h>
 
-#include "AppDelegate.h"
-#include "Rooms.h"
+#include "app/AppDelegate.h"
+#include "rooms/Rooms.h"
+#include "backend/null/null_backend.h"
 #include "engine/director.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "quiet_activity.h"
 #include "sdl_backend.h"
 

@@ -27,11 +27,12 @@
 #include <thread>
 #include <vector>
 
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
+#include "backend/null/null_backend.h"
 #include "decode_pool.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 #include "quiet_activity.h"
 #include "sdl_backend.h"
 

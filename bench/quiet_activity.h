@@ -3,7 +3,7 @@
 // settings, English, and no URL ever opened.
 #include <string>
 
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 
 namespace bench {
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "backend/null/null_backend.h"
 #include "sdl_backend.h"
 #include "stress_scene.h"
 
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     services.audio = engine::makeSilentAudio();
     services.fonts = engine::makeApproximateFonts();
     {
-        engine::Director director(services);
+        engine::Director director(engine::withNullServices(services));
         stress::populate(director, sprites);
         const int warm = 20;
         for (int n = 0; n < warm; ++n) director.step(stress::kStep);

@@ -57,17 +57,17 @@ inline void particleTexture(const uint8_t* data, size_t size) {
 // Plays the parsed script to its end as well: drag expansion and the timeline are where sizes
 // from the script turn into allocations.
 inline void replay(const uint8_t* data, size_t size) {
-    auto parsed = desktop::parseReplay(std::string_view(reinterpret_cast<const char*>(data), size));
+    auto parsed = hostcommon::parseReplay(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!parsed.ok()) return;
-    desktop::ReplayPlayer player(parsed.commands);
+    hostcommon::ReplayPlayer player(parsed.commands);
     long steps = 0;
     player.screenshotDueBy(player.duration());
     // What a script may hand the host: a bounded number of steps, finite points near the
     // frame, fingers a hand has.
-    player.advance(player.duration(), [&](const desktop::ReplayStep& s) {
+    player.advance(player.duration(), [&](const hostcommon::ReplayStep& s) {
         ++steps;
-        if (!(std::fabs(s.x) <= desktop::kMaxReplayCoordinate * 2 && std::fabs(s.y) <= desktop::kMaxReplayCoordinate * 2) ||
-            s.finger < 0 || s.finger > desktop::kMaxReplayFinger || steps > desktop::kMaxReplaySteps)
+        if (!(std::fabs(s.x) <= hostcommon::kMaxReplayCoordinate * 2 && std::fabs(s.y) <= hostcommon::kMaxReplayCoordinate * 2) ||
+            s.finger < 0 || s.finger > hostcommon::kMaxReplayFinger || steps > hostcommon::kMaxReplaySteps)
             __builtin_trap();
     });
     (void)player.finished(player.duration());

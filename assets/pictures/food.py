@@ -21,14 +21,13 @@ import cairo
 
 import kit
 import style
+from mother import BABY_AT, BABY_SIZE, COAT, MANE, fill_path, to_canvas
 from picture import picture
 from style import darker, lighter
 
 # --------------------------------------------------------------------------------------------
 # [SECTION] geometry
 
-BABY_AT = (512, 480)          # all layers of the pony are placed here
-BABY_SIZE = (600, 576)        # covers the head up to the top edge and the body down to the shelf
 EYE_L = (326.0, 608.0)        # pupil rest points
 EYE_R = (400.0, 619.0)
 EYELID_AT = (373, 619)
@@ -44,15 +43,6 @@ EYE_RX, EYE_RY = 0.25 * HEAD_R, 0.31 * HEAD_R
 IRIS_R = 0.17 * HEAD_R
 MOUTH_Y = 85.0                # lips, in the head frame: over the pill and thermometer target
 MOUTH_W = 42.0
-
-COAT = style.BABY_COAT
-MANE = style.BABY_MANE
-
-
-def to_canvas(point, at, size):
-    """Canvas pixel of a reference point for a picture of `size` placed at `at`."""
-    return (point[0] - at[0] + size[0] / 2.0, size[1] / 2.0 - (point[1] - at[1]))
-
 
 def head_to_ref(x, y):
     """Reference point of a point of the tilted head frame (x right, y down, eye line y = 0)."""
@@ -72,15 +62,6 @@ def baby_layer(name, draw):
         enter_head_frame(cr, BABY_AT, BABY_SIZE)
         draw(cr)
     picture(name, *BABY_SIZE)(paint)
-
-
-def fill_path(cr, colour, width=style.OUTLINE_WIDTH, line=None):
-    """Fill the current path flat and outline it with a darker shade (or `line`)."""
-    cr.set_source_rgb(*colour)
-    cr.fill_preserve()
-    cr.set_source_rgb(*(line or darker(colour)))
-    cr.set_line_width(width)
-    cr.stroke()
 
 
 def ink_extents(draw, size):

@@ -1,5 +1,5 @@
-"""The desktop host's own pictures: the parents' panel (its card, buttons and number tiles,
-which the host writes its texts on) and the rest screen with the baby pony asleep."""
+"""The desktop host's own pictures: the parents' panel (its card and buttons, which the host
+writes its texts on), the gate's keypad and the rest screen with the baby pony asleep."""
 import math
 
 import kit
@@ -52,9 +52,28 @@ def _(cr):
     _button(cr, 300, 80, style.ACCENT_RED)
 
 
-@picture("host_number.png", 200, 200)
+# The gate's keypad: one key a digit (the host shuffles where they stand), and the slots that
+# fill as the digits are typed. The keys look alike on purpose: no digit draws a child's eye.
+def _key(digit):
+    @picture(f"host_key_{digit}.png", 150, 150)
+    def _(cr):
+        kit.box(cr, 5, 5, 140, 140, 34, style.ACCENT_PINK)
+        kit.label(cr, str(digit), 75, 78, 92, style.WHITE)
+
+
+for _d in range(10):
+    _key(_d)
+
+
+@picture("host_slot.png", 90, 90)
 def _(cr):
-    kit.box(cr, 6, 6, 188, 188, 44, style.ACCENT_PINK)
+    kit.box(cr, 5, 5, 80, 80, 20, style.WHITE, shine=False)
+
+
+@picture("host_slot_on.png", 90, 90)
+def _(cr):
+    kit.box(cr, 5, 5, 80, 80, 20, style.WHITE, shine=False)
+    kit.fill_ellipse(cr, 45, 45, 18, 18, style.INK, outline=False)
 
 
 def _zzz(cr, x, y, size):

@@ -15,7 +15,7 @@ import sys
 from concurrent.futures import ProcessPoolExecutor
 
 HERE = pathlib.Path(__file__).resolve().parent
-SHARED = ["picture.py", "style.py", "kit.py"]   # changes here re-render everything
+SHARED = ["picture.py", "style.py", "kit.py", "mother.py"]   # changes here re-render everything
 
 
 def all_modules():
@@ -37,7 +37,7 @@ def sibling_imports(module, seen=None):
 
 
 def source_hash(module):
-    # A module that borrows from another (treatment from food) must re-render when that changes.
+    # A module that borrows from another must re-render when that changes.
     h = hashlib.sha256()
     names = SHARED + sorted(f"{m}.py" for m in sibling_imports(module))
     for name in dict.fromkeys(names):

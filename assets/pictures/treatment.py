@@ -2,7 +2,7 @@
 viewer with the unborn baby, and the heartbeat monitor.
 
 The mother wears the food room's head (hair, face, eyes, lips and eyelids are drawn in food.py
-and placed at the same points here), so her body uses the same canvas at (512, 480).
+and placed at the same points here), so her body uses the same canvas (mother.py).
 The blood pressure and X-ray steps happen while her layers are zoomed to 1.4 about (512, 480):
 the cuff and the unborn baby are placed on her zoomed arm and belly.
 
@@ -23,7 +23,7 @@ import cairo
 
 import kit
 import style
-from food import BABY_AT, BABY_SIZE, COAT, MANE, fill_path, to_canvas
+from mother import BABY_AT, BABY_SIZE, COAT, MANE, fill_path, to_canvas
 from picture import picture
 from style import darker, lighter
 

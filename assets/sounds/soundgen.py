@@ -30,12 +30,14 @@ OGG_QUALITY = "2"
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 HTS_VOICE = "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice"
 
-# Integrated loudness every sound of a kind is brought to (LUFS). Voices sit clearly above
-# the music that plays under them; effects between.
-LOUDNESS = {"voice": -18.0, "tune": -23.0, "effect": -21.0}
-SHORT = 0.4            # below this, a sound is levelled and judged by its peak
-SHORT_PEAK = -4.0      # dBTP a short click is brought to
+# Integrated loudness every sound of a kind is brought to (LUFS). A voice line stands 10 LU
+# over the music that plays under it, so that even over the theme's loudest bars it is clearly
+# above it; effects sit between.
+LOUDNESS = {"voice": -16.0, "tune": -26.0, "effect": -21.0}
+SHORT = 0.4            # one loudness block: a shorter sound is measured over one, padded
 TRUE_PEAK = -2.0       # dBTP ceiling before encoding (Vorbis adds up to about half a dB)
+END_FADE = 0.02        # seconds a sound that does not loop fades out over, before...
+END_SILENCE = 0.01     # ...the silence it ends in
 
 
 # ---------------------------------------------------------------------------------------------
@@ -183,31 +185,35 @@ def ebur128(input_args, data=None):
 
 
 def loudness(samples, rate):
-    """(integrated loudness in LUFS, true peak in dBTP) after EBU R 128, measured by ffmpeg.
-    The loudness is None for a sound shorter than one 0.4 s block."""
+    """(integrated loudness in LUFS, true peak in dBTP) after EBU R 128, measured by ffmpeg. A
+    sound shorter than one 0.4 s block is measured over one (padded with silence), as a
+    listener hears a click against the sounds around it."""
+    samples = list(samples) + [0.0] * max(0, int(math.ceil(SHORT * rate)) + 1 - len(samples))
     scale = max(1.0, max(map(abs, samples), default=0.0))      # the mix may run past full scale
     text = ebur128(["-f", "s16le", "-ar", str(rate), "-ac", "1", "-i", "-"],
                    to_pcm([s / scale for s in samples]))
-    lufs, peak = parse_ebur128(text, len(samples) / rate)
+    lufs, peak = parse_ebur128(text)
     offset = 20 * math.log10(scale)
     return (None if lufs is None else lufs + offset), peak + offset
 
 
 def measure_file(path):
-    """((integrated loudness or None, true peak), seconds) of a built sound, decoded by ffmpeg."""
-    seconds = float(subprocess.run(["soxi", "-D", str(path)], capture_output=True,
-                                   text=True).stdout or 0)
-    return parse_ebur128(ebur128(["-i", str(path)]), seconds), seconds
+    """((loudness or None when silent, true peak), seconds) of a built sound."""
+    rate = int(subprocess.run(["soxi", "-r", str(path)], capture_output=True, text=True).stdout or 0)
+    if rate <= 0:
+        raise RuntimeError(f"soxi cannot read {path}")
+    samples = decode(path, rate)
+    return loudness(samples, rate), len(samples) / rate
 
 
-def parse_ebur128(text, seconds):
+def parse_ebur128(text):
     summary = text[text.rfind("Summary:"):]
     i = re.search(r"I:\s+(-?[\d.]+|-inf) LUFS", summary)
     p = re.search(r"Peak:\s+(-?[\d.]+|-inf) dBFS", summary)
     if not i or not p:
         raise RuntimeError("ffmpeg's ebur128 printed no summary")
-    lufs = float(i.group(1)) if seconds >= SHORT and i.group(1) != "-inf" else None
-    return lufs, float(p.group(1))
+    lufs = float(i.group(1)) if i.group(1) != "-inf" else None
+    return lufs, float(p.group(1)) if p.group(1) != "-inf" else -99.0
 
 
 def level_kind(r):
@@ -220,14 +226,14 @@ def level_kind(r):
 
 
 def level(samples, kind, rate):
-    """Gain to the loudness of the kind (a short sound to its peak), held under the true-peak
-    ceiling; where the peaks would pass it, a limiter takes them down first."""
+    """Gain to the loudness of the kind, held under the true-peak ceiling; where the peaks
+    would pass it, a limiter takes them down first."""
     if not any(samples):
         raise ValueError("the sound is silent")
     lufs, peak = loudness(samples, rate)
     if lufs is None or lufs < -70:
-        return scaled(samples, SHORT_PEAK - peak)
-    for _ in range(3):
+        raise ValueError("the sound is too quiet to measure")
+    for _ in range(4):
         gain_db = LOUDNESS[kind] - lufs
         if peak + gain_db <= TRUE_PEAK:
             break
@@ -332,7 +338,8 @@ def voice_settings(blocks, r):
                 rise += float(value)
             else:
                 raise ValueError(f"{r.header}: unknown voice setting {key!r}")
-    return text, [("-a", float(v.get("alpha", "0.42"))), ("-fm", pitch), ("-r", speed)], rise
+    return text, [("-a", float(v.get("alpha", "0.45"))), ("-fm", pitch), ("-r", speed),
+                  ("-jf", float(v.get("intonation", "1")))], rise
 
 
 def scheme_string(text):
@@ -422,8 +429,9 @@ def parse_notes(text):
     return events, beat
 
 
-def tune_parts(blocks, name, r):
-    """[(part, instrument block, gain, events)] and the tune's length in beats."""
+def tune_parts(blocks, name, r, only=None):
+    """[(part, instrument block, gain, events)] and the tune's length in beats (of all its
+    parts, even when only some are kept)."""
     parts, length = [], 0.0
     for entry in r.get("parts", "").split():
         part, _, rest = entry.partition("=")
@@ -432,20 +440,21 @@ def tune_parts(blocks, name, r):
         if inst is None:
             raise ValueError(f"{name}: no [instrument {instrument}]")
         events, beats = parse_notes(" ".join(r.all(part)))
-        parts.append((part, inst, float(gain or 1), events))
+        if only is None or part in only:
+            parts.append((part, inst, float(gain or 1), events))
         length = max(length, beats)
     if not parts:
         raise ValueError(f"{name}: a tune needs parts")
     return parts, length
 
 
-def tune_midi(blocks, name, r, tail_seconds):
+def tune_midi(blocks, name, r, tail_seconds, only=None):
     """A standard MIDI file (format 1) of the tune: one track and channel a part, its program,
     volume, reverb send and velocity from the part's instrument; an end marker tail_seconds
     after the last beat so that fluidsynth renders what still rings."""
     import mido
     tempo = float(r.get("tempo"))
-    parts, beats = tune_parts(blocks, name, r)
+    parts, beats = tune_parts(blocks, name, r, only)
     music = blocks.get("music")
     default_reverb = int(music.get("reverb", "40")) if music else 40
     song = mido.MidiFile(type=1, ticks_per_beat=TICKS)
@@ -490,8 +499,9 @@ def tune_midi(blocks, name, r, tail_seconds):
     return song, beats * 60 / tempo
 
 
-def make_tune(blocks, name, r, tmp, tail=3.0):
-    song, length = tune_midi(blocks, name, r, tail)
+def make_tune(blocks, name, r, tmp, tail=3.0, only=None):
+    """(samples, seconds of its beats) of a tune, or of only the named parts of it."""
+    song, length = tune_midi(blocks, name, r, tail, only)
     mid, wav = tmp / "tune.mid", tmp / "tune.wav"
     song.save(str(mid))
     # One core and no chorus: the same notes always give the same samples. The mix is taken
@@ -538,7 +548,19 @@ def render(blocks, name):
         samples = fit_length(samples, length, loop, rate, 0.25 if kind == "tune" else 0.01)
     elif kind == "tune":
         samples = trim_tail(samples, rate)
+    if not loop:
+        samples = end_in_silence(samples, rate)
     return level(samples, level_kind(r), rate), rate
+
+
+def end_in_silence(samples, rate):
+    """A short fade and a little silence at the end: a reverb tail cut by its padding would
+    otherwise stop on a step."""
+    fade = min(len(samples), int(END_FADE * rate))
+    out = list(samples)
+    for i in range(fade):
+        out[len(out) - 1 - i] *= (i / fade) ** 2
+    return out + [0.0] * int(END_SILENCE * rate)
 
 
 def make(blocks, name, out_dir):

@@ -4,8 +4,11 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <sstream>
 
+#include "preferences.h"
 #include "settings.h"
 
 #ifndef LH_VERSION
@@ -13,12 +16,36 @@
 #endif
 
 namespace desktop {
+namespace {
+
+// Help for people, and so the man page help2man makes of it: "-h, --help", and what a value
+// is rather than CLI11's type and checks ("--replay FILE", not "--replay TEXT:FILE").
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_option_name(const CLI::Option* opt, bool positional) const override {
+        std::string out;
+        for (char c : CLI::Formatter::make_option_name(opt, positional)) out += c == ',' ? std::string(", ") : std::string(1, c);
+        return out;
+    }
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        if (opt->get_type_name().empty()) return "";   // a flag
+        static const std::map<std::string, std::string> values = {
+            {"--size", "WxH"}, {"--seconds", "SECONDS"}, {"--replay", "FILE"}, {"--trace", "FILE"},
+            {"--screenshot", "FILE"}, {"--language", "CODE"}, {"--analytics-endpoint", "URL"}, {"--assets", "DIR"},
+            {"--monkey", "SEED"}, {"--decode-threads", "N"}, {"--loudness", "PERCENT"}, {"--time-limit", "MINUTES"}};
+        auto it = values.find(opt->get_name());
+        return " " + (it != values.end() ? it->second : std::string("VALUE"));
+    }
+};
+
+}  // namespace
 
 CliResult parseCommandLine(const std::vector<std::string>& args) {
     CliResult r;
     Options& o = r.options;
     CLI::App app{"Little Hooves: look after a baby pony and its family.", "little-hooves"};
     app.set_version_flag("--version", std::string("little-hooves ") + LH_VERSION);
+    app.formatter(std::make_shared<HelpFormatter>());
 
     auto* full = app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
     auto* win = app.add_flag("--windowed", o.windowed, "Start in a window (the default)");
@@ -26,15 +53,10 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     std::string size;
     app.add_option("--size", size, "Window or headless frame size in pixels, e.g. 1024x768")
         ->check([](const std::string& v) -> std::string {
-            // What real displays offer: a side of 320 to 8192 pixels, no thinner than 1:4.
             int w = 0, h = 0;
-            char x = 0, rest = 0;
-            std::istringstream in(v);
-            if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || (in >> rest) || w < 320 || h < 320 || w > 8192 ||
-                h > 8192 || w > 4 * h || h > 4 * w)
-                return "--size needs WIDTHxHEIGHT in pixels (sides 320 to 8192, neither more than 4 times the "
-                       "other), got \"" + v + "\"";
-            return "";
+            if (hostcommon::parseWindowSize(v, w, h)) return "";
+            return "--size needs WIDTHxHEIGHT in pixels (sides 320 to 8192, neither more than 4 times the other), "
+                   "got \"" + v + "\"";
         });
     app.add_flag("--mute", o.mute, "No sound at all");
     app.add_flag("--draw-every-frame", o.drawEveryFrame,
@@ -54,7 +76,7 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     app.add_option("--language", o.language, "Device language code (en, ru, ja, ...); default from LANG")
         ->check([](const std::string& v) -> std::string {
-            return languageCode(v).empty() ? "--language needs a language code such as en or ru, got \"" + v + "\"" : "";
+            return hostcommon::languageCode(v).empty() ? "--language needs a language code such as en or ru, got \"" + v + "\"" : "";
         });
     std::string endpoint;
     auto* ep = app.add_option("--analytics-endpoint", endpoint, "Send the screen-view hits to this URL");
@@ -64,6 +86,8 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     unsigned seed = 0;
     auto* monkey = app.add_option("--monkey", seed, "Headless: the seeded monkey plays for --seconds and checks the game")
                        ->check(CLI::NonNegativeNumber);
+    auto* toddler = app.add_flag("--toddler", o.toddler,
+                                 "With --monkey: a small child's hands (long holds, palms, mashing) on the touch screen only");
 
     int decodeThreads = 0;
     auto* decoders = app.add_option("--decode-threads", decodeThreads,
@@ -93,7 +117,8 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
         "or Ctrl+Q quits (not under --lock); Ctrl+Alt+P asks the parents' question.\n"
         "Settings: $XDG_CONFIG_HOME/little-hooves/settings.ini (else ~/.config/little-hooves/settings.ini).\n"
         "Exit status: 0 ran and quit, 1 bad flag or value, 2 no display, 3 monkey invariant broken,\n"
-        "4 no usable asset folder, 5 a trace or screenshot could not be written.");
+        "4 no usable asset folder, 5 a trace or screenshot could not be written,\n"
+        "6 the window was destroyed by another program or the display connection was lost.");
 
     std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     std::reverse(rest.begin(), rest.end());   // CLI11 takes them last first
@@ -114,11 +139,16 @@ CliResult parseCommandLine(const std::vector<std::string>& args) {
     if (lim->count()) o.timeLimit = limit;
     if (!size.empty()) {
         o.sizeGiven = true;
-        char x;
-        std::istringstream(size) >> o.width >> x >> o.height;
+        hostcommon::parseWindowSize(size, o.width, o.height);
     }
     if (ep->count()) o.analyticsEndpoint = endpoint;
     if (decoders->count()) o.decodeThreads = decodeThreads;
+    if (toddler->count() && !monkey->count()) {
+        r.err = "--toddler needs --monkey SEED\n";
+        r.exitCode = 1;
+        r.exit = true;
+        return r;
+    }
     if (monkey->count()) {
         o.monkey = seed;
         if (!o.headless || o.seconds == 0 || !o.replay.empty()) {

@@ -17,6 +17,7 @@ struct Options {
     std::optional<std::string> analyticsEndpoint;
     std::string assets;            // "" : the built asset folder
     std::optional<unsigned> monkey; // --monkey SEED: random input instead of a script (headless)
+    bool toddler = false;          // --toddler: the monkey plays as a small child's hands
     std::optional<int> decodeThreads;   // workers decoding pictures; 0 on the frame loop; none: a default
     bool drawEveryFrame = false;   // headless: draw frames nobody reads too
     // The parents' settings for this run; they win over the settings file and are not saved.

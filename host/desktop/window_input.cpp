@@ -8,6 +8,9 @@ void WindowInput::setHints() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // By default SDL lets Alt+Tab through a keyboard grab, minimising the window: under the
+    // child lock that was the way out.
+    SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
 }
 
 void WindowInput::setSizes(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
@@ -17,12 +20,12 @@ void WindowInput::setSizes(int windowWidth, int windowHeight, int frameWidth, in
     frameH_ = std::max(1, frameHeight);
 }
 
-void WindowInput::mouse(InputSink::Phase phase, int x, int y) {
+void WindowInput::mouse(hostcommon::InputSink::Phase phase, int x, int y) {
     sink_.touch(phase, kMouseFinger, x * float(frameW_) / float(windowW_), y * float(frameH_) / float(windowH_));
 }
 
 void WindowInput::handle(const SDL_Event& e) {
-    using Phase = InputSink::Phase;
+    using Phase = hostcommon::InputSink::Phase;
     switch (e.type) {
     case SDL_QUIT: sink_.quit(); break;
     case SDL_WINDOWEVENT:
@@ -42,10 +45,10 @@ void WindowInput::handle(const SDL_Event& e) {
         switch (e.key.keysym.sym) {
         case SDLK_ESCAPE: case SDLK_BACKSPACE: case SDLK_AC_BACK: sink_.back(); break;
         case SDLK_F11: sink_.toggleFullscreen(); break;
-        case SDLK_F4: if (alt) sink_.key(HostKey::AltF4); break;
-        case SDLK_q: if (ctrl) sink_.key(HostKey::CtrlQ); break;
-        case SDLK_p: if (ctrl && alt) sink_.key(HostKey::Parents); break;
-        case SDLK_LGUI: case SDLK_RGUI: sink_.key(HostKey::Super); break;
+        case SDLK_F4: if (alt) sink_.key(hostcommon::HostKey::AltF4); break;
+        case SDLK_q: if (ctrl) sink_.key(hostcommon::HostKey::CtrlQ); break;
+        case SDLK_p: if (ctrl && alt) sink_.key(hostcommon::HostKey::Parents); break;
+        case SDLK_LGUI: case SDLK_RGUI: sink_.key(hostcommon::HostKey::Super); break;
         default: break;
         }
         break;

@@ -7,29 +7,13 @@
 
 #include <map>
 
-#include "host_keys.h"
+#include "input_sink.h"
 
 namespace desktop {
 
-class InputSink {
-public:
-    enum class Phase { Began, Moved, Ended };
-    virtual ~InputSink() = default;
-    virtual void touch(Phase phase, int finger, float x, float y) = 0;   // frame pixels, origin top-left
-    virtual void back() = 0;
-    virtual void background() = 0;
-    virtual void foreground() = 0;
-    virtual void resized() = 0;
-    virtual void toggleFullscreen() = 0;
-    virtual void deviceReset() = 0;
-    virtual void quit() = 0;                     // the window manager's close request
-    virtual void key(HostKey) {}
-    virtual void audioDeviceAdded() {}           // an output device was plugged in
-};
-
 class WindowInput {
 public:
-    explicit WindowInput(InputSink& sink) : sink_(sink) {}
+    explicit WindowInput(hostcommon::InputSink& sink) : sink_(sink) {}
     // The window in points and the frame in pixels; they differ on HiDPI screens.
     void setSizes(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
     void handle(const SDL_Event& e);
@@ -39,9 +23,9 @@ public:
     static constexpr int kMouseFinger = 0;
 
 private:
-    void mouse(InputSink::Phase phase, int x, int y);
+    void mouse(hostcommon::InputSink::Phase phase, int x, int y);
 
-    InputSink& sink_;
+    hostcommon::InputSink& sink_;
     int windowW_ = 1, windowH_ = 1, frameW_ = 1, frameH_ = 1;
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;

@@ -192,10 +192,12 @@ def main():
         for f in group:
             f["pack"] = named
         packs.append({"name": named, "screen": pack, "size": len(data)})
-    host_js = hashed(out, "host.js", (a.src / "host.js").read_bytes())
+    # The page's scripts, named by their content like everything the page keeps.
+    scripts = {name: hashed(out, name, (a.src / name).read_bytes()) for name in ("host.js", "parents.js")}
     listing = {"files": files, "packs": packs, "sounds": sounds, "icons": icons,
                "module": module["little-hooves.js"], "wasm": module["little-hooves.wasm"],
-               "wasmSize": (out / module["little-hooves.wasm"]).stat().st_size, "host": host_js}
+               "wasmSize": (out / module["little-hooves.wasm"]).stat().st_size, "host": scripts["host.js"],
+               "parents": scripts["parents.js"]}
     listing_text = json.dumps(listing, separators=(",", ":")) + "\n"
     (out / "files.json").write_text(listing_text)
 
@@ -204,8 +206,8 @@ def main():
         u = urlsplit(a.analytics)
         if u.scheme in ("http", "https") and u.netloc:
             connect = f"{u.scheme}://{u.netloc}"
-    index = (a.src / "index.html").read_text().replace("@CONNECT@", connect).replace('src="host.js"', f'src="{host_js}"')
-    for name, named in page_files.items():
+    index = (a.src / "index.html").read_text().replace("@CONNECT@", connect)
+    for name, named in {**scripts, **page_files}.items():
         index = index.replace(f'src="{name}"', f'src="{named}"')
     (out / "index.html").write_text(index)
     # The service worker changes with the listing, so the browser sees a new build.

@@ -4,28 +4,49 @@
 // them as real touch events and asks again, so frames are fixed 1/60 s steps as in a headless
 // desktop run and the trace's times are the same.
 //
-// [SECTION] set-up: services, the activity, trace and log to the page
-// [SECTION] input and lifecycle
-// [SECTION] replay mode
+// Index of this file:
+// [SECTION] Calls into the page
+// [SECTION] The page's host
+// [SECTION] Parents' layer
+// [SECTION] Start and frames
+// [SECTION] Input and lifecycle
+// [SECTION] Replay mode
+// [SECTION] Monkey
 #include <emscripten.h>
+#include <emscripten/heap.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
+#include <set>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 
-#include "AppDelegate.h"
-#include "desktop_activity.h"
+#include "app/AppDelegate.h"
+#include "stand_in_activity.h"
+#include "backend/null/null_backend.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/trace.h"
 #include "engine/sliced_decoder.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
+#include "game_input.h"
+#include "monkey.h"
+#include "parents.h"
+#include "parents_view.h"
+#include "preferences.h"
 #include "replay.h"
+#include "session.h"
 #include "settings.h"
 #include "web_backend.h"
 #include "web_page.h"
+#include "web_settings.h"
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Calls into the page
+//--------------------------------------------------------------------------------------------------
 
 // The page's Module.onLog (else the console) takes log lines, Module.onTrace trace lines.
 EM_JS(void, lh_page_log_impl, (const char* line), {
@@ -34,26 +55,41 @@ EM_JS(void, lh_page_log_impl, (const char* line), {
 EM_JS(void, lh_page_trace_impl, (const char* json), {
     if (Module.onTrace) Module.onTrace(UTF8ToString(json));
 });
+// Full screen is asked of the browser (parents.js); it may refuse, and says so itself.
+EM_JS(void, lh_page_fullscreen, (int on), {
+    if (window.lhParents) window.lhParents.fullscreen(!!on);
+});
 
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-// ============================================================================================
-// [SECTION] set-up
-// ============================================================================================
+//--------------------------------------------------------------------------------------------------
+// [SECTION] The page's host
+//--------------------------------------------------------------------------------------------------
 
 struct Host {
-    std::shared_ptr<engine::Recorder> recorder = std::make_shared<engine::Recorder>();
-    std::unique_ptr<desktop::DesktopActivity> activity;
+    hostcommon::Session session{[this] { return clock; }};
+    std::unique_ptr<hostcommon::StandInActivity> activity;
     engine::Services services;
     std::shared_ptr<engine::Renderer> renderer;
     double clock = 0;
     int frameW = 0, frameH = 0;
-    bool background = false;
+    // Touches through the parents' layer; the game in the background while the page is hidden
+    // or the layer is over it, as under the desktop's minimised window.
+    hostcommon::GameInput game;
     bool started = false;
+    bool replayMode = false;
+    // The parents' layer and what it keeps
+    std::unique_ptr<web::LocalStorageSettings> store, playTime;
+    std::map<std::string, std::string> settings;   // as loaded, rewritten when a parent changes one
+    std::set<std::string> lockedKeys;              // the site's config.json says these: never stored
+    std::unique_ptr<hostcommon::ParentsHost> bridge;
+    std::unique_ptr<hostcommon::Parents> parents;
+    std::unique_ptr<hostcommon::ParentsView> parentsView;
+    bool fullscreen = false;                       // as last asked, or as the browser reported
     // Replay mode
-    std::optional<desktop::ReplayPlayer> replay;
+    std::optional<hostcommon::ReplayPlayer> replay;
     // Measuring (the web benchmark), per screen: 1 every frame drawn and timed; 2 the game's own
     // steps timed, frames drawn only where a headless run draws them.
     int measure = 0;
@@ -71,28 +107,113 @@ Host& page() {
     return h;
 }
 
-std::string jsonEscape(const std::string& s) {
-    std::string o;
-    for (char c : s) {
-        if (c == '"' || c == '\\') { o += '\\'; o += c; }
-        else if (static_cast<unsigned char>(c) < 0x20) { char b[8]; std::snprintf(b, sizeof b, "\\u%04x", c); o += b; }
-        else o += c;
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Parents' layer
+//--------------------------------------------------------------------------------------------------
+
+// What the parents' layer asks of the page. A page can neither quit nor lock the device.
+class PageParents final : public hostcommon::ParentsHost {
+public:
+    explicit PageParents(Host& h) : h_(h) {}
+    void pauseGame(bool paused) override { h_.game.setHeld(paused); }
+    void cancelTouch(int finger) override { h_.game.cancelHeld(finger); }
+    void gameBack() override { host::onBackKey(); }
+    void quit() override {}
+    bool canQuit() const override { return false; }
+    bool canLock() const override { return false; }
+    bool fullscreen() const override { return h_.fullscreen; }
+    void setFullscreen(bool on) override {
+        h_.fullscreen = on;
+        engine::log("host: %s", on ? "full screen" : "windowed");
+        // A replay stands for the headless desktop: the state only, the page's size stays.
+        if (!h_.replayMode) lh_page_fullscreen(on ? 1 : 0);
     }
-    return o;
+    void applyLock(bool, bool) override {}
+    void setAudioLevel(float level) override { web::setMasterLevel(level); }
+    void playRestTune() override { web::playHostSound("host_rest.ogg"); }
+    void record(const char* event, std::vector<std::pair<std::string, engine::TraceValue>> fields) override {
+        h_.session.recorder()->record(event, std::move(fields));
+    }
+    void log(const std::string& line) override { engine::log("%s", line.c_str()); }
+    void savePreferences(const hostcommon::Preferences& p) override {
+        h_.settings = hostcommon::mergePreferences(h_.settings, p);
+        h_.store->save(hostcommon::userSettings(h_.settings, h_.lockedKeys));
+    }
+    void savePlayTime(const hostcommon::PlayTime& p) override { h_.playTime->save(hostcommon::writePlayTime(p)); }
+    double wallClock() const override { return emscripten_date_now() / 1000; }
+
+private:
+    Host& h_;
+};
+
+// The user's stored settings over the site's defaults; what the site locks keeps its value.
+void loadSettings(Host& h, const char* systemText) {
+    std::string text = systemText ? systemText : "";
+    // "!" and why: the page found a config.json it cannot use.
+    if (!text.empty() && text[0] == '!') {
+        engine::log("settings: %s", text.c_str() + 1);
+        text.clear();
+    }
+    hostcommon::SettingsParse system = hostcommon::parseSettings(text);
+    for (const std::string& p : system.problems) engine::log("settings: config.json: %s", p.c_str());
+    h.store = std::make_unique<web::LocalStorageSettings>(web::LocalStorageSettings::kKey,
+                                                          hostcommon::mergePreferences({}, hostcommon::Preferences{}));
+    h.playTime = std::make_unique<web::LocalStorageSettings>(web::LocalStorageSettings::kPlayTimeKey,
+                                                             hostcommon::writePlayTime({}));
+    hostcommon::LayeredSettings layered = hostcommon::layerSettings(system.values, h.store->load());
+    for (const std::string& p : layered.problems) engine::log("settings: config.json: %s", p.c_str());
+    h.settings = std::move(layered.values);
+    h.lockedKeys = std::move(layered.locked);
+}
+
+// What a previous load saved of the play-time limit, while one is set.
+hostcommon::PlayTime loadPlayTime(Host& h) {
+    std::vector<std::string> problems;
+    hostcommon::PlayTime p = hostcommon::readPlayTime(h.playTime->load(), problems);
+    for (const std::string& line : problems) engine::log("settings: %s: %s", h.playTime->where().c_str(), line.c_str());
+    return p;
+}
+
+void makeParents(Host& h) {
+    std::vector<std::string> problems;
+    hostcommon::Preferences prefs = hostcommon::readPreferences(h.settings, problems);
+    for (const std::string& p : problems) engine::log("settings: %s: %s", h.store->where().c_str(), p.c_str());
+    h.bridge = std::make_unique<PageParents>(h);
+    // A replay asks the questions a headless desktop run asks.
+    unsigned seed = h.replayMode ? 1u : std::random_device{}();
+    // A rest goes on over a reload.
+    hostcommon::PlayTime played = prefs.timeLimitMinutes > 0 ? loadPlayTime(h) : hostcommon::PlayTime{};
+    h.parents = std::make_unique<hostcommon::Parents>(*h.bridge, prefs, seed, played);
+    h.parents->lockSettings(h.lockedKeys);
+    h.game.setParents(h.parents.get());
+}
+
+// The parents' layer's time goes on every frame, before the game's; while it holds the game
+// stopped, the game's last scene is drawn as it stands with the layer over it.
+void frame(Host& h, float dt) {
+    h.parents->update(dt, h.game.hidden());
+    host::onFrame(dt);
+    if (h.game.drawStopped())
+        if (auto* d = engine::Director::instance()) d->drawScene();
 }
 
 }  // namespace
 
 extern "C" {
 
-// Starts the game on the canvas of `frameWidth` by `frameHeight` pixels. `settings` is the
-// stored settings as key=value lines, `language` the browser's language tag.
-EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* settings, const char* language,
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Start and frames
+//--------------------------------------------------------------------------------------------------
+
+// Starts the game on the canvas of `frameWidth` by `frameHeight` pixels. `system` is the site's
+// config.json as key=value lines (the defaults under the stored settings), `language` the
+// browser's language tag.
+EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* system, const char* language,
                                   int mute, int replayMode) {
     Host& h = page();
     if (h.started) return 1;
-    h.recorder->setKeepEvents(false);
-    h.recorder->addListener([](const engine::TraceEvent& e) {
+    h.replayMode = replayMode != 0;
+    h.session.traceTo([](const engine::TraceEvent& e) {
         std::string json = e.toJson();
         lh_page_trace_impl(json.c_str());
         // The screen frames are timed against (the name follows "scene":").
@@ -106,47 +227,43 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
             }
         }
     });
-    h.recorder->setClock([] { return page().clock; });
-    engine::setLogSink([](const std::string& line) {
-        lh_page_log_impl(line.c_str());
-        page().recorder->record("log", {{"text", line}});
-    });
+    h.session.logTo([](const std::string& line) { lh_page_log_impl(line.c_str()); });
 
-    desktop::SettingsParse parsed = desktop::parseSettings(settings ? settings : "");
-    for (const std::string& problem : parsed.problems) engine::log("settings: %s", problem.c_str());
-    std::string code = desktop::languageCode(language ? language : "");
-    h.activity = std::make_unique<desktop::DesktopActivity>(parsed.values, code.empty() ? "en" : code);
+    loadSettings(h, system);
+    std::string code = hostcommon::languageCode(language ? language : "");
+    if (code.empty()) code = "en";
+    h.activity = std::make_unique<hostcommon::StandInActivity>(h.settings, code);
+    makeParents(h);
 
     h.renderer = web::makeWebGLRenderer("#game");
     if (!h.renderer) return 0;
     engine::log("render: %s, frame %dx%d", h.renderer->name(), frameWidth, frameHeight);
     h.frameW = frameWidth;
     h.frameH = frameHeight;
+    h.parents->setFrameSize(frameWidth, frameHeight);
     engine::Services& s = h.services;
-    s.renderer = h.renderer;
+    s.fonts = web::makeCanvasFonts();
+    h.parentsView = std::make_unique<hostcommon::ParentsView>("/assets", s.fonts, code);
+    s.renderer = std::make_shared<hostcommon::OverlayRenderer>(
+        h.renderer, [&h](engine::Renderer& r, const engine::Viewport& v) { h.parentsView->draw(r, v, *h.parents); });
     // A replay runs faster than a clock, so it stays silent, as a headless desktop run does, or
     // (replayMode 2) plays but answers by the files' lengths on the game's clock.
-    s.audio = engine::makeRecordingAudio(
-        web::makeWebAudio("assets/", mute || replayMode == 1, [] { return page().clock; }, "/assets", replayMode != 0),
-        h.recorder);
-    s.http = engine::makeRecordingHttp(web::makeFetchHttp(), h.recorder);
-    s.fonts = web::makeCanvasFonts();
-    s.host = host::makeHostServices();
+    h.session.recordServices(
+        s, web::makeWebAudio("assets/", mute || replayMode == 1, [] { return page().clock; }, "/assets", replayMode != 0),
+        web::makeFetchHttp());
     // No threads here: a room's pictures decode a few milliseconds a frame during its entry.
     s.decoder = webhost::waitForArrival(engine::makeSlicedDecoder(0.006));
-    s.recorder = h.recorder;
     s.assetDir = "/assets";
 
     AppDelegate::install();
-    host::onLibraryLoad(h.activity.get());
-    host::onRendererReady(frameWidth, frameHeight, s);
-    h.recorder->setClock([] { return page().clock; });
+    h.session.startGame(*h.activity, frameWidth, frameHeight, s);
     h.started = true;
     // A picture of the title still on its way is not drawn from its stand-in: the page holds
     // the frames that follow until it is in.
     web::setFrameDrawing(*h.renderer, lh_waiting() == 0);
-    host::onFrame(0);
+    h.session.firstFrame();
     web::setFrameDrawing(*h.renderer, true);
+    h.parents->start();
     return 1;
 }
 
@@ -154,43 +271,79 @@ EMSCRIPTEN_KEEPALIVE void lh_frame(float dt) {
     Host& h = page();
     if (!h.started) return;
     h.clock += dt;
-    host::onFrame(dt);
+    frame(h, dt);
 }
 
-// ============================================================================================
-// [SECTION] input and lifecycle
-// ============================================================================================
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Input and lifecycle
+//--------------------------------------------------------------------------------------------------
 
 // phase 0 began, 1 moved, 2 ended, 3 cancelled; x and y in frame pixels from the top left.
+// The parents' layer sees every touch first and says whether the game gets it too.
 EMSCRIPTEN_KEEPALIVE void lh_touch(int phase, int finger, float x, float y) {
-    auto* d = engine::Director::instance();
-    if (!d) return;
-    std::vector<std::pair<int, engine::Vec2>> set{{finger, engine::Vec2(x, y)}};
-    auto& t = d->touches();
-    switch (phase) {
-    case 0: t.touchesBegan(set); break;
-    case 1: t.touchesMoved(set); break;
-    case 2: t.touchesEnded(set); break;
-    default: t.touchesCancelled(set); break;
-    }
+    Host& h = page();
+    if (!h.started) return;
+    using Phase = hostcommon::InputSink::Phase;
+    if (phase >= 3) h.game.cancel(finger, {x, y});
+    else h.game.touch(phase == 0 ? Phase::Began : phase == 1 ? Phase::Moved : Phase::Ended, finger, {x, y});
 }
 
 EMSCRIPTEN_KEEPALIVE void lh_back() {
-    if (page().started) host::onBackKey();
+    if (page().started) page().parents->key(hostcommon::HostKey::Back);
 }
 
+// Ctrl+Alt+P: the gate's question for a parent with a keyboard.
+EMSCRIPTEN_KEEPALIVE void lh_parents_key() {
+    if (page().started) page().parents->key(hostcommon::HostKey::Parents);
+}
+
+// The parents' layer for the browser suites: its screen, the preferences in force, the settings
+// the site locked and the middles of its places in frame pixels, {"screen":"Panel",
+// "loudnessPercent":..,"timeLimitMinutes":..,"locked":[..],"corner":[x,y],"keys":[[x,y],..],..}
+// (the keypad's keys in layout order).
+EMSCRIPTEN_KEEPALIVE const char* lh_parents_state() {
+    Host& h = page();
+    if (!h.parents) return "{}";
+    const hostcommon::ParentsLayout& l = h.parents->layout();
+    auto mid = [](const hostcommon::Box& b) {
+        std::ostringstream o;
+        o << "[" << b.x + b.w / 2 << "," << b.y + b.h / 2 << "]";
+        return o.str();
+    };
+    auto row = [&](const auto& boxes) {
+        std::string out = "[";
+        for (const auto& b : boxes) out += (out.size() > 1 ? "," : "") + mid(b);
+        return out + "]";
+    };
+    static const char* kScreens[] = {"Play", "Question", "Panel", "Rest"};
+    std::ostringstream o;
+    const hostcommon::Preferences& p = h.parents->preferences();
+    o << "{\"screen\":\"" << kScreens[int(h.parents->screen())] << "\",\"loudnessPercent\":" << p.loudnessPercent
+      << ",\"timeLimitMinutes\":" << p.timeLimitMinutes << ",\"locked\":[";
+    for (auto k = h.lockedKeys.begin(); k != h.lockedKeys.end(); ++k)
+        o << (k == h.lockedKeys.begin() ? "" : ",") << engine::jsonString(*k);
+    o << "],\"corner\":" << mid(l.corner) << ",\"keys\":" << row(l.keys) << ",\"back\":" << mid(l.back)
+      << ",\"fullscreen\":" << mid(l.fullscreen) << ",\"loudness\":" << row(l.loudness)
+      << ",\"timeLimit\":" << row(l.timeLimit) << "}";
+    h.answer = o.str();
+    return h.answer.c_str();
+}
+
+// The browser entered or left full screen (a refusal, or the browser's own way out).
+EMSCRIPTEN_KEEPALIVE void lh_fullscreen_changed(int on) { page().fullscreen = on != 0; }
+
+// A hidden page may never be shown again (closed, or dropped by the browser): what the
+// play-time limit counted is kept now, as a quit keeps it on the desktop.
 EMSCRIPTEN_KEEPALIVE void lh_background() {
     Host& h = page();
-    if (!h.started || h.background) return;
-    h.background = true;
-    host::onPause();
+    if (!h.started) return;
+    h.game.setHidden(true);
+    h.parents->keepPlayTime();
 }
 
 EMSCRIPTEN_KEEPALIVE void lh_foreground() {
     Host& h = page();
-    if (!h.started || !h.background) return;
-    h.background = false;
-    host::onResume();
+    if (h.started) h.game.setHidden(false);
 }
 
 EMSCRIPTEN_KEEPALIVE void lh_resize(int w, int hgt) {
@@ -198,6 +351,7 @@ EMSCRIPTEN_KEEPALIVE void lh_resize(int w, int hgt) {
     if (!h.started || w <= 0 || hgt <= 0 || (w == h.frameW && hgt == h.frameH)) return;
     h.frameW = w;
     h.frameH = hgt;
+    h.parents->setFrameSize(w, hgt);
     host::onSurfaceResized(w, hgt);
 }
 
@@ -210,14 +364,14 @@ EMSCRIPTEN_KEEPALIVE int lh_context_restored() {
     return 1;
 }
 
-// ============================================================================================
-// [SECTION] replay mode
-// ============================================================================================
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Replay mode
+//--------------------------------------------------------------------------------------------------
 
 // "" when the script is good, else "LINE: message".
 EMSCRIPTEN_KEEPALIVE const char* lh_replay_load(const char* text) {
     Host& h = page();
-    desktop::ReplayParse parsed = desktop::parseReplay(text ? text : "");
+    hostcommon::ReplayParse parsed = hostcommon::parseReplay(text ? text : "");
     if (!parsed.ok()) {
         h.answer = std::to_string(parsed.errorLine) + ": " + parsed.error;
         return h.answer.c_str();
@@ -240,18 +394,8 @@ EMSCRIPTEN_KEEPALIVE const char* lh_replay_next() {
             h.clock = double(h.frames) / 60.0;
             std::ostringstream o;
             int n = 0;
-            h.replay->advance(h.clock, [&](const desktop::ReplayStep& s) {
-                // In the order of ReplayStep::Kind; a key's name comes in "file".
-                static const char* kinds[] = {"down", "move", "up", "cancel", "back", "background",
-                                              "foreground", "screenshot", "quit", "close", "key"};
-                auto* d = engine::Director::instance();
-                engine::Vec2 view;
-                if (d) {
-                    engine::Size win = d->windowSize();
-                    view = d->windowToView({s.x * win.width / 1024.0f, s.y * win.height / 768.0f});
-                }
-                o << (n++ ? "," : "") << "{\"kind\":\"" << kinds[int(s.kind)] << "\",\"x\":" << view.x
-                  << ",\"y\":" << view.y << ",\"finger\":" << s.finger << ",\"line\":" << s.line << ",\"file\":\"" << jsonEscape(s.file) << "\"}";
+            h.replay->advance(h.clock, [&](const hostcommon::ReplayStep& s) {
+                o << (n++ ? "," : "") << hostcommon::replayStepJson(s, hostcommon::replayPointInView(s));
             });
             h.stepsTaken = true;
             if (n) {
@@ -265,7 +409,7 @@ EMSCRIPTEN_KEEPALIVE const char* lh_replay_next() {
         // What happens in the step happens at the time it reaches, as on the desktop.
         h.clock = next;
         double start = h.measure ? emscripten_get_now() : 0;
-        host::onFrame(kStep);
+        frame(h, kStep);
         if (h.measure) {
             double ms = emscripten_get_now() - start;
             Host::Timing& t = h.timings[h.scene.empty() ? "?" : h.scene];
@@ -296,9 +440,39 @@ EMSCRIPTEN_KEEPALIVE const char* lh_timings() {
     o << "{";
     int n = 0;
     for (auto& [scene, t] : h.timings)
-        o << (n++ ? "," : "") << "\"" << jsonEscape(scene) << "\":{\"frames\":" << t.frames << ",\"mean\":"
+        o << (n++ ? "," : "") << engine::jsonString(scene) << ":{\"frames\":" << t.frames << ",\"mean\":"
           << (t.frames ? t.sum / double(t.frames) : 0) << ",\"worst\":" << t.worst << ",\"entryWorst\":" << t.entryWorst << "}";
     o << "}";
+    h.answer = o.str();
+    return h.answer.c_str();
+}
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Monkey
+//--------------------------------------------------------------------------------------------------
+
+// The monkey (host/common), the desktop's --monkey, for `seconds` of fixed 1/60 s frames in one
+// call (the page's own loop waits meanwhile), on the page's clock. Answers
+// {"clean":..,"screens":[..],"summary":".."}, the summary as the desktop prints it.
+EMSCRIPTEN_KEEPALIVE const char* lh_monkey(unsigned seed, double seconds) {
+    Host& h = page();
+    if (!h.started) return "{}";
+    hostcommon::MonkeyOptions m;
+    m.seed = seed;
+    m.seconds = seconds;
+    const double from = h.clock;
+    m.stepping = [from](double reached) { page().clock = from + reached; };
+    // The module's heap only grows: its size is its high-water mark.
+    m.peakMemoryKb = [] { return long(emscripten_get_heap_size() / 1024); };
+    hostcommon::Monkey monkey(m);
+    monkey.run();
+    // The monkey tries odd frame sizes; the canvas keeps its own.
+    host::onSurfaceResized(h.frameW, h.frameH);
+    const hostcommon::MonkeyReport& r = monkey.report();
+    std::ostringstream o;
+    o << "{\"clean\":" << (r.clean() ? "true" : "false") << ",\"screens\":[";
+    for (size_t i = 0; i < r.screens.size(); ++i) o << (i ? "," : "") << engine::jsonString(r.screens[i]);
+    o << "],\"summary\":" << engine::jsonString(r.summary()) << "}";
     h.answer = o.str();
     return h.answer.c_str();
 }

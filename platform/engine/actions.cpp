@@ -2,12 +2,20 @@
 // was given, so a sequence maps one clock onto its children and hands each the time the previous
 // one left over; forever loops restart their inner action with that overshoot and keep phase.
 // After every child that may run code (call-backs) a composite checks that it was not stopped.
+//
+// Index of this file:
+// [SECTION] Bases
+// [SECTION] Leaf actions
+// [SECTION] Composites
+// [SECTION] Easing wrapper
+// [SECTION] Animation
+// [SECTION] Factories
+// [SECTION] Curves
 #include "actions.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "director.h"
 #include "log.h"
 #include "node.h"
 #include "progress.h"
@@ -21,7 +29,9 @@ constexpr double kTimeEpsilon = 1e-6;
 constexpr float kPi = 3.14159265358979323846f;
 }  // namespace
 
-// ---- Bases ----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Bases
+//--------------------------------------------------------------------------------------------------
 
 void Action::start(Node* target) { target_ = target; }
 void Action::stop() { target_ = nullptr; }
@@ -52,7 +62,9 @@ float FiniteAction::overshoot() const {
 
 namespace {
 
-// ---- Leaf actions ---------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Leaf actions
+//--------------------------------------------------------------------------------------------------
 
 class MoveAction : public FiniteAction {
 public:
@@ -350,7 +362,9 @@ private:
     ProgressTimer* timer_ = nullptr;
 };
 
-// ---- Composites -----------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Composites
+//--------------------------------------------------------------------------------------------------
 
 float sumDurations(const ActionList& list) {
     double d = 0;
@@ -579,7 +593,9 @@ private:
     float k_;
 };
 
-// ---- Easing wrapper -------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Easing wrapper
+//--------------------------------------------------------------------------------------------------
 
 enum class Curve { In, Out, InOut, SineIn, SineOut, SineInOut, BackIn, BackOut, BackInOut,
                    BounceIn, BounceOut, BounceInOut, ElasticIn, ElasticOut, ElasticInOut };
@@ -662,20 +678,21 @@ ActionList withoutNulls(ActionList list) {
 
 }  // namespace
 
-// ---- Animation ------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Animation
+//--------------------------------------------------------------------------------------------------
 
-Ref<Animation> Animation::createFromFiles(const std::vector<std::string>& files, float delayPerFrame) {
+Ref<Animation> Animation::createFromFiles(TextureCache& textures, const std::vector<std::string>& files,
+                                          float delayPerFrame) {
     auto a = make<Animation>();
     a->delayPerFrame = std::isfinite(delayPerFrame) ? std::max(0.0f, delayPerFrame) : 0.0f;
-    Director* d = Director::instance();
-    for (auto& f : files) {
-        if (d) a->frames.push_back(d->textures().load(f));
-        else log("animation: no director to load '%s'", f.c_str());
-    }
+    for (auto& f : files) a->frames.push_back(textures.load(f));
     return a;
 }
 
-// ---- Factories ------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Factories
+//--------------------------------------------------------------------------------------------------
 
 namespace act {
 Ref<FiniteAction> moveTo(float d, Vec2 p) { return make<MoveAction>(d, p, false); }
@@ -735,7 +752,9 @@ Ref<FiniteAction> easeElasticOut(Ref<FiniteAction> a, float period) { return eas
 Ref<FiniteAction> easeElasticInOut(Ref<FiniteAction> a, float period) { return eased(std::move(a), Curve::ElasticInOut, period); }
 }  // namespace act
 
-// ---- Curves ---------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Curves
+//--------------------------------------------------------------------------------------------------
 
 namespace ease {
 namespace {

@@ -14,6 +14,7 @@ namespace engine {
 
 class Node;
 class Texture;
+class TextureCache;
 
 class Action : public RefCounted {
 public:
@@ -60,7 +61,8 @@ struct Bezier { Vec2 control1, control2, end; };
 class Animation : public RefCounted {
 public:
     // Frames are image files loaded through the texture cache.
-    static Ref<Animation> createFromFiles(const std::vector<std::string>& files, float delayPerFrame);
+    static Ref<Animation> createFromFiles(TextureCache& textures, const std::vector<std::string>& files,
+                                          float delayPerFrame);
     std::vector<Ref<Texture>> frames;
     float delayPerFrame = 0.1f;
 };

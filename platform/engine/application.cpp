@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "director.h"
+#include "services.h"
 #include "log.h"
 
 namespace engine {
@@ -58,9 +58,8 @@ Application::~Application() {
 Application* Application::instance() { return gApp; }
 
 Language Application::currentLanguage() const {
-    Director* d = Director::instance();
-    if (!d) return Language::English;
-    HostServices& host = d->host();
+    if (!host_) return Language::English;
+    HostServices& host = *host_;
     long manual = 0, tag = 0;
     if (toInt(host.storedSetting("IsSeTLanguageManually"), manual) && manual == 1 &&
         toInt(host.storedSetting("LanguageTag"), tag)) {
@@ -76,7 +75,7 @@ Language Application::currentLanguage() const {
 }
 
 void Application::openUrl(const std::string& text) {
-    if (Director* d = Director::instance()) d->host().openUrl(text);
+    if (host_) host_->openUrl(text);
 }
 
 int Application::run() { return onLaunched() ? 0 : 1; }

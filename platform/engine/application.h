@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class HostServices;
+
 enum class Language {
     English, Chinese, French, Italian, German, Spanish, Russian, Korean, Japanese,
     Hungarian, Portuguese, Arabic, Other,
@@ -22,10 +24,16 @@ public:
     // When the stored setting "IsSeTLanguageManually" is "1", "LanguageTag" decides
     // (3 Spanish, 4 Russian, 6 Japanese, 10 English, anything else Other); otherwise the
     // device language. Garbage in the settings reads as unset.
+    // The host's services, given by whoever runs the application; without them the language
+    // is English and no URL opens.
+    void setHost(HostServices* host) { host_ = host; }
     Language currentLanguage() const;
     void openUrl(const std::string& text);
     // Runs onLaunched (the host calls this once the renderer is ready).
     int run();
+
+private:
+    HostServices* host_ = nullptr;
 };
 
 }  // namespace engine

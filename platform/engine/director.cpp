@@ -1,5 +1,15 @@
 // The director: scene stack and scene changes (applied at the start of a frame), transitions,
 // the no-border fit of the design window onto the frame, the frame step and the services.
+//
+// Index of this file:
+// [SECTION] Fit
+// [SECTION] The director's state, making and ending it
+// [SECTION] Window
+// [SECTION] Scenes
+// [SECTION] Frame loop
+// [SECTION] Input
+// [SECTION] Services
+#include "batcher.h"
 #include "director.h"
 
 #include <algorithm>
@@ -10,7 +20,9 @@
 
 namespace engine {
 
-// ---- Fit ------------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Fit
+//--------------------------------------------------------------------------------------------------
 
 Viewport fitNoBorder(int frameWidth, int frameHeight, float designWidth, float designHeight) {
     Viewport v;
@@ -43,67 +55,12 @@ Viewport fitSafe(int frameWidth, int frameHeight, float designWidth, float desig
     return v;
 }
 
-// ---- Fallback services (a director without a backend still runs) ------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] The director's state, making and ending it
+//--------------------------------------------------------------------------------------------------
 
 namespace {
 Director* gInstance = nullptr;
-
-class NoRenderer : public Renderer {
-public:
-    const char* name() const override { return "none"; }
-    void beginFrame(const Viewport&, Color4) override {}
-    void drawTriangles(Texture*, const Vertex*, int, BlendMode) override {}
-    void endFrame() override {}
-    Ref<Texture> createTarget(int w, int h) override {
-        Image img; img.width = w; img.height = h;
-        return make<Texture>("target", std::move(img));
-    }
-    void beginTarget(Texture*, Color4) override {}
-    void endTarget() override {}
-    bool readFrame(Image&) override { return false; }
-    void releaseTexture(Texture* t) override {}
-    void releaseAllTextures() override {}
-};
-
-class NoAudio : public Audio {
-public:
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic() override {}
-    void pauseMusic() override {}
-    void resumeMusic() override {}
-    bool isMusicPlaying() const override { return false; }
-    void setMusicVolume(float) override {}
-    float musicVolume() const override { return 1; }
-    unsigned playEffect(const std::string&, bool) override { return 0; }
-    void stopEffect(unsigned) override {}
-    void stopAllEffects() override {}
-    void pauseAllEffects() override {}
-    void resumeAllEffects() override {}
-    void setEffectsVolume(float) override {}
-    float effectsVolume() const override { return 1; }
-};
-
-class NoHttp : public HttpClient {
-public:
-    void send(Ref<HttpRequest> r) override {
-        log("http: no client, dropping request '%s'", r ? r->url.c_str() : "");
-    }
-    void poll() override {}
-    int inFlight() const override { return 0; }
-    void setTimeouts(int, int) override {}
-};
-
-class NoFonts : public Fonts {
-public:
-    bool render(const std::string&, const std::string&, float, Image&) override { return false; }
-};
-
-class NoHost : public HostServices {
-public:
-    std::string storedSetting(const std::string&) const override { return ""; }
-    std::string deviceLanguage() const override { return "en"; }
-    void openUrl(const std::string&) override {}
-};
 
 enum class Change { None, Replace, Push, Pop, PopToRoot };
 }  // namespace
@@ -132,8 +89,21 @@ struct Director::State {
     unsigned long frameCount = 0;
     std::mt19937 rng{12345};
     DrawContext ctx;
+    Context context{textures, *services.renderer, *services.fonts, touches, scheduler, rng, viewport};
 
-    explicit State(Services s) : services(std::move(s)), textures(services.assetDir, services.decoder) {}
+    explicit State(Services s) : services(std::move(s)), textures(services.assetDir, services.decoder) {
+        touches.setViewToWindow([this](Vec2 view) { return toWindow(view); });
+        touches.setDrawnScene([this]() -> Scene* {
+            if (transition) return transition.get();
+            return stack.empty() ? nullptr : stack.back().get();
+        });
+    }
+    Vec2 toWindow(Vec2 view) const {
+        return {(view.x - viewport.offsetX) / viewport.scale,
+                (float(viewport.frameHeight) - view.y - viewport.offsetY) / viewport.scale};
+    }
+    // The director's parts go with every scene it is handed.
+    void take(Scene* scene) { scene->setContext(&context); }
     void refit() {
         viewport = fitSafe(frameW, frameH, designW, designH);
         // Touches on the border around the game are nobody's.
@@ -164,11 +134,9 @@ std::string sceneName(Scene* s) {
 
 Director::Director(Services services) : state_(std::make_unique<State>(std::move(services))) {
     auto& sv = state_->services;
-    if (!sv.renderer) sv.renderer = std::make_shared<NoRenderer>();
-    if (!sv.audio) sv.audio = std::make_shared<NoAudio>();
-    if (!sv.http) sv.http = std::make_shared<NoHttp>();
-    if (!sv.fonts) sv.fonts = std::make_shared<NoFonts>();
-    if (!sv.host) sv.host = std::make_shared<NoHost>();
+    // The host hands over every service (backend/null's withNullServices fills the holes).
+    ENGINE_SOFT_ASSERT(sv.renderer && sv.audio && sv.http && sv.fonts && sv.host,
+                       "director: a service is missing (renderer, audio, http, fonts or host)");
     if (gInstance) log("director: a second director replaces the first as the instance");
     gInstance = this;
     state_->refit();
@@ -202,7 +170,9 @@ Director::~Director() {
 
 Director* Director::instance() { return gInstance; }
 
-// ---- Window ---------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Window
+//--------------------------------------------------------------------------------------------------
 
 void Director::setFrameSize(int width, int height) {
     state_->frameW = width;
@@ -217,10 +187,7 @@ void Director::setDesignResolution(float width, float height) {
 Size Director::windowSize() const { return Size(state_->viewport.designWidth, state_->viewport.designHeight); }
 const Viewport& Director::viewport() const { return state_->viewport; }
 
-Vec2 Director::viewToWindow(Vec2 view) const {
-    const Viewport& v = state_->viewport;
-    return {(view.x - v.offsetX) / v.scale, (float(v.frameHeight) - view.y - v.offsetY) / v.scale};
-}
+Vec2 Director::viewToWindow(Vec2 view) const { return state_->toWindow(view); }
 
 Vec2 Director::windowToView(Vec2 w) const {
     const Viewport& v = state_->viewport;
@@ -234,7 +201,9 @@ double Director::animationInterval() const { return state_->interval; }
 void Director::setDisplayStats(bool on) { state_->stats = on; }
 void Director::setProjection2D() {}
 
-// ---- Scenes ---------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Scenes
+//--------------------------------------------------------------------------------------------------
 
 namespace {
 void traceReplace(Recorder* rec, Scene* scene, int kind, float duration) {
@@ -248,6 +217,7 @@ void Director::runWithScene(Ref<Scene> scene) {
     State& s = *state_;
     if (!s.stack.empty() || s.transition) { replaceScene(scene); return; }
     traceReplace(recorder(), scene, -1, 0);
+    s.take(scene.get());
     s.stack.push_back(scene);
     enter(scene.get());
 }
@@ -257,6 +227,7 @@ void Director::replaceScene(Ref<Scene> scene) {
     State& s = *state_;
     if (s.stack.empty() && !s.transition) { runWithScene(scene); return; }
     traceReplace(recorder(), scene, -1, 0);
+    s.take(scene.get());
     s.change = Change::Replace;
     s.next = scene;
 }
@@ -272,14 +243,17 @@ void Director::replaceScene(Ref<Scene> scene, TransitionKind kind, float duratio
     State& s = *state_;
     if (s.stack.empty() && !s.transition) { runWithScene(scene); return; }
     traceReplace(recorder(), scene, k, duration);
+    s.take(scene.get());
     s.change = Change::Replace;
     s.next = Transition::create(kind, duration, scene);
+    if (s.next) s.take(s.next.get());
 }
 
 void Director::pushScene(Ref<Scene> scene) {
     if (!scene) return;
     State& s = *state_;
     if (s.stack.empty() && !s.transition) { runWithScene(scene); return; }
+    s.take(scene.get());
     s.change = Change::Push;
     s.next = scene;
 }
@@ -333,7 +307,9 @@ namespace {
 void finishTransition(Director::State& s, TouchDispatcher& touches);
 }
 
-// ---- Frame loop -----------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Frame loop
+//--------------------------------------------------------------------------------------------------
 
 void Director::startAnimation() { state_->animating = true; }
 void Director::stopAnimation() { state_->animating = false; }
@@ -446,7 +422,9 @@ void Director::reloadTextures() {
     state_->textures.reloadAll();
 }
 
-// ---- Input ----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Input
+//--------------------------------------------------------------------------------------------------
 
 TouchDispatcher& Director::touches() { return state_->touches; }
 
@@ -468,7 +446,9 @@ void Director::backKey() {
         if (l->isBackKeyEnabled() && l->isRunning()) l->onBackKey();
 }
 
-// ---- Services -------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Services
+//--------------------------------------------------------------------------------------------------
 
 Scheduler& Director::scheduler() { return state_->scheduler; }
 TextureCache& Director::textures() { return state_->textures; }
@@ -483,5 +463,6 @@ Recorder* Director::recorder() { return state_->services.recorder.get(); }
 std::mt19937& Director::random() { return state_->rng; }
 void Director::setRandomSeed(unsigned seed) { state_->rng.seed(seed); }
 const Services& Director::services() const { return state_->services; }
+Context& Director::context() { return state_->context; }
 
 }  // namespace engine

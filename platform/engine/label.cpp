@@ -3,13 +3,14 @@
 
 #include <cmath>
 
-#include "director.h"
+#include "services.h"
 #include "log.h"
 
 namespace engine {
 
-Ref<Label> Label::create(const std::string& text, const std::string& fontFamily, float size) {
+Ref<Label> Label::create(Fonts& fonts, const std::string& text, const std::string& fontFamily, float size) {
     Ref<Label> l(new Label());
+    l->fonts_ = &fonts;
     l->family_ = fontFamily;
     l->size_ = (size > 0 && std::isfinite(size)) ? size : 12;
     l->setString(text);
@@ -23,14 +24,13 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::rebuild() {
-    Director* d = Director::instance();
     Image img;
-    if (text_.empty() || !d) {
+    if (text_.empty() || !fonts_) {
         texture_ = nullptr;
         setTextureRect(Rect(0, 0, 0, 0));
         return;
     }
-    if (!d->fonts().render(text_, family_, size_, img) || img.width < 0 || img.height < 0) {
+    if (!fonts_->render(text_, family_, size_, img) || img.width < 0 || img.height < 0) {
         log("label: cannot render '%s' in '%s'", text_.c_str(), family_.c_str());
         texture_ = nullptr;
         setTextureRect(Rect(0, 0, 0, 0));

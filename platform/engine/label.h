@@ -7,15 +7,18 @@
 
 namespace engine {
 
+class Fonts;
+
 class Label : public Sprite {
 public:
-    static Ref<Label> create(const std::string& text, const std::string& fontFamily, float size);
+    static Ref<Label> create(Fonts& fonts, const std::string& text, const std::string& fontFamily, float size);
     void setString(const std::string& text);
     const std::string& string() const { return text_; }
     const char* typeName() const override { return "Label"; }
 
 private:
     void rebuild();
+    Fonts* fonts_ = nullptr;
     std::string text_, family_;
     float size_ = 12;
 };

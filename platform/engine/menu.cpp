@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
-#include "director.h"
+#include "context.h"
 #include "log.h"
 
 namespace engine {
 
-// ---- Items ----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Items
+//--------------------------------------------------------------------------------------------------
 
 MenuItem::MenuItem() { anchor_ = {0.5f, 0.5f}; }
 
@@ -22,9 +24,11 @@ void MenuItem::activate() {
 
 Rect MenuItem::rect() const { return boundingBox(); }
 
-Ref<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selected,
-                                         const std::string& disabled, Handler handler) {
-    auto load = [](const std::string& f) -> Ref<Node> { return f.empty() ? nullptr : Ref<Node>(Sprite::create(f)); };
+Ref<MenuItemImage> MenuItemImage::create(TextureCache& textures, const std::string& normal,
+                                         const std::string& selected, const std::string& disabled, Handler handler) {
+    auto load = [&](const std::string& f) -> Ref<Node> {
+        return f.empty() ? nullptr : Ref<Node>(Sprite::create(textures, f));
+    };
     return createWithNodes(load(normal), load(selected), load(disabled), std::move(handler));
 }
 
@@ -102,7 +106,9 @@ bool holds(const std::vector<Ref<Node>>& children, const MenuItem* item) {
 }
 }  // namespace
 
-// ---- Menu -----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Menu
+//--------------------------------------------------------------------------------------------------
 
 Ref<Menu> Menu::create(const std::vector<Ref<MenuItem>>& items) {
     Ref<Menu> m(new Menu());
@@ -162,17 +168,21 @@ void Menu::alignItemsHorizontally(float padding) {
     }
 }
 
-void Menu::registerTouchHandling() {
+void Menu::registerTouchHandling() { registerTargeted(kDefaultPriority, true); }
+
+void Menu::registerTargeted(int priority, bool swallows) {
     if (registered_) return;
-    if (Director* d = Director::instance()) {
-        d->touches().addTargeted(this, this, kDefaultPriority, true);
+    if (Context* c = context()) {
+        touches_ = &c->touches;
+        touches_->addTargeted(this, this, priority, swallows);
         registered_ = true;
     }
 }
 
 void Menu::unregisterTouchHandling() {
     if (!registered_) return;
-    if (Director* d = Director::instance()) d->touches().removeTargeted(this);
+    if (touches_) touches_->removeTargeted(this);
+    touches_ = nullptr;
     registered_ = false;
     if (state_ == State::Tracking) {
         if (holds(children_, selectedItem_)) selectedItem_->unselected();

@@ -37,7 +37,7 @@ protected:
 // image when disabled (normal if none). Content size is the normal image's.
 class MenuItemImage : public MenuItem {
 public:
-    static Ref<MenuItemImage> create(const std::string& normal, const std::string& selected,
+    static Ref<MenuItemImage> create(TextureCache& textures, const std::string& normal, const std::string& selected,
                                      const std::string& disabled = "", Handler handler = {});
     static Ref<MenuItemImage> createWithNodes(Ref<Node> normal, Ref<Node> selected,
                                               Ref<Node> disabled = nullptr, Handler handler = {});
@@ -75,7 +75,8 @@ public:
     void alignItemsVertically(float padding = 5);
     void alignItemsHorizontally(float padding = 5);
 
-    // Targeted handling; subclasses change priority and swallowing here.
+    // Targeted handling at the default priority, swallowing; subclasses choose their own
+    // through registerTargeted.
     void registerTouchHandling() override;
     void unregisterTouchHandling() override;
     bool onTouchBegan(Touch* touch) override;
@@ -93,6 +94,8 @@ public:
     static constexpr int kDefaultPriority = -128;
 
 protected:
+    // With the touches of the scene the menu is in (nothing while it is in none).
+    void registerTargeted(int priority, bool swallows);
     State state_ = State::Waiting;
     MenuItem* selectedItem_ = nullptr;
     bool enabled_ = true;

@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "actions.h"
-#include "director.h"
+#include "batcher.h"
+#include "context.h"
 #include "log.h"
 #include "scheduler.h"
+#include "sprite.h"
 #include "timers_internal.h"
 
 namespace engine {
@@ -25,8 +27,7 @@ Node::Node() = default;
 Node::~Node() {
     for (auto& c : children_) c->parent_ = nullptr;
     if (timers_) {
-        if (timers_->attached)
-            if (Scheduler* s = currentScheduler()) s->detach(this);
+        if (timers_->attached && timers_->scheduler) timers_->scheduler->detach(this);
         for (auto& e : timers_->timers) { e->dead = true; e->node = nullptr; }
         for (auto& a : timers_->actions)
             if (a) a->stop();
@@ -34,12 +35,28 @@ Node::~Node() {
     }
 }
 
+Context* Node::context() const {
+    const Node* root = this;
+    while (root->parent_) root = root->parent_;
+    auto* scene = dynamic_cast<const Scene*>(root);
+    return scene ? scene->sceneContext() : nullptr;
+}
+
+// The scheduler of a running node: the one it is attached to, else its scene's director's.
+Scheduler* Node::runningScheduler() {
+    if (timers_ && timers_->attached) return timers_->scheduler;
+    Context* c = context();
+    return c ? &c->scheduler : nullptr;
+}
+
 Node::Timers& Node::timers() {
     if (!timers_) timers_ = new Timers;
     return *timers_;
 }
 
-// ---- Tree -----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Tree
+//--------------------------------------------------------------------------------------------------
 
 void Node::insertChild(Ref<Node> child) {
     auto at = std::upper_bound(children_.begin(), children_.end(), child->zOrder_,
@@ -118,7 +135,9 @@ Node* Node::childByTag(int tag) const {
     return nullptr;
 }
 
-// ---- Geometry -------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Geometry
+//--------------------------------------------------------------------------------------------------
 
 Affine Node::nodeToParent() const {
     if (!dirty_) return local_;
@@ -148,7 +167,9 @@ Rect Node::boundingBox() const {
     return nodeToParent().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
-// ---- Actions --------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Actions
+//--------------------------------------------------------------------------------------------------
 
 Action* Node::runAction(Ref<Action> action) {
     if (!action) { ENGINE_SOFT_ASSERT(false, "runAction: the action is null"); return nullptr; }
@@ -157,7 +178,7 @@ Action* Node::runAction(Ref<Action> action) {
     t.actions.push_back(std::move(action));
     a->start(this);
     if (running_)
-        if (Scheduler* s = currentScheduler()) t.attached ? s->actionsAdded(this) : s->attach(this);
+        if (Scheduler* s = runningScheduler()) t.attached ? s->actionsAdded(this) : s->attach(this);
     return a;
 }
 
@@ -201,7 +222,9 @@ int Node::runningActionCount() const {
                              [](const Ref<Action>& a) { return bool(a); }));
 }
 
-// ---- Timers ---------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Timers
+//--------------------------------------------------------------------------------------------------
 
 void Node::schedule(const std::string& key, Callback fn, float interval, unsigned repeat, float delay) {
     Timers& t = timers();
@@ -222,7 +245,7 @@ void Node::schedule(const std::string& key, Callback fn, float interval, unsigne
     e->seq = ++gTimerSeq;
     t.timers.push_back(e);
     if (running_)
-        if (Scheduler* s = currentScheduler()) t.attached ? s->timerAdded(e.get()) : s->attach(this);
+        if (Scheduler* s = runningScheduler()) t.attached ? s->timerAdded(e.get()) : s->attach(this);
 }
 
 void Node::scheduleOnce(const std::string& key, Callback fn, float delay) {
@@ -259,25 +282,27 @@ void Node::scheduleUpdate() {
     Timers& t = timers();
     t.update = true;
     if (running_)
-        if (Scheduler* s = currentScheduler()) t.attached ? s->updateAdded(this) : s->attach(this);
+        if (Scheduler* s = runningScheduler()) t.attached ? s->updateAdded(this) : s->attach(this);
 }
 
 void Node::unscheduleUpdate() {
     if (!timers_) return;
     timers_->update = false;
     if (timers_->updateSlot >= 0)
-        if (Scheduler* s = currentScheduler()) s->updateRemoved(this);
+        if (Scheduler* s = runningScheduler()) s->updateRemoved(this);
 }
 
 void Node::pauseSchedulerAndActions() { paused_ = true; }
 void Node::resumeSchedulerAndActions() { paused_ = false; }
 
-// ---- Lifecycle ------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Lifecycle
+//--------------------------------------------------------------------------------------------------
 
 void Node::onEnter() {
     running_ = true;
     if (timers_)
-        if (Scheduler* s = currentScheduler()) s->attach(this);
+        if (Scheduler* s = runningScheduler()) s->attach(this);
     for (size_t i = 0; i < children_.size(); ++i) {
         Ref<Node> c = children_[i];
         if (!c->running_) c->onEnter();
@@ -300,8 +325,7 @@ void Node::onExitTransitionDidStart() {
 
 void Node::onExit() {
     running_ = false;
-    if (timers_ && timers_->attached)
-        if (Scheduler* s = currentScheduler()) s->detach(this);
+    if (timers_ && timers_->attached && timers_->scheduler) timers_->scheduler->detach(this);
     for (size_t i = 0; i < children_.size(); ++i) {
         Ref<Node> c = children_[i];
         if (c->running_) c->onExit();
@@ -317,7 +341,9 @@ void Node::cleanup() {
     }
 }
 
-// ---- Drawing --------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Drawing
+//--------------------------------------------------------------------------------------------------
 
 void Node::visit(DrawContext& ctx, const Affine& parentToWorld, uint8_t parentOpacity) {
     if (!visible_) return;

@@ -15,7 +15,9 @@ namespace engine {
 class Action;
 class Director;
 class Renderer;
+struct Context;
 struct DrawContext;
+class Scheduler;
 
 constexpr int kNoTag = -1;
 constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
@@ -26,7 +28,9 @@ public:
     Node();
     ~Node() override;
 
-    // ---- Tree -----------------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Tree
+    //----------------------------------------------------------------------------------------------
     virtual void addChild(Ref<Node> child, int zOrder = 0, int tag = kNoTag);
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
@@ -37,8 +41,13 @@ public:
     const std::vector<Ref<Node>>& children() const { return children_; }
     Node* parent() const { return parent_; }
     bool isRunning() const { return running_; }            // in the running scene
+    // The director's parts, through the scene at the root of the node's tree (null while the
+    // tree has no scene a director runs).
+    Context* context() const;
 
-    // ---- Properties -----------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Properties
+    //----------------------------------------------------------------------------------------------
     Vec2 position() const { return position_; }
     virtual void setPosition(Vec2 p) { position_ = p; dirty_ = true; }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
@@ -72,7 +81,9 @@ public:
     virtual Color3 color() const { return color_; }
     virtual void setColor(Color3 c) { color_ = c; }
 
-    // ---- Geometry -------------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Geometry
+    //----------------------------------------------------------------------------------------------
     Affine nodeToParent() const;
     Affine parentToNode() const { return nodeToParent().inverse(); }
     Affine nodeToWorld() const;
@@ -83,14 +94,18 @@ public:
     // parent's space, as an axis-aligned box.
     Rect boundingBox() const;
 
-    // ---- Actions (the node owns them) ------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Actions (the node owns them)
+    //----------------------------------------------------------------------------------------------
     Action* runAction(Ref<Action> action);
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);
     int runningActionCount() const;
 
-    // ---- Timers (the node owns them) -------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Timers (the node owns them)
+    //----------------------------------------------------------------------------------------------
     // A timer is named by a key (the callback's name). Scheduling a key that is already
     // scheduled keeps the pending timer and its remaining time; only the interval changes.
     using Callback = std::function<void(float dt)>;
@@ -109,14 +124,18 @@ public:
     void resumeSchedulerAndActions();
     bool isPaused() const { return paused_; }
 
-    // ---- Lifecycle ------------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Lifecycle
+    //----------------------------------------------------------------------------------------------
     virtual void onEnter();            // joined the running scene (children follow)
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
     virtual void onExit();             // left the running scene (children follow)
     virtual void cleanup();            // drop timers and actions, recursively
 
-    // ---- Drawing --------------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Drawing
+    //----------------------------------------------------------------------------------------------
     // Visits children with z < 0, draws itself, then the rest; invisible nodes are skipped.
     virtual void visit(DrawContext& ctx, const Affine& parentToWorld, uint8_t parentOpacity);
     virtual void draw(DrawContext& ctx, const Affine& nodeToWorld, uint8_t opacity) {}
@@ -147,6 +166,7 @@ protected:
     Timers* timers_ = nullptr;         // actions, timers, update flag; made on first use
     mutable Affine local_;             // nodeToParent, valid while dirty_ is false
     Timers& timers();
+    Scheduler* runningScheduler();
     void insertChild(Ref<Node> child); // keeps children_ sorted by z, then arrival
 };
 

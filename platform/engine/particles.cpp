@@ -1,6 +1,11 @@
 // Particle systems: the property-list reader (pugixml; base64 + gzip + PNG for embedded
 // textures, every size checked before it is trusted), and the emitter in gravity and radial
 // modes with a fixed pool, so a running system allocates nothing per frame.
+//
+// Index of this file:
+// [SECTION] Decoding helpers
+// [SECTION] Parsing
+// [SECTION] The system
 #include "particles.h"
 
 #include <zlib.h>
@@ -12,7 +17,8 @@
 #include <random>
 #include <sstream>
 
-#include "director.h"
+#include "batcher.h"
+#include "context.h"
 #include "files.h"
 #include "log.h"
 
@@ -27,7 +33,9 @@ constexpr uint32_t kMaxEmbeddedSide = 1024;         // a particle picture is sma
 constexpr float kMaxMagnitude = 1e6f;
 constexpr float kPi = 3.14159265358979323846f;
 
-// ---- Decoding helpers -------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Decoding helpers
+//--------------------------------------------------------------------------------------------------
 
 // Reads the picture's size from its header before anything is allocated for its pixels.
 bool embeddedSizeAcceptable(const std::vector<uint8_t>& png, std::string& why) {
@@ -149,7 +157,9 @@ bool readNumber(const pugi::xml_node& v, double& out) {
 }
 }  // namespace
 
-// ---- Parsing ----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Parsing
+//--------------------------------------------------------------------------------------------------
 
 bool ParticleSystem::parse(const std::string& text, ParticleConfig& out, std::string& error) {
     error.clear();
@@ -237,7 +247,9 @@ bool ParticleSystem::parse(const std::string& text, ParticleConfig& out, std::st
     return true;
 }
 
-// ---- The system -------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] The system
+//--------------------------------------------------------------------------------------------------
 
 namespace {
 struct Particle {
@@ -267,42 +279,42 @@ struct ParticleSystem::Impl {
 ParticleSystem::ParticleSystem() : impl_(new Impl) {}
 ParticleSystem::~ParticleSystem() { delete impl_; }
 
-Ref<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
-    Director* d = Director::instance();
-    std::string path = d ? d->textures().pathFor(plistFile) : plistFile;
+Ref<ParticleSystem> ParticleSystem::create(Context& context, const std::string& plistFile) {
+    TextureCache& textures = context.textures;
+    std::string path = textures.pathFor(plistFile);
     ParticleConfig cfg;
     // Screens build the same list again on every visit; a broken one is named once.
     auto complain = [&](const std::string& why) {
-        if (!d || d->textures().firstComplaint(plistFile)) log("particles: %s", why.c_str());
+        if (textures.firstComplaint(plistFile)) log("particles: %s", why.c_str());
     };
     std::string text, why;
     if (!readBoundedFile(path, kMaxFileBytes, text, why)) {
         complain("cannot read '" + plistFile + "' (" + why + ")");
-        return createWithConfig(ParticleConfig{}, plistFile);
+        return createWithConfig(ParticleConfig{}, plistFile, &context);
     }
     std::string error;
     if (!parse(text, cfg, error)) {
         complain("'" + plistFile + "': " + error);
-        return createWithConfig(ParticleConfig{}, plistFile);
+        return createWithConfig(ParticleConfig{}, plistFile, &context);
     }
     if (!error.empty()) complain("'" + plistFile + "': " + error);
-    return createWithConfig(cfg, plistFile);
+    return createWithConfig(cfg, plistFile, &context);
 }
 
-Ref<ParticleSystem> ParticleSystem::createWithConfig(const ParticleConfig& config, const std::string& name) {
+Ref<ParticleSystem> ParticleSystem::createWithConfig(const ParticleConfig& config, const std::string& name,
+                                                     Context* context) {
     Ref<ParticleSystem> ps(new ParticleSystem());
     Impl& im = *ps->impl_;
     im.cfg = config;
     im.cfg.capacity = std::clamp(im.cfg.capacity, 0, ParticleConfig::kMaxCapacity);
     im.name = name;
     im.pool.resize(size_t(im.cfg.capacity));
-    Director* d = Director::instance();
-    im.rng.seed(d ? d->random()() : 7u);
+    im.rng.seed(context ? context->random() : 7u);
     if (im.cfg.hasEmbeddedTexture) {
         im.texture = make<Texture>(name + "#textureData", std::move(im.cfg.embeddedTexture));
         im.cfg.embeddedTexture = Image{};
-    } else if (!im.cfg.texture.empty() && d) {
-        im.texture = d->textures().load(im.cfg.texture);
+    } else if (!im.cfg.texture.empty() && context) {
+        im.texture = context->textures.load(im.cfg.texture);
     }
     ps->anchor_ = {0.5f, 0.5f};
     ps->scheduleUpdate();

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+struct Context;
+
 // A parsed property list. Angles in degrees, times in seconds, colours 0..1.
 struct ParticleConfig {
     static constexpr int kMaxCapacity = 2000;
@@ -33,7 +35,8 @@ struct ParticleConfig {
 
 class ParticleSystem : public Node {
 public:
-    static Ref<ParticleSystem> create(const std::string& plistFile);
+    // The file and its texture through the texture cache; seeded from the director's random.
+    static Ref<ParticleSystem> create(Context& context, const std::string& plistFile);
     ~ParticleSystem() override;
     void resetSystem();          // restart emitting from an empty system
     void stopSystem();           // stop emitting; live particles fade out by their life
@@ -48,7 +51,9 @@ public:
     // Parses a property list; false (with the reason) on any malformed or hostile content.
     // True with a non-empty `error` means values were clamped (the reason says which).
     static bool parse(const std::string& text, ParticleConfig& out, std::string& error);
-    static Ref<ParticleSystem> createWithConfig(const ParticleConfig& config, const std::string& name);
+    // Without a context the seed is fixed and a texture file is not loaded (an embedded one is).
+    static Ref<ParticleSystem> createWithConfig(const ParticleConfig& config, const std::string& name,
+                                                Context* context = nullptr);
     const ParticleConfig& config() const;
     std::vector<Vec2> particlePositions() const;   // live particles, in the system's own space
     Texture* texture() const;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "director.h"
+#include "batcher.h"
 #include "draw_internal.h"
 
 namespace engine {

@@ -4,20 +4,20 @@
 
 #include <algorithm>
 
-#include "director.h"
+#include "batcher.h"
+#include "services.h"
 
 namespace engine {
 
-Ref<RenderTexture> RenderTexture::create(int width, int height) {
+Ref<RenderTexture> RenderTexture::create(Renderer& renderer, int width, int height) {
     Ref<RenderTexture> rt(new RenderTexture());
     rt->width_ = std::clamp(width, 1, 8192);
     rt->height_ = std::clamp(height, 1, 8192);
     rt->anchor_ = {0.5f, 0.5f};
     rt->setContentSize(Size(float(rt->width_), float(rt->height_)));
-    if (Director* d = Director::instance()) {
-        rt->front_ = d->renderer().createTarget(rt->width_, rt->height_);
-        rt->back_ = d->renderer().createTarget(rt->width_, rt->height_);
-    }
+    rt->renderer_ = &renderer;
+    rt->front_ = renderer.createTarget(rt->width_, rt->height_);
+    rt->back_ = renderer.createTarget(rt->width_, rt->height_);
     rt->sprite_ = Sprite::createWithTexture(rt->front_);
     rt->sprite_->setAnchorPoint({0, 0});
     rt->target_ = rt->front_.get();
@@ -27,16 +27,14 @@ Ref<RenderTexture> RenderTexture::create(int width, int height) {
 RenderTexture::~RenderTexture() = default;
 
 void RenderTexture::clear(Color4 c) {
-    Director* d = Director::instance();
-    if (!d || !front_) return;
-    d->renderer().beginTarget(front_.get(), c);
-    d->renderer().endTarget();
+    if (!front_) return;
+    renderer_->beginTarget(front_.get(), c);
+    renderer_->endTarget();
 }
 
 void RenderTexture::drawNode(Node* node) {
-    Director* d = Director::instance();
-    if (!d || !node || !front_ || !back_) return;
-    Renderer& r = d->renderer();
+    if (!node || !front_ || !back_) return;
+    Renderer& r = *renderer_;
     DrawContext ctx;
     ctx.renderer = &r;
     ctx.target = Size(float(width_), float(height_));

@@ -6,7 +6,7 @@ namespace engine {
 
 class RenderTexture : public Node {
 public:
-    static Ref<RenderTexture> create(int width, int height);
+    static Ref<RenderTexture> create(Renderer& renderer, int width, int height);
     ~RenderTexture() override;
     void clear(Color4 c);
     void drawNode(Node* node);                  // renders the node (and children) into it
@@ -16,6 +16,7 @@ public:
     const char* typeName() const override { return "RenderTexture"; }
 
 private:
+    Renderer* renderer_ = nullptr;
     Ref<Sprite> sprite_;
     Ref<Texture> front_, back_;        // drawing goes to back_ over a copy of front_, then they swap
     void* target_ = nullptr;

@@ -6,18 +6,12 @@
 
 #include <algorithm>
 
-#include "director.h"
 #include "timers_internal.h"
 
 namespace engine {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;   // float steps of 1/60 land a hair short or long
-}
-
-Scheduler* currentScheduler() {
-    Director* d = Director::instance();
-    return d ? &d->scheduler() : nullptr;
 }
 
 void Node::Timers::compactActions() {
@@ -30,15 +24,14 @@ Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
     // Nodes still attached when the director goes (held outside any scene) let go of it here.
-    for (Node* n : actionNodes_)
-        if (n) { n->timers_->actionSlot = -1; n->timers_->attached = false; }
-    for (Node* n : updateNodes_)
-        if (n) { n->timers_->updateSlot = -1; n->timers_->attached = false; }
+    for (Node* n : attached_) {
+        n->timers_->actionSlot = n->timers_->updateSlot = -1;
+        n->timers_->attached = false;
+        n->timers_->scheduler = nullptr;
+    }
     for (auto* list : {&timers_, &pending_})
         for (auto& e : *list) {
             e->listed = false;
-            // Dead entries may outlive their node; live ones always have it.
-            if (!e->dead && e->node && e->node->timers_) e->node->timers_->attached = false;
             e->active = false;
         }
 }
@@ -54,12 +47,16 @@ int Scheduler::timerCount() const {
     return n;
 }
 
-// ---- Node-facing --------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Node-facing
+//--------------------------------------------------------------------------------------------------
 
 void Scheduler::attach(Node* node) {
     Node::Timers& t = node->timers();
     if (t.attached) return;
     t.attached = true;
+    t.scheduler = this;
+    attached_.insert(node);
     if (!t.actions.empty()) actionsAdded(node);
     if (t.update) updateAdded(node);
     for (auto& e : t.timers) timerAdded(e.get());
@@ -69,6 +66,8 @@ void Scheduler::detach(Node* node) {
     Node::Timers* t = node->timers_;
     if (!t || !t->attached) return;
     t->attached = false;
+    t->scheduler = nullptr;
+    attached_.erase(node);
     if (t->actionSlot >= 0) { actionNodes_[size_t(t->actionSlot)] = nullptr; t->actionSlot = -1; holes_ = true; }
     if (t->updateSlot >= 0) { updateNodes_[size_t(t->updateSlot)] = nullptr; t->updateSlot = -1; holes_ = true; }
     for (auto& e : t->timers) e->active = false;
@@ -111,7 +110,9 @@ void Scheduler::insertTimer(TimerEntry* e) {
     timers_.insert(at, Ref<TimerEntry>(e));
 }
 
-// ---- The frame -----------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] The frame
+//--------------------------------------------------------------------------------------------------
 
 void Scheduler::tick(float dt) {
     if (paused_) return;

@@ -2,6 +2,7 @@
 // the timers in the order they were scheduled. Only nodes in the running scene take part; a node
 // that leaves it (or is destroyed) is dropped at once, so nothing ticks it again.
 #pragma once
+#include <unordered_set>
 #include <vector>
 
 #include "node.h"
@@ -23,7 +24,9 @@ public:
     int actionNodeCount() const;
     int timerCount() const;
 
-    // ---- Node-facing ----------------------------------------------------------------------
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Node-facing
+    //----------------------------------------------------------------------------------------------
     void attach(Node* node);             // joined the running scene
     void detach(Node* node);             // left it, or is being destroyed
     void actionsAdded(Node* node);       // node is attached and has actions now
@@ -38,6 +41,7 @@ private:
     void insertTimer(TimerEntry* e);
 
     std::vector<Node*> actionNodes_;     // null slots are dropped after the pass
+    std::unordered_set<Node*> attached_; // every node attached, so none points here once it is gone
     std::vector<Node*> updateNodes_;
     std::vector<Ref<TimerEntry>> timers_;   // by order of scheduling
     std::vector<Ref<TimerEntry>> pending_;  // scheduled during a tick: from the next frame

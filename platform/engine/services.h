@@ -1,6 +1,6 @@
 // The seams between the engine and the machine it runs on: renderer, audio, HTTP, fonts,
-// picture decoding and the host. Each has a real backend (platform/backend, platform/net) and a null or recording
-// one for tests and headless runs. No SDL here.
+// picture decoding and the host. Each has a real backend (platform/backend, platform/net) and a
+// null or recording one (platform/backend/null) for tests and headless runs. No SDL here.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -8,16 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "blend_mode.h"
 #include "fit.h"
 #include "geometry.h"
 #include "ref.h"
-#include "sprite.h"
 #include "texture.h"
 #include "trace.h"
 
 namespace engine {
 
-// ---- Renderer ------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Renderer
+//--------------------------------------------------------------------------------------------------
 struct Vertex {
     float x, y;            // window units (or target units while drawing into a target)
     float u, v;            // 0..1 of the texture, v downwards
@@ -72,7 +74,9 @@ public:
     virtual bool drawingFrame() const { return true; }
 };
 
-// ---- Audio ---------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Audio
+//--------------------------------------------------------------------------------------------------
 class Audio {
 public:
     virtual ~Audio() = default;
@@ -95,7 +99,9 @@ public:
     virtual float effectsVolume() const = 0;
 };
 
-// ---- HTTP ----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] HTTP
+//--------------------------------------------------------------------------------------------------
 class HttpResponse;
 
 class HttpRequest : public RefCounted {
@@ -129,7 +135,9 @@ public:
     virtual void setTimeouts(int connectSeconds, int totalSeconds) = 0;
 };
 
-// ---- Fonts ---------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Fonts
+//--------------------------------------------------------------------------------------------------
 class Fonts {
 public:
     virtual ~Fonts() = default;
@@ -137,7 +145,9 @@ public:
     virtual bool render(const std::string& text, const std::string& family, float size, Image& out) = 0;
 };
 
-// ---- Picture decoding --------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Picture decoding
+//--------------------------------------------------------------------------------------------------
 // Decodes picture files away from the frame loop. Every call comes from the main thread; the
 // results come back on it too, through collect() once a frame, or take() when one is needed now.
 struct DecodedImage {
@@ -159,7 +169,9 @@ public:
     virtual void cancel(Id id) = 0;                       // the result is no longer wanted
 };
 
-// ---- Host ----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Host
+//--------------------------------------------------------------------------------------------------
 // What the engine asks of the host activity: stored settings, the device language, open-URL.
 class HostServices {
 public:
@@ -179,17 +191,5 @@ struct Services {
     std::shared_ptr<Recorder> recorder;       // may be null
     std::string assetDir;
 };
-
-// The seconds an ogg file plays, 0 when it cannot be read.
-double oggSeconds(const std::string& path);
-
-// Null and recording implementations every test and headless run can use.
-std::shared_ptr<Renderer> makeNullRenderer();
-// Keeps state, no sound. With a clock (seconds) and the asset folder a one-shot effect counts as
-// playing for its file's length; without them only loops do, until stopped.
-std::shared_ptr<Audio> makeSilentAudio(std::function<double()> clock = {}, std::string assetDir = "");
-std::shared_ptr<Audio> makeRecordingAudio(std::shared_ptr<Audio> inner, std::shared_ptr<Recorder> rec);
-std::shared_ptr<Fonts> makeApproximateFonts();                              // boxes of plausible size
-std::shared_ptr<HttpClient> makeRecordingHttp(std::shared_ptr<HttpClient> inner, std::shared_ptr<Recorder> rec);
 
 }  // namespace engine

@@ -2,31 +2,29 @@
 // colour layers and scenes.
 #include "sprite.h"
 
-#include "director.h"
+#include "batcher.h"
+#include "context.h"
 #include "log.h"
+#include "services.h"
+#include "touch.h"
 
 namespace engine {
 
 namespace {
-Size windowOrDefault() {
-    Director* d = Director::instance();
-    return d ? d->windowSize() : Size(480, 320);
-}
+// The window's size before a director runs the scene: the default design size.
+const Size kDefaultWindow{480, 320};
 
-Ref<Texture> placeholderTexture(const std::string& name) {
-    // Without a director there is no cache; a fresh placeholder still keeps the sprite visible.
-    static TextureCache fallback("");
-    return fallback.load(name);
-}
+Size windowOf(const Context& c) { return Size(c.viewport.designWidth, c.viewport.designHeight); }
 }  // namespace
 
-// ---- Sprite ---------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Sprite
+//--------------------------------------------------------------------------------------------------
 
 Sprite::Sprite() { anchor_ = {0.5f, 0.5f}; }
 
-Ref<Sprite> Sprite::create(const std::string& fileName) {
-    Director* d = Director::instance();
-    return createWithTexture(d ? d->textures().load(fileName) : placeholderTexture(fileName));
+Ref<Sprite> Sprite::create(TextureCache& textures, const std::string& fileName) {
+    return createWithTexture(textures.load(fileName));
 }
 
 Ref<Sprite> Sprite::createWithTexture(Ref<Texture> texture) {
@@ -81,17 +79,29 @@ void Sprite::draw(DrawContext& ctx, const Affine& m, uint8_t opacity) {
                 {x0 + hx, y0 + hy, u0, v0, c}, {x0 + wx + hx, y0 + wy + hy, u1, v0, c});
 }
 
-// ---- Layer ----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Layer
+//--------------------------------------------------------------------------------------------------
 
 Ref<Layer> Layer::create() { return make<Layer>(); }
 
 Layer::Layer() {
     ignoreAnchor_ = true;
     anchor_ = {0.5f, 0.5f};
-    contentSize_ = windowOrDefault();
+    contentSize_ = kDefaultWindow;
 }
 
 Layer::~Layer() = default;
+
+void Layer::setContentSize(Size s) {
+    sizedByHand_ = true;
+    Node::setContentSize(s);
+}
+
+void Layer::takeWindowSize() {
+    if (sizedByHand_) return;
+    if (Context* c = context()) Node::setContentSize(windowOf(*c));
+}
 
 void Layer::setTouchEnabled(bool enabled) {
     if (enabled == touchEnabled_) return;
@@ -105,19 +115,22 @@ void Layer::setBackKeyEnabled(bool enabled) { backKeyEnabled_ = enabled; }
 
 void Layer::registerTouchHandling() {
     if (registered_) return;
-    if (Director* d = Director::instance()) {
-        d->touches().addStandard(this);
+    if (Context* c = context()) {
+        touches_ = &c->touches;
+        touches_->addStandard(this);
         registered_ = true;
     }
 }
 
 void Layer::unregisterTouchHandling() {
     if (!registered_) return;
-    if (Director* d = Director::instance()) d->touches().removeStandard(this);
+    if (touches_) touches_->removeStandard(this);
+    touches_ = nullptr;
     registered_ = false;
 }
 
 void Layer::onEnter() {
+    takeWindowSize();
     Node::onEnter();
     if (touchEnabled_) registerTouchHandling();
 }
@@ -127,11 +140,15 @@ void Layer::onExit() {
     Node::onExit();
 }
 
-// ---- Colour layer ---------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Colour layer
+//--------------------------------------------------------------------------------------------------
 
 Ref<ColorLayer> ColorLayer::create(Color4 color) {
-    Size w = windowOrDefault();
-    return create(color, w.width, w.height);
+    auto l = make<ColorLayer>();
+    l->initColor(color, kDefaultWindow.width, kDefaultWindow.height);
+    l->sizedByHand_ = false;     // the window's, whatever it turns out to be
+    return l;
 }
 
 Ref<ColorLayer> ColorLayer::create(Color4 color, float width, float height) {
@@ -156,14 +173,21 @@ void ColorLayer::draw(DrawContext& ctx, const Affine& m, uint8_t opacity) {
                 {x0 + hx, y0 + hy, 0, 0, c}, {x0 + wx + hx, y0 + wy + hy, 1, 0, c});
 }
 
-// ---- Scene ----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Scene
+//--------------------------------------------------------------------------------------------------
 
 Ref<Scene> Scene::create() { return make<Scene>(); }
 
 Scene::Scene() {
     ignoreAnchor_ = true;
     anchor_ = {0.5f, 0.5f};
-    contentSize_ = windowOrDefault();
+    contentSize_ = kDefaultWindow;
+}
+
+void Scene::setContext(Context* context) {
+    context_ = context;
+    if (context) setContentSize(windowOf(*context));
 }
 
 }  // namespace engine

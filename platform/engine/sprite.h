@@ -3,20 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "blend_mode.h"
 #include "node.h"
 #include "texture.h"
 
 namespace engine {
 
-enum class BlendMode {
-    Normal,      // source alpha, one minus source alpha
-    Additive,    // source alpha, one
-    Erase,       // zero, one minus source alpha: clears what lies under opaque pixels
-};
+class TouchDispatcher;
 
 class Sprite : public Node {
 public:
-    static Ref<Sprite> create(const std::string& fileName);   // through the texture cache
+    static Ref<Sprite> create(TextureCache& textures, const std::string& fileName);
     static Ref<Sprite> createWithTexture(Ref<Texture> texture);
     static Ref<Sprite> createWithFrame(Ref<SpriteFrame> frame);   // null when frame is null
 
@@ -71,12 +68,17 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // A size given by hand; until then the layer takes the window's when it enters.
+    void setContentSize(Size s) override;
     const char* typeName() const override { return "Layer"; }
 
 protected:
     bool touchEnabled_ = false;
     bool backKeyEnabled_ = false;
     bool registered_ = false;
+    bool sizedByHand_ = false;
+    TouchDispatcher* touches_ = nullptr;   // where the handling is registered
+    void takeWindowSize();
 };
 
 class ColorLayer : public Layer {
@@ -89,12 +91,19 @@ public:
     void initColor(Color4 color, float width, float height);   // for subclasses
 };
 
-// The root of what the director shows. Content size is the window size.
+// The root of what the director shows. Content size is the window size (the default one until
+// a director runs the scene).
 class Scene : public Node {
 public:
     static Ref<Scene> create();
     Scene();
     const char* typeName() const override { return "Scene"; }
+    // The director gives its parts to every scene it is handed; the scene's nodes reach them.
+    void setContext(Context* context);
+    Context* sceneContext() const { return context_; }
+
+private:
+    Context* context_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,5 +1,11 @@
 // Textures from PNG files (libpng's simplified reader), the cache by bare file name, the
 // placeholder for what cannot be read, and sprite frames.
+//
+// Index of this file:
+// [SECTION] Reading pictures
+// [SECTION] Texture
+// [SECTION] Cache
+// [SECTION] Sprite frames
 #include "texture.h"
 
 #include <png.h>
@@ -15,6 +21,10 @@
 #include "services.h"
 
 namespace engine {
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Reading pictures
+//--------------------------------------------------------------------------------------------------
 
 namespace {
 std::string sizeFault(png_uint_32 w, png_uint_32 h) {
@@ -146,7 +156,9 @@ bool decodePngBytes(const uint8_t* data, size_t size, Image& out) {
     return decode(img, out, why);
 }
 
-// ---- Texture --------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Texture
+//--------------------------------------------------------------------------------------------------
 
 Texture::Texture(std::string name, Image pixels, bool placeholder)
     : name_(std::move(name)), width_(pixels.width), height_(pixels.height), image_(std::move(pixels)),
@@ -165,7 +177,9 @@ void Texture::releasePixels() {
     if (cache_ && !job_) image_ = Image{};
 }
 
-// ---- Cache ----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Cache
+//--------------------------------------------------------------------------------------------------
 
 TextureCache::TextureCache(std::string assetDir, std::shared_ptr<ImageDecoder> decoder)
     : assetDir_(std::move(assetDir)), decoder_(std::move(decoder)) {}
@@ -187,15 +201,19 @@ Ref<Texture> TextureCache::load(const std::string& fileName) {
     Ref<Texture> tex;
     std::string why = fileName.empty() ? "empty file name" : "";
     const std::string path = pathFor(fileName);
+    // The size first, for the layout and the budget; then the pixels, from the decoder before
+    // the first draw or here and now.
+    Image nominal;
+    bool overBudget = false;
+    if (why.empty() && readHeader(path, nominal.width, nominal.height, why)) {
+        why = makeRoom(nominal.width, nominal.height);
+        overBudget = !why.empty();
+    }
     if (why.empty() && decoder_) {
-        // The size now, for the layout; the pixels from the decoder before the first draw.
-        Image nominal;
-        if (readHeader(path, nominal.width, nominal.height, why)) {
-            tex = make<Texture>(fileName, std::move(nominal));
-            tex->cache_ = this;
-            tex->job_ = decoder_->start(path);
-            inFlight_[tex->job_] = tex.get();
-        }
+        tex = make<Texture>(fileName, std::move(nominal));
+        tex->cache_ = this;
+        tex->job_ = decoder_->start(path);
+        inFlight_[tex->job_] = tex.get();
     } else if (why.empty()) {
         Image img;
         if (decodePngFile(path, img, why)) {
@@ -205,12 +223,33 @@ Ref<Texture> TextureCache::load(const std::string& fileName) {
         }
     }
     if (!tex) {
-        // Cached too; the name is remembered, so the line is written once even if it is let go.
+        // The name is remembered, so the line is written once even if the placeholder is let go.
         if (firstComplaint(fileName)) log("texture: cannot load '%s': %s", fileName.c_str(), why.c_str());
         tex = make<Texture>(fileName, checker(), true);
+        // Past the budget is a matter of the moment: asked for again, it is tried again.
+        if (overBudget) return tex;
     }
     entries_[fileName] = Entry{tex, frame_};
     return tex;
+}
+
+std::string TextureCache::makeRoom(int width, int height) {
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    size_t total = 0, unused = 0;
+    for (auto& [name, e] : entries_) {
+        const Texture& t = *e.texture;
+        if (t.placeholder_ || !t.cache_) continue;
+        total += t.bytes();
+        if (t.referenceCount() <= 1) unused += t.bytes();
+    }
+    if (total + bytes <= pictureBudget_) return "";
+    const size_t excess = total + bytes - pictureBudget_;
+    if (excess <= unused) {
+        letGoUnused(unused - excess);
+        return "";
+    }
+    return std::to_string(width) + "x" + std::to_string(height) + " would take the pictures in memory past the " +
+           std::to_string(pictureBudget_) + " bytes allowed";
 }
 
 Ref<Texture> TextureCache::add(const std::string& key, Image pixels) {
@@ -285,7 +324,10 @@ void TextureCache::collectDecodes() {
     });
 }
 
-void TextureCache::evictUnused() {
+void TextureCache::evictUnused() { letGoUnused(keepBudget_); }
+
+// Unused pictures go, least recently used first, until those left take at most `keep` bytes.
+void TextureCache::letGoUnused(size_t keep) {
     std::vector<std::pair<unsigned long, const std::string*>> unused;
     size_t unusedBytes = 0;
     for (auto& [name, e] : entries_) {
@@ -296,11 +338,11 @@ void TextureCache::evictUnused() {
             unusedBytes += e.texture->bytes();
         }
     }
-    if (unusedBytes <= keepBudget_) return;
+    if (unusedBytes <= keep) return;
     std::sort(unused.begin(), unused.end());
     std::vector<std::string> gone;
     for (auto& [when, name] : unused) {
-        if (unusedBytes <= keepBudget_) break;
+        if (unusedBytes <= keep) break;
         unusedBytes -= entries_[*name].texture->bytes();
         gone.push_back(*name);
     }
@@ -351,7 +393,9 @@ TextureCache::Stats TextureCache::stats() const {
     return s;
 }
 
-// ---- Sprite frames --------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Sprite frames
+//--------------------------------------------------------------------------------------------------
 
 Ref<SpriteFrame> SpriteFrame::create(Ref<Texture> texture, Rect rect) {
     auto f = make<SpriteFrame>();

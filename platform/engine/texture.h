@@ -90,6 +90,10 @@ public:
     // within the upload budget, and unused pictures beyond the keep budget are let go.
     void update(Renderer& renderer);
     void setKeepBudget(size_t bytes) { keepBudget_ = bytes; }
+    // All pictures read from files, used or not, decoded or on their way: one that would pass
+    // it lets unused ones go first and is refused (the placeholder, one line) if that is not
+    // enough. Placeholders and added images do not count against it.
+    void setPictureBudget(size_t bytes) { pictureBudget_ = bytes; }
     void setUploadBudget(size_t bytes) { uploadBudget_ = bytes; }
 
     struct Stats {
@@ -118,6 +122,8 @@ private:
     void forget(Texture& texture);
     void collectDecodes();
     void evictUnused();
+    void letGoUnused(size_t keep);
+    std::string makeRoom(int width, int height);
 
     std::string assetDir_;
     std::shared_ptr<ImageDecoder> decoder_;
@@ -128,6 +134,7 @@ private:
     std::set<std::string> complained_;
     unsigned long frame_ = 0;
     size_t keepBudget_ = size_t(8) << 20;
+    size_t pictureBudget_ = size_t(256) << 20;   // the tours' peak is 38 MB
     size_t uploadBudget_ = size_t(4) << 20;
 };
 

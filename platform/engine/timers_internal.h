@@ -30,11 +30,10 @@ struct Node::Timers {
     std::vector<Ref<TimerEntry>> timers;
     bool update = false;
     bool attached = false;
+    Scheduler* scheduler = nullptr;    // the one attached to, while attached
     int actionSlot = -1, updateSlot = -1;
 
     void compactActions();
 };
-
-Scheduler* currentScheduler();         // the director's, or null without one
 
 }  // namespace engine

@@ -11,24 +11,14 @@
 #include <set>
 #include <unordered_map>
 
-#include "director.h"
 #include "log.h"
 #include "sprite.h"
 
 namespace engine {
 
-Vec2 Touch::location() const {
-    Director* d = Director::instance();
-    return d ? d->viewToWindow(view_) : view_;
-}
-Vec2 Touch::previousLocation() const {
-    Director* d = Director::instance();
-    return d ? d->viewToWindow(previousView_) : previousView_;
-}
-Vec2 Touch::startLocation() const {
-    Director* d = Director::instance();
-    return d ? d->viewToWindow(startView_) : startView_;
-}
+Vec2 Touch::location() const { return toWindow(view_); }
+Vec2 Touch::previousLocation() const { return toWindow(previousView_); }
+Vec2 Touch::startLocation() const { return toWindow(startView_); }
 
 namespace {
 struct TargetedEntry {
@@ -56,10 +46,8 @@ void rankDrawOrder(const Node* node, std::unordered_map<const Node*, int>& rank,
 
 // Among handlers of one priority, a button drawn over another gets the touch first, as a child
 // expects; handlers outside the running scene keep their order of registration after them.
-std::vector<TargetedPtr> inAskingOrder(const std::vector<TargetedPtr>& targeted) {
+std::vector<TargetedPtr> inAskingOrder(const std::vector<TargetedPtr>& targeted, const Scene* scene) {
     std::vector<TargetedPtr> order = targeted;
-    Director* director = Director::instance();
-    Scene* scene = director ? director->runningScene() : nullptr;
     if (!scene || order.size() < 2) return order;
     std::unordered_map<const Node*, int> rank;
     int next = 0;
@@ -96,6 +84,8 @@ struct TouchDispatcher::State {
     bool enabled = true;
     bool badPointLogged = false;
     Rect area;                               // empty: everywhere
+    Touch::ToWindow toWindow;
+    std::function<Scene*()> drawnScene;
 
     // No host puts an infinite position into the scene: such a touch does not begin, such a
     // move is dropped, such an end happens where the finger last was. Named once.
@@ -107,6 +97,9 @@ struct TouchDispatcher::State {
 
 TouchDispatcher::TouchDispatcher() : state_(new State) {}
 TouchDispatcher::~TouchDispatcher() { delete state_; }
+
+void TouchDispatcher::setViewToWindow(Touch::ToWindow toWindow) { state_->toWindow = std::move(toWindow); }
+void TouchDispatcher::setDrawnScene(std::function<Scene*()> scene) { state_->drawnScene = std::move(scene); }
 
 void TouchDispatcher::addTargeted(TargetedTouchHandler* handler, RefCounted* owner, int priority, bool swallows) {
     if (!handler) return;
@@ -230,10 +223,10 @@ void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& touc
             s.swallowed.erase(id);
         }
         auto& slot = s.active[id];
-        slot = std::make_unique<Touch>(id, view);
+        slot = std::make_unique<Touch>(id, view, &s.toWindow);
         Touch* t = slot.get();
         bool swallowed = false;
-        auto snapshot = inAskingOrder(s.targeted);
+        auto snapshot = inAskingOrder(s.targeted, s.drawnScene ? s.drawnScene() : nullptr);
         for (auto& e : snapshot) {
             if (e->removed) continue;
             Ref<RefCounted> keep = e->owner;

@@ -4,6 +4,7 @@
 // touch from everyone after it. Handlers may be added or removed during dispatch; the change
 // takes effect for the next event.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "geometry.h"
@@ -12,10 +13,14 @@
 namespace engine {
 
 class Layer;
+class Scene;
 
 class Touch {
 public:
-    Touch(int id, Vec2 view) : id_(id), view_(view), previousView_(view), startView_(view) {}
+    using ToWindow = std::function<Vec2(Vec2)>;
+    // Without a mapping (or an empty one) window locations are the view's.
+    Touch(int id, Vec2 view, const ToWindow* toWindow = nullptr)
+        : id_(id), view_(view), previousView_(view), startView_(view), toWindow_(toWindow) {}
     int id() const { return id_; }
     Vec2 locationInView() const { return view_; }            // frame pixels, origin top-left
     Vec2 previousLocationInView() const { return previousView_; }
@@ -25,8 +30,10 @@ public:
     void moveTo(Vec2 view) { previousView_ = view_; view_ = view; }
 
 private:
+    Vec2 toWindow(Vec2 view) const { return toWindow_ && *toWindow_ ? (*toWindow_)(view) : view; }
     int id_;
     Vec2 view_, previousView_, startView_;
+    const ToWindow* toWindow_;
 };
 
 class TargetedTouchHandler {
@@ -57,6 +64,11 @@ public:
     // Where touches may begin (view coordinates); one that begins outside is ignored with its
     // moves and its end. An empty rectangle: everywhere.
     void setArea(Rect view);
+
+    // The director's view of the frame: where a view point lies in the window, and the scene
+    // drawn now (a handler drawn on top of another of the same priority is asked first).
+    void setViewToWindow(Touch::ToWindow toWindow);
+    void setDrawnScene(std::function<Scene*()> scene);
 
     // Set while a scene transition runs: touches are not delivered.
     void setDispatchEnabled(bool enabled);

@@ -50,6 +50,12 @@ void appendNumber(std::string& out, double v) {
 }
 }  // namespace
 
+std::string jsonString(const std::string& s) {
+    std::string out;
+    appendJsonString(out, s);
+    return out;
+}
+
 const TraceValue* TraceEvent::field(const std::string& name) const {
     for (auto& [k, v] : fields)
         if (k == name) return &v;

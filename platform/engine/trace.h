@@ -21,6 +21,9 @@ struct TraceEvent {
     std::string toJson() const;                        // one line, no newline
 };
 
+// `s` as a quoted JSON string, escaped as trace lines are (for a host's own JSON answers).
+std::string jsonString(const std::string& s);
+
 class Recorder {
 public:
     using Clock = std::function<double()>;

@@ -8,7 +8,7 @@
 #include <numeric>
 #include <random>
 
-#include "director.h"
+#include "batcher.h"
 #include "draw_internal.h"
 
 namespace engine {
@@ -18,7 +18,9 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-// ---- Radial sweep -----------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Radial sweep
+//--------------------------------------------------------------------------------------------------
 
 void sweepTriangles(Vec2 c, float fraction, bool clockwise, std::vector<Vec2>& fan) {
     fan.clear();
@@ -57,7 +59,9 @@ void sweepTriangles(Vec2 c, float fraction, bool clockwise, std::vector<Vec2>& f
     }
 }
 
-// ---- Transition -------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Transition
+//--------------------------------------------------------------------------------------------------
 
 struct Transition::Impl {
     Ref<Texture> oldTarget, newTarget;

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "backend/null/null_backend.h"
 #include "engine/director.h"
 #include "engine/log.h"
 
@@ -28,7 +29,7 @@ Bridge& bridge() {
 }
 
 void record(const char* ev, std::vector<std::pair<std::string, engine::TraceValue>> fields) {
-    auto* d = engine::Director::instance();
+    auto& d = bridge().director;
     if (auto* rec = d ? d->recorder() : nullptr) rec->record(ev, std::move(fields));
 }
 
@@ -62,14 +63,16 @@ int onLibraryLoad(HostActivity* activity) {
 void onRendererReady(int width, int height, engine::Services services) {
     Bridge& b = bridge();
     if (!b.director) {
-        b.director = std::make_unique<engine::Director>(std::move(services));
+        b.director = std::make_unique<engine::Director>(engine::withNullServices(std::move(services)));
         b.director->setFrameSize(width, height);
         if (!b.factory) {
             engine::log("host: no application factory installed, nothing to run");
             return;
         }
         b.application = b.factory();
-        if (b.application) b.application->run();
+        if (!b.application) return;
+        b.application->setHost(&b.director->host());
+        b.application->run();
         return;
     }
     // The graphics context was recreated: the scene stays, only what lived in it is remade.

@@ -26,10 +26,14 @@ public:
     virtual void postMessage(const std::string& message) {}
 };
 
-// ---- Build settings ----------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Build settings
+//--------------------------------------------------------------------------------------------------
 const std::string& activityClassPath();      // e.g. "org/littlehooves/game/HostActivity"
 
-// ---- Native entry points (called by the host) ---------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Native entry points (called by the host)
+//--------------------------------------------------------------------------------------------------
 using ApplicationFactory = std::function<std::unique_ptr<engine::Application>()>;
 void setApplicationFactory(ApplicationFactory factory);
 // Library load: stores the host handle and reports the native interface version (1.4).
@@ -48,7 +52,9 @@ void onMessage(const std::string& message);   // the message bridge: no receiver
 void shutdown();                              // destroys the application and the director
 engine::Application* application();
 
-// ---- Calls the game makes -------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Calls the game makes
+//--------------------------------------------------------------------------------------------------
 // Looks the method up with signature "()L<class path>;" and calls it; a missing method writes a
 // debug line naming it and the call is skipped.
 void callStaticMethod(const std::string& name);

@@ -1,4 +1,5 @@
-// libcurl multi-interface client: no threads of our own, no blocking calls on the frame loop.
+// The HTTP client on libcurl's multi interface: no threads of our own, no blocking calls on the
+// frame loop.
 #include "curl_http.h"
 
 #include <curl/curl.h>

@@ -17,8 +17,9 @@ import cairo
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "assets" / "sounds"))
-from check_assets import (SEAM_GAP_DB, check_built, line_problems, loudness_problems, scan_code,  # noqa: E402
-                          seam_gap_db, seam_ratio, song_problems, song_times, word_errors, words)
+from check_assets import (SEAM_GAP_DB, check_built, clash_share, end_problems, line_problems,  # noqa: E402
+                          loudness_problems, scan_code, seam_gap_db, seam_ratio, small_speaker_problems,
+                          song_problems, song_times, word_errors, words)
 import soundgen  # noqa: E402
 
 
@@ -140,7 +141,8 @@ class LoopSeam(unittest.TestCase):
 
 
 class Speech(unittest.TestCase):
-    KNOWN = {"i", "need", "a", "toy", "to", "play", "hey", "am", "is", "it", "that", "my"}
+    KNOWN = {"i", "need", "a", "toy", "to", "play", "hey", "am", "is", "it", "that", "my",
+             "check", "heartbeat"}
 
     def test_word_errors(self):
         cases = [
@@ -153,6 +155,7 @@ class Speech(unittest.TestCase):
             ("hey, sonography!", "they say not roughly", 3, 1),          # ...but not three
             ("I am enjoying it!", "i'm enjoying it", 0, 3),              # a short form is right
             ("it's my toy", "that's my toy", 1, 4),               # "it is" against "that is"
+            ("check my heart-beat", "check my heartbeat", 0, 3),  # a hyphen only guides the voice
         ]
         for said, heard, errors, known in cases:
             with self.subTest(said=said, heard=heard):
@@ -196,15 +199,52 @@ class Timing(unittest.TestCase):
                 self.assertEqual(bool(line_problems(name, seconds)), fails)
 
 
+class Sounds(unittest.TestCase):
+    RATE = 22050
+
+    def tone(self, hz, seconds, fade=0.0):
+        n = int(seconds * self.RATE)
+        f = max(1, int(fade * self.RATE))
+        return [0.5 * math.sin(2 * math.pi * hz * i / self.RATE) * (min(1.0, (n - 1 - i) / f) if fade else 1.0)
+                for i in range(n)]
+
+    def test_small_speakers_lose_the_low_sounds_only(self):
+        cases = [("hum.ogg", 60, 1.0, True), ("beep.ogg", 1000, 1.0, False),
+                 ("short hum.ogg", 60, 0.2, False)]       # too short to be judged
+        for name, hz, seconds, fails in cases:
+            with self.subTest(name=name):
+                found, _ = small_speaker_problems(name, self.tone(hz, seconds), self.RATE)
+                self.assertEqual(bool(found), fails, found)
+
+    def test_a_sound_ends_in_silence(self):
+        self.assertTrue(end_problems("cut.ogg", self.tone(440, 0.5), self.RATE))
+        self.assertEqual(end_problems("faded.ogg", self.tone(440, 0.5, fade=0.02) + [0.0] * 200, self.RATE), [])
+
+    def test_a_semitone_against_a_sounding_note_clashes(self):
+        theme = [(0.0, 1.0, 65), (1.0, 2.0, 67)]          # F then G, looping every 2 s
+        cases = [
+            ([(0.0, 0.5, 64)], 0.0, 1.0),                 # E under F
+            ([(0.0, 0.5, 76)], 0.0, 1.0),                 # E an octave up: still a rub
+            ([(0.0, 0.5, 72)], 0.0, 0.0),                 # C over F
+            ([(0.0, 0.5, 66)], 1.2, 1.0),                 # F# under G, placed 1.2 s in
+            ([(0.0, 0.5, 64), (0.5, 1.0, 69)], 2.0, 0.5),  # one of two, a whole loop later
+        ]
+        for song, offset, share in cases:
+            with self.subTest(song=song, offset=offset):
+                self.assertEqual(clash_share(song, theme, 2.0, offset), share)
+
+
 class Loudness(unittest.TestCase):
     def test_ranges_per_kind(self):
         cases = [
             # kind, seconds, LUFS, true peak, problem expected
-            ("voice", 1.5, -18.4, -3.0, None),
-            ("voice", 1.5, -21.0, -3.0, "voices are at -18"),
-            ("tune", 20.0, -23.0, -0.5, "true peak"),
-            ("effect", 0.2, None, -4.0, None),            # a click: its peak is what counts
-            ("effect", 0.2, None, -14.0, "short sound"),
+            ("voice", 1.5, -16.4, -3.0, None),
+            ("voice", 1.5, -19.0, -3.0, "voices are at -16"),
+            ("tune", 20.0, -26.0, -0.5, "true peak"),
+            ("effect", 0.2, -21.5, -6.0, None),           # a click, over one 400 ms block
+            ("effect", 0.2, -30.0, -14.0, "effects are at -21"),
+            ("effect", 0.2, -24.0, -2.5, None),           # held down by its true peak
+            ("effect", 0.2, -17.0, -2.5, "effects are at -21"),
         ]
         for kind, seconds, lufs, peak, problem in cases:
             with self.subTest(kind=kind, lufs=lufs, peak=peak):

@@ -4,12 +4,21 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <unistd.h>
+
 #include <SDL.h>
 
 #include "engine/log.h"
 #include "sdl_backend.h"
 
 namespace {
+
+// A folder of this test's own: CTest runs the cases of this file as parallel processes, and a
+// shared folder let one case read a tone another was still writing.
+std::string freshDir() {
+    std::string tmpl = ::testing::TempDir() + "lh_sdl_audio_XXXXXX";
+    return ::mkdtemp(tmpl.data()) ? tmpl : ::testing::TempDir();
+}
 
 struct Logs {
     Logs() { engine::setLogSink([this](const std::string& l) { lines.push_back(l); }); }
@@ -50,7 +59,7 @@ TEST(SdlAudio, NoDeviceRunsSilentWithOneLineAndKeepsState) {
 
 TEST(SdlAudio, MissingOrTruncatedFilesAreNamedOnceAndPlayNothing) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string dir = ::testing::TempDir();
+    std::string dir = freshDir();
     // The start of an Ogg page and nothing after it.
     std::ofstream(dir + "/cut.ogg", std::ios::binary) << "OggS\0\x02";
     Logs logs;
@@ -87,7 +96,7 @@ void writeTone(const std::string& path, double seconds) {
 
 TEST(SdlAudio, RealFilesPlayPauseResumeAndEndByThemselves) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string dir = ::testing::TempDir();
+    std::string dir = freshDir();
     writeTone(dir + "/long.wav", 2.0);
     writeTone(dir + "/blip.wav", 0.05);
     Logs logs;
@@ -113,7 +122,7 @@ TEST(SdlAudio, RealFilesPlayPauseResumeAndEndByThemselves) {
 // once it is (music from its start, effects late), except what was stopped meanwhile.
 TEST(SdlAudio, ADeviceOpenedInTheBackgroundPlaysWhatWasAskedForBefore) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string dir = ::testing::TempDir();
+    std::string dir = freshDir();
     writeTone(dir + "/long.wav", 2.0);
     Logs logs;
     sdl::AudioOptions options{dir, false};

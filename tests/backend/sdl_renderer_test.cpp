@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <set>
 
+#include "backend/null/null_backend.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "sdl_backend.h"
@@ -101,25 +102,30 @@ TEST_P(Renderers, FrameIsTheRightWayUpAndFitted) {
     EXPECT_EQ(renderer->drawCallsLastFrame(), 1);
 }
 
-// A frame wider than the safe range: the game in the centred rectangle, and a border of its
-// edge pixels stretched outwards and dimmed.
-TEST_P(Renderers, AWideFrameGetsADimBorderOfTheGamesEdge) {
+// A frame wider than the safe range: the game in the centred rectangle over a calm border of
+// its own colours, dimmed and blurred, so a thin line at the game's edge draws no streak.
+TEST_P(Renderers, AWideFrameGetsACalmBorderOfTheScenesColours) {
     renderer->beginFrame(engine::fitSafe(1200, 400, 480, 320), {0, 0, 255, 255});
     draw(quad(0, 0, 240, 320, {255, 0, 0, 255}));        // the left half of the window red
+    draw(quad(0, 158, 480, 162, {0, 255, 0, 255}));      // a thin green line across, mid-height
     renderer->endFrame();
     Image img = frame();
     ASSERT_EQ(img.width, 1200);
     ASSERT_EQ(img.height, 400);
     const engine::FrameRect game = engine::safeFrame(1200, 400);
     ASSERT_GT(game.x, 0);
-    const Pixel leftBorder = at(img, game.x / 2, 200), rightBorder = at(img, 1200 - game.x / 2, 200);
-    const Pixel leftGame = at(img, game.x + 5, 200), rightGame = at(img, game.x + game.width - 5, 200);
+    const Pixel leftBorder = at(img, game.x / 2, 240), rightBorder = at(img, 1200 - game.x / 2, 240);
+    const Pixel onTheLine = at(img, game.x / 2, 200);
+    const Pixel leftGame = at(img, game.x + 5, 240), rightGame = at(img, game.x + game.width - 5, 240);
     EXPECT_EQ(leftGame.r, 255);
     EXPECT_EQ(rightGame.b, 255);
     EXPECT_NEAR(leftBorder.r, 255 * engine::kBorderShade / 255, 1);
     EXPECT_EQ(leftBorder.b, 0);
     EXPECT_NEAR(rightBorder.b, 255 * engine::kBorderShade / 255, 1);
     EXPECT_EQ(rightBorder.r, 0);
+    EXPECT_EQ(at(img, game.x + 5, 200).g, 255);
+    EXPECT_LT(onTheLine.g, 40) << "the line goes on into the border";
+    EXPECT_GT(onTheLine.r, 80);
 }
 
 TEST_P(Renderers, TexturesAndTargetsAreRemadeAfterTheContextIsLost) {
@@ -169,11 +175,11 @@ TEST_P(Renderers, PicturesFromFilesComeBackAfterALostContext) {
         s.renderer = renderer;
         s.assetDir = dir.string();
         s.decoder = decoder;
-        engine::Director director(s);
+        engine::Director director(engine::withNullServices(s));
         director.setFrameSize(480, 320);
         auto scene = engine::Scene::create();
         for (auto [name, x] : {std::pair{"left.png", 120.0f}, {"right.png", 360.0f}}) {
-            auto sprite = engine::Sprite::create(name);
+            auto sprite = engine::Sprite::create(director.textures(), name);
             sprite->setPosition({x, 160});
             sprite->setScale(3);
             scene->addChild(sprite);

@@ -67,7 +67,7 @@ TEST_F(EngineFixture, IntervalActionsEndOnTheirLastFrame) {
 }
 
 TEST_F(EngineFixture, LeafActionsReachTheirTargets) {
-    auto s = Sprite::create("a.png");
+    auto s = Sprite::create(director->textures(), "a.png");
     scene->addChild(s);
     s->setOpacity(100);
     s->runAction(act::spawn({act::scaleTo(0.5f, 2, 3), act::rotateTo(0.5f, 270), act::fadeTo(0.5f, 200),
@@ -159,13 +159,13 @@ TEST_F(EngineFixture, CallbackThatStopsOrRemovesItsNodeEndsEverythingAtOnce) {
 }
 
 TEST_F(EngineFixture, ShowHidePlaceAndAnimateAreInstant) {
-    auto s = Sprite::create("frame0.png");
+    auto s = Sprite::create(director->textures(), "frame0.png");
     scene->addChild(s);
     s->runAction(act::sequence({act::hide(), act::place({5, 6})}));
     frames(1);
     EXPECT_FALSE(s->isVisible());
     EXPECT_EQ(s->position(), Vec2(5, 6));
-    auto anim = Animation::createFromFiles({"f1.png", "f2.png"}, 0.1f);
+    auto anim = Animation::createFromFiles(director->textures(), {"f1.png", "f2.png"}, 0.1f);
     ASSERT_EQ(anim->frames.size(), 2u);
     s->runAction(act::animate(anim));
     frames(7);
@@ -173,7 +173,7 @@ TEST_F(EngineFixture, ShowHidePlaceAndAnimateAreInstant) {
 }
 
 TEST_F(EngineFixture, ProgressActionsSweepATimer) {
-    auto p = ProgressTimer::create(Sprite::create("bar.png"));
+    auto p = ProgressTimer::create(Sprite::create(director->textures(), "bar.png"));
     scene->addChild(p);
     p->runAction(act::progressFromTo(1, 20, 80));
     frames(30);

@@ -1,4 +1,5 @@
-// The current language: the two stored settings decide when set, otherwise the device.
+// The current language: the two stored settings decide when set, otherwise the device; without
+// the host's services, English and no URL opened.
 #include "fixture.h"
 
 #include "engine/application.h"
@@ -42,11 +43,12 @@ TEST(Language, SettingsThenDevice) {
         {"", "", "", Language::Other},
     };
     auto host = std::make_shared<Host>();
-    Services s;
-    s.host = host;
-    Director d(s);
     App app;
     EXPECT_EQ(Application::instance(), &app);
+    host->device = "ru";
+    EXPECT_EQ(app.currentLanguage(), Language::English);
+    app.openUrl("http://nowhere.invalid/");
+    app.setHost(host.get());
     for (auto& c : cases) {
         host->settings = {{"IsSeTLanguageManually", c.manual}, {"LanguageTag", c.tag}};
         host->device = c.device;

@@ -155,11 +155,11 @@ TEST_F(EngineFixture, StoppedAnimationStepsNothingAndTimeIsSimulated) {
 
 TEST_F(EngineFixture, DrawingBatchesQuadsOfOneTextureAndBlend) {
     auto& r = static_cast<NullRenderer&>(director->renderer());
-    for (int i = 0; i < 50; ++i) scene->addChild(Sprite::create("one.png"));
-    auto other = Sprite::create("two.png");
+    for (int i = 0; i < 50; ++i) scene->addChild(Sprite::create(director->textures(), "one.png"));
+    auto other = Sprite::create(director->textures(), "two.png");
     scene->addChild(other);
-    scene->addChild(Sprite::create("one.png"));
-    auto glow = Sprite::create("one.png");
+    scene->addChild(Sprite::create(director->textures(), "one.png"));
+    auto glow = Sprite::create(director->textures(), "one.png");
     glow->setBlendMode(BlendMode::Additive);
     scene->addChild(glow);
     long before = r.triangles;

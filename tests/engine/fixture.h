@@ -2,6 +2,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "backend/null/null_backend.h"
+#include "engine/batcher.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/scheduler.h"
@@ -24,7 +26,7 @@ struct EngineFixture : ::testing::Test {
         s.fonts = engine::makeApproximateFonts();
         s.recorder = recorder;
         s.assetDir = "/nonexistent-asset-dir";
-        director = std::make_unique<engine::Director>(std::move(s));
+        director = std::make_unique<engine::Director>(engine::withNullServices(std::move(s)));
         director->setFrameSize(480, 320);
         scene = engine::Scene::create();
         director->runWithScene(scene);

@@ -25,8 +25,8 @@ struct MenuFixture : EngineFixture {
         under->setTouchEnabled(true);
         scene->addChild(under);
         // Placeholder pictures are 32 by 32: items centred at (100, 100) and (200, 100).
-        item = MenuItemImage::create("n.png", "s.png", "d.png", [this](Node*) { ++fired; });
-        other = MenuItemImage::create("n.png", "s.png");
+        item = MenuItemImage::create(director->textures(), "n.png", "s.png", "d.png", [this](Node*) { ++fired; });
+        other = MenuItemImage::create(director->textures(), "n.png", "s.png");
         item->setPosition(100, 100);
         other->setPosition(200, 100);
         menu = Menu::create({item, other});
@@ -105,7 +105,7 @@ TEST_F(MenuFixture, ScaledMenusHitTheirScaledItemsAndItemsMayRemoveThemselves) {
 }
 
 TEST_F(EngineFixture, AlignedItemsAreCentredOnTheMenu) {
-    auto a = MenuItemImage::create("a.png", "a.png"), b = MenuItemImage::create("b.png", "b.png");
+    auto a = MenuItemImage::create(director->textures(), "a.png", "a.png"), b = MenuItemImage::create(director->textures(), "b.png", "b.png");
     auto m = Menu::create({a, b});
     m->alignItemsHorizontally(10);
     EXPECT_FLOAT_EQ(a->position().x, -21);
@@ -119,7 +119,7 @@ TEST_F(EngineFixture, AlignedItemsAreCentredOnTheMenu) {
 // Two buttons over one another: the one drawn on top takes the tap, whichever entered first.
 TEST_F(MenuFixture, OfTwoOverlappingMenusTheOneOnTopTakesTheTap) {
     int topFired = 0;
-    auto topItem = MenuItemImage::create("n.png", "s.png", "", [&](Node*) { ++topFired; });
+    auto topItem = MenuItemImage::create(director->textures(), "n.png", "s.png", "", [&](Node*) { ++topFired; });
     topItem->setPosition(100, 100);
     auto top = Menu::create({topItem});
     top->setPosition(0, 0);

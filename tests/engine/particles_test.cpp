@@ -109,14 +109,14 @@ TEST_F(EngineFixture, ABrokenFileIsLoggedOnceWithItsNameAndGivesAnEmptySystem) {
     std::string path = std::string(dir) + "/broken.plist";
     enginetest::writeFile(path, {'<', 'x'});
     logLines.clear();
-    auto ps = ParticleSystem::create(path);
+    auto ps = ParticleSystem::create(director->context(), path);
     ASSERT_TRUE(ps);
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_NE(logLines[0].find("broken.plist"), std::string::npos);
     scene->addChild(ps);
     frames(30);
     EXPECT_EQ(ps->particleCount(), 0);
-    auto missing = ParticleSystem::create("nothing-here.plist");
+    auto missing = ParticleSystem::create(director->context(), "nothing-here.plist");
     EXPECT_NE(logLines.back().find("nothing-here.plist"), std::string::npos);
     std::remove(path.c_str());
     rmdir(dir);
@@ -126,7 +126,7 @@ TEST_F(EngineFixture, EmitsAtItsRateUpToCapacityAndStops) {
     ParticleConfig c;
     std::string err;
     ASSERT_TRUE(ParticleSystem::parse(plist(kGood), c, err));
-    auto ps = ParticleSystem::createWithConfig(c, "good");
+    auto ps = ParticleSystem::createWithConfig(c, "good", &director->context());
     scene->addChild(ps);
     frames(30);   // 20 per second, living 1.5 s
     EXPECT_EQ(ps->particleCount(), 10);
@@ -144,7 +144,7 @@ TEST_F(EngineFixture, EmitsAtItsRateUpToCapacityAndStops) {
     // A finite duration ends the emission by itself.
     c.duration = 0.25f;
     c.rate = 100;
-    auto burst = ParticleSystem::createWithConfig(c, "burst");
+    auto burst = ParticleSystem::createWithConfig(c, "burst", &director->context());
     scene->addChild(burst);
     frames(60);
     EXPECT_FALSE(burst->isActive());
@@ -157,7 +157,7 @@ TEST_F(EngineFixture, ParticlesStayWhereTheyWereEmittedWhenTheEmitterMoves) {
     c.capacity = 1;
     c.rate = 60;
     c.life = 10;
-    auto ps = ParticleSystem::createWithConfig(c, "still");
+    auto ps = ParticleSystem::createWithConfig(c, "still", &director->context());
     ps->setPosition(100, 100);
     scene->addChild(ps);
     frames(1);
@@ -187,7 +187,7 @@ TEST_F(EngineFixture, GravityAndRadialModesMoveParticles) {
         c.cfg.capacity = 1;
         c.cfg.rate = 60;
         c.cfg.life = 5;
-        auto ps = ParticleSystem::createWithConfig(c.cfg, c.mode);
+        auto ps = ParticleSystem::createWithConfig(c.cfg, c.mode, &director->context());
         scene->addChild(ps);
         frames(60);
         ASSERT_EQ(ps->particleCount(), 1) << c.mode;

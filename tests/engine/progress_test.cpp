@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "backend/null/null_backend.h"
 #include "capture_renderer.h"
 #include "engine/director.h"
 #include "engine/progress.h"
@@ -18,7 +19,7 @@ struct DrawFixture : ::testing::Test {
     void SetUp() override {
         Services s;
         s.renderer = r;
-        director = std::make_unique<Director>(s);
+        director = std::make_unique<Director>(withNullServices(s));
         scene = Scene::create();
         director->runWithScene(scene);
     }
@@ -124,7 +125,7 @@ TEST_F(DrawFixture, SpriteQuadsFollowTheNodeToWorldTransformAndFlip) {
 }
 
 TEST_F(DrawFixture, RenderTexturesKeepWhatWasDrawnAndShowIt) {
-    auto rt = RenderTexture::create(64, 32);
+    auto rt = RenderTexture::create(director->renderer(), 64, 32);
     Image img;
     img.width = img.height = 4;
     img.rgba.assign(64, 255);

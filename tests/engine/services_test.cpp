@@ -109,7 +109,7 @@ TEST(RecordingHttp, TracesRequestAndResponseAndAnswersWithoutAClient) {
 using enginetest::EngineFixture;
 
 TEST_F(EngineFixture, LabelsTakeTheirSizeFromTheFonts) {
-    auto l = Label::create("Hello", "Arial", 20);
+    auto l = Label::create(director->fonts(), "Hello", "Arial", 20);
     EXPECT_NEAR(l->contentSize().width, 55, 1);
     EXPECT_NEAR(l->contentSize().height, 25, 1);
     l->setString("");
@@ -142,4 +142,33 @@ TEST(Log, SinkAndSoftAssert) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("services_test.cpp"), std::string::npos);
     EXPECT_NE(lines[0].find("TestBody"), std::string::npos);
+}
+
+// The stand-ins fill only the holes; a director given none of its own still runs a frame, and
+// one whose host left a service out says so.
+TEST(NullServices, FillOnlyTheHolesAndADirectorMissingOneSaysSo) {
+    Services given;
+    given.renderer = makeNullRenderer();
+    given.fonts = makeApproximateFonts();
+    Services s = withNullServices(given);
+    EXPECT_EQ(s.renderer, given.renderer);
+    EXPECT_EQ(s.fonts, given.fonts);
+    EXPECT_TRUE(s.audio && s.http && s.fonts && s.host);
+    EXPECT_EQ(s.host->deviceLanguage(), "en");
+    Image img;
+    EXPECT_FALSE(withNullServices({}).fonts->render("hi", "Arial", 12, img));
+
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    {
+        Director d(s);
+        d.runWithScene(Scene::create());
+        d.step(1.0f / 60);
+        EXPECT_EQ(static_cast<NullRenderer&>(*s.renderer).frames, 1);
+    }
+    EXPECT_TRUE(lines.empty());
+    { Director d(given); }
+    setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("a service is missing"), std::string::npos);
 }

@@ -7,7 +7,7 @@ using namespace engine;
 using enginetest::EngineFixture;
 
 TEST_F(EngineFixture, SpriteMovesAndIsDrawn) {
-    auto s = Sprite::create("missing.png");
+    auto s = Sprite::create(director->textures(), "missing.png");
     scene->addChild(s);
     s->runAction(act::moveTo(1, {100, 50}));
     frames(60);

@@ -1,5 +1,6 @@
 // Textures: PNG decoding, the placeholder for what cannot be read (logged once by name),
 // sprites keeping their rectangle when the texture changes, sprite frames.
+#include "backend/null/null_backend.h"
 #include "fixture.h"
 
 #include <unistd.h>
@@ -132,6 +133,45 @@ TEST_F(TextureFixture, PicturesOverTheSideLimitAreRefusedBeforeDecoding) {
     }
 }
 
+// All pictures together are held to a budget too: one that would pass it first lets unused
+// ones go, least recently used first, and is refused from its header when that is not enough
+// (the placeholder and one line; asked for once there is room again, it loads).
+TEST_F(TextureFixture, PicturesPastTheTotalBudgetAreRefusedOnceUnusedOnesHaveGone) {
+    for (auto name : {"a.png", "b.png", "c.png"})
+        enginetest::writeFile(dir + "/" + name, enginetest::pngBytes(32, 32, 9, 8, 7, 255));
+    const size_t square = 32 * 32 * 4;
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "decoded on workers" : "decoded at once");
+        logLines.clear();
+        auto decoder = std::make_shared<enginetest::ManualDecoder>();
+        TextureCache cache(dir, async ? decoder : nullptr);
+        cache.setPictureBudget(3 * square);
+        Ref<Texture> a = cache.load("a.png"), b = cache.load("b.png"), c = cache.load("c.png");
+        EXPECT_FALSE(c->isPlaceholder()) << "the budget itself is allowed";
+        enginetest::CapturingRenderer renderer;
+        cache.update(renderer);
+        for (int i = 0; i < 2; ++i) {
+            auto big = cache.load("big.png");
+            EXPECT_TRUE(big->isPlaceholder());
+        }
+        EXPECT_EQ(decoder->started, async ? 3 : 0) << "nothing decoded for the refused one";
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_EQ(logLines[0], "texture: cannot load 'big.png': 64x48 would take the pictures in memory past the " +
+                                   std::to_string(3 * square) + " bytes allowed");
+        a = nullptr;   // unused: let go for the next one
+        cache.update(renderer);
+        EXPECT_FALSE(cache.load("small.png")->isPlaceholder());
+        EXPECT_FALSE(cache.contains("a.png"));
+        EXPECT_TRUE(cache.contains("b.png"));
+        b = c = nullptr;
+        cache.update(renderer);
+        EXPECT_FALSE(cache.load("big.png")->isPlaceholder()) << "room again";
+        EXPECT_EQ(logLines.size(), 1u);
+        EXPECT_LE(cache.stats().bytes, 3 * square);
+    }
+    for (auto name : {"a.png", "b.png", "c.png"}) unlink((dir + "/" + name).c_str());
+}
+
 // ---- Lifetime -----------------------------------------------------------------------------------
 
 namespace {
@@ -149,7 +189,7 @@ struct CacheWorld {
         s.renderer = makeNullRenderer();
         s.assetDir = dir.string();
         s.decoder = std::move(decoder);
-        director = std::make_unique<Director>(std::move(s));
+        director = std::make_unique<Director>(withNullServices(std::move(s)));
         director->runWithScene(sceneOf({"room_a.png", "room_b.png"}));
         frames(2);
     }
@@ -157,9 +197,9 @@ struct CacheWorld {
         director.reset();
         std::filesystem::remove_all(dir);
     }
-    static Ref<Scene> sceneOf(std::initializer_list<const char*> pictures) {
+    Ref<Scene> sceneOf(std::initializer_list<const char*> pictures) {
         auto scene = Scene::create();
-        for (auto p : pictures) scene->addChild(Sprite::create(p));
+        for (auto p : pictures) scene->addChild(Sprite::create(director->textures(), p));
         return scene;
     }
     void frames(int n) {
@@ -174,7 +214,7 @@ TEST(TextureLifetime, ARoomsPicturesGoWhenItIsLeftAndAPictureInUseNeverDoes) {
     TextureCache& cache = w.cache();
     cache.setKeepBudget(0);
     Ref<Texture> held = cache.load("room_b.png");    // something outside the room keeps one
-    w.director->replaceScene(CacheWorld::sceneOf({"next.png"}), TransitionKind::FadeBlack, 1.0f);
+    w.director->replaceScene(w.sceneOf({"next.png"}), TransitionKind::FadeBlack, 1.0f);
     w.frames(20);
     EXPECT_TRUE(cache.contains("room_a.png")) << "the old room is still drawn during the fade";
     w.frames(60);

@@ -177,11 +177,24 @@ TEST_F(TouchFixture, PointsThatAreNotFiniteNeverReachAHandler) {
 
 TEST_F(EngineFixture, TouchLocationsGoThroughTheFit) {
     director->setFrameSize(960, 640);
-    Touch t(1, {480, 0});
-    EXPECT_NEAR(t.location().x, 240, 1e-4);
-    EXPECT_NEAR(t.location().y, 320, 1e-4);
-    t.moveTo({0, 640});
-    EXPECT_NEAR(t.location().y, 0, 1e-4);
-    EXPECT_NEAR(t.previousLocation().y, 320, 1e-4);
-    EXPECT_NEAR(t.startLocation().x, 240, 1e-4);
+    struct Where : Node, TargetedTouchHandler {
+        std::vector<Vec2> seen;
+        bool onTouchBegan(Touch* t) override { seen.push_back(t->location()); return true; }
+        void onTouchMoved(Touch* t) override {
+            for (Vec2 p : {t->location(), t->previousLocation(), t->startLocation()}) seen.push_back(p);
+        }
+    };
+    auto h = make<Where>();
+    director->touches().addTargeted(h.get(), h.get(), 0, true);
+    director->touches().touchesBegan({{1, {480, 0}}});
+    director->touches().touchesMoved({{1, {0, 640}}});
+    director->touches().removeTargeted(h.get());
+    ASSERT_EQ(h->seen.size(), 4u);
+    const Vec2 want[] = {{240, 320}, {0, 0}, {240, 320}, {240, 320}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(h->seen[i].x, want[i].x, 1e-4) << i;
+        EXPECT_NEAR(h->seen[i].y, want[i].y, 1e-4) << i;
+    }
+    // A touch made outside the dispatcher knows no fit: its window point is its view point.
+    EXPECT_FLOAT_EQ(Touch(2, {7, 9}).location().y, 9);
 }

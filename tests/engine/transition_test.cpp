@@ -1,5 +1,6 @@
 // Transitions: the fade through black, exactly; lifecycle order; no touches meanwhile; every
 // kind draws from two off-screen pictures.
+#include "backend/null/null_backend.h"
 #include "fixture.h"
 
 #include "engine/actions.h"
@@ -51,11 +52,11 @@ struct TransitionFixture : ::testing::Test {
     void SetUp() override {
         Services s;
         s.renderer = renderer;
-        director = std::make_unique<Director>(s);
+        director = std::make_unique<Director>(withNullServices(s));
         a = Scene::create();
         b = Scene::create();
-        a->addChild(Sprite::create("a.png"));
-        b->addChild(Sprite::create("b.png"));
+        a->addChild(Sprite::create(director->textures(), "a.png"));
+        b->addChild(Sprite::create(director->textures(), "b.png"));
         director->runWithScene(a);
     }
     void TearDown() override {
@@ -134,7 +135,7 @@ TEST_F(TransitionFixture, EveryKindDrawsAndFinishes) {
     Ref<Scene> from = a;
     for (int k = 0; k < kTransitionKindCount; ++k) {
         auto to = Scene::create();
-        to->addChild(Sprite::create("x.png"));
+        to->addChild(Sprite::create(director->textures(), "x.png"));
         director->replaceScene(to, TransitionKind(k), 0.2f);
         for (int f = 0; f < 6; ++f) {
             frames(1);

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sys/wait.h>
 
-#include "HelloWorld.h"
+#include "screens/HelloWorld.h"
 #include "faults.h"
 
 #ifdef LH_HAVE_MIXER

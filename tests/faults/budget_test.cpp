@@ -15,12 +15,13 @@
 #include <fstream>
 #include <set>
 
-#include "Rooms.h"
+#include "../engine/png_helpers.h"
+#include "rooms/Rooms.h"
 #include "capped.h"
 #include "engine/log.h"
 #include "faults.h"
 #include "ogg_patch.h"
-#include "settings.h"
+#include "settings_file.h"
 
 #ifdef LH_HAVE_MIXER
 #include "sdl_backend.h"
@@ -200,6 +201,39 @@ TEST(Budgets, AnAssetThatIsNoRegularFileIsNamedOnceAndTheGameGoesOn) {
     }
 }
 
+// Each picture keeps to 4096 pixels a side, but a room of such pictures decoded 6 GB: the
+// pictures in memory have a total budget, and those past it are drawn as placeholders with one
+// line each.
+TEST(Budgets, PicturesPastTheTotalBudgetAreRefusedAndTheRoomsStillOpen) {
+    TempDir dir;
+    std::set<std::string> pictures;
+    for (const auto& entry : fs::directory_iterator(LH_ASSET_DIR))
+        if (entry.path().extension() == ".png") pictures.insert(entry.path().filename().string());
+    linkAssets(dir.path, pictures);
+    // One 4096-square picture (64 MiB decoded, a few KB on disk) under every name.
+    const fs::path huge = dir.path / "huge.data";
+    enginetest::writeFile(huge.string(), enginetest::pngBytes(4096, 4096, 120, 200, 90, 255));
+    for (const auto& name : pictures) fs::create_hard_link(huge, dir.path / name);
+    auto r = faults::runCapped(900, 60, [&]() -> std::string {
+        rig::Options o;
+        o.assetDir = dir.path.string();
+        rig::Game g(o);
+        g.advance(1);
+        for (int page : {1, 2}) {
+            g.openRoom(page);
+            g.advance(2);
+        }
+        const std::string refused = "would take the pictures in memory past the";
+        if (faults::countLogs(g, refused) == 0) return "nothing refused";
+        std::set<std::string> named;
+        for (const auto& line : g.logs())
+            if (line.find(refused) != std::string::npos && !named.insert(line).second) return "named twice: " + line;
+        return "";
+    });
+    EXPECT_TRUE(r.clean()) << "memory " << r.overMemory << ", time " << r.overTime << ", peak " << r.peakKb << " kB";
+    EXPECT_EQ(r.code, 0) << r.output.substr(0, 2000);
+}
+
 TEST(Budgets, ASettingsFileThatIsNoRegularFileGivesTheDefaultsWithALine) {
     for (Special kind : {Special::Fifo, Special::DevZero, Special::Folder, Special::Huge}) {
         SCOPED_TRACE(nameOf(kind));
@@ -224,9 +258,10 @@ TEST(Budgets, ASettingsFileThatIsNoRegularFileGivesTheDefaultsWithALine) {
 
 #ifdef LH_HAVE_MIXER
 // The mixer decodes a whole effect and resamples it to the device's rate on its first play: a
-// header claiming 1 Hz cost 23 GB, an hour-long line 1.2 GB. Each is refused before decoding,
-// muted or not (a silent run names what a device would refuse).
-TEST(Budgets, AnEffectBeyondTheSoundBudgetIsRefusedBeforeDecoding) {
+// header claiming 1 Hz cost 23 GB, an hour-long line 1.2 GB, three hours whose last page
+// claimed one second 3.9 GB. Each is refused before the mixer decodes it, muted or not (a
+// silent run names what a device would refuse).
+TEST(Budgets, AnEffectBeyondTheSoundBudgetIsRefusedBeforeTheMixerDecodesIt) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string ogg = readFile(fs::path(LH_ASSET_DIR) / "more button.ogg");
     TempDir scratch;
@@ -240,6 +275,8 @@ TEST(Budgets, AnEffectBeyondTheSoundBudgetIsRefusedBeforeDecoding) {
         {"a header claiming 1 Hz", oggClaiming(ogg, 1, 1), "claims 1 Hz"},
         {"a header claiming 40 channels", oggClaiming(ogg, 22050, 40), "claims 40 channels"},
         {"70 seconds long", seventySeconds, "lasts 70 s, over the 60 s allowed"},
+        {"3 hours whose last page claims 1 s", oggRepeated(readFile(fs::path(LH_ASSET_DIR) / "ball.ogg"), 3 * 3600, 22050),
+         "goes on past the 60 s allowed"},
         {"no sound at all", std::string(5000, 'x'), "not an Ogg Vorbis or WAV sound"},
         {"a FIFO", "", "not a regular file", Special::Fifo},
         {"a link to /dev/zero", "", "not a regular file", Special::DevZero},

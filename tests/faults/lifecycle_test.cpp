@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "AppDelegate.h"
-#include "HelloWorld.h"
+#include "app/AppDelegate.h"
+#include "screens/HelloWorld.h"
 #include "faults.h"
 
 namespace {

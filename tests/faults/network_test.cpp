@@ -8,7 +8,7 @@
 #include <optional>
 #include <thread>
 
-#include "GoogleAnalytics.h"
+#include "app/GoogleAnalytics.h"
 #include "faults.h"
 #include "test_server.h"
 

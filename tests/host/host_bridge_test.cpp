@@ -2,10 +2,11 @@
 // the bridge is tested apart from the game.
 #include <gtest/gtest.h>
 
+#include "backend/null/null_backend.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 
 namespace {
 

@@ -1,19 +1,22 @@
 #!/usr/bin/python3
-"""The game as a user gets it: installed with `cmake --install` into a staging folder, or from
-the Debian package unpacked into a throw-away root, and run from there headless.
+"""The game as a user gets it: installed with `cmake --install` into a staging folder (from the
+build folder, or from a fresh one that built only what ./play builds), or from the Debian
+packages unpacked into a throw-away root, and run from there headless.
 
-usage: check_install.py stage|package --build DIR --source DIR --version V --app-id ID
+usage: check_install.py stage|play|package --build DIR --source DIR --version V --app-id ID
                         --maintainer M --work DIR
 Prints every failed check and exits 1 when there was one.
 """
 import argparse
 import gzip
+import io
 import os
 import pathlib
 import re
 import shutil
 import subprocess
 import sys
+import tarfile
 
 import cairo
 
@@ -95,6 +98,9 @@ def validate_metadata(root, args):
     check(r.returncode == 0, f"appstreamcli validate: {r.stdout}{r.stderr}")
     text = metainfo.read_text(encoding="utf-8")
     check(f'<release version="{args.version}"' in text, f"the metainfo has no release {args.version}")
+    # The game plays from 480x320 up: a small screen is recommended against, not refused.
+    lengths = re.findall(r"<(requires|recommends)>\s*<display_length compare=\"(\w+)\">(\d+)<", text)
+    check(lengths == [("recommends", "ge", "320")], f"the metainfo's display length is {lengths}, not recommends >= 320")
     # Every screenshot it names is one the build made, and shows something.
     for name in re.findall(r"/([\w-]+\.png)</image>", text):
         shot = args.build / "screenshots" / name
@@ -129,6 +135,13 @@ def check_tree(root, args, program):
     man = gzip.decompress(page.read_bytes()).decode("utf-8") if page.is_file() else ""
     for section in (".SH OPTIONS", ".SH KEYS", ".SH FILES", '.SH "EXIT STATUS"', r"\-\-headless", "settings.ini"):
         check(section in man, f"the man page has no {section!r}")
+    # Written for people: value names, not CLI11's types and checks; the keys said once.
+    raw = re.findall(r"\b(?:TEXT|UINT|INT|FLOAT|NONNEGATIVE|Excludes)\b[^\n]*", man)
+    check(not raw, f"the man page shows the parser's types: {raw[:3]}")
+    check(r"\fB\-h\fR, \fB\-\-help\fR" in man, "the man page does not say '-h, --help'")
+    # (--help ends with a short form of the KEYS, FILES and EXIT STATUS sections.)
+    for twice in ("Keys:", "Settings:", "Exit status:"):
+        check(twice not in man, f"the man page says {twice!r} besides its own section")
 
 
 def asset_search(program, args, work):
@@ -176,11 +189,12 @@ def exit_codes(program, work):
         check(word in help_text, f"--help does not name {word}")
 
 
-def stage(args):
-    work = args.work / "stage"
+def stage(args, build=None, work=None):
+    build = build or args.build
+    work = work or args.work / "stage"
     shutil.rmtree(work, ignore_errors=True)
     prefix = "/opt/little-hooves"
-    r = run(["cmake", "--install", args.build, "--prefix", prefix], env={"DESTDIR": str(work / "root")})
+    r = run(["cmake", "--install", build, "--prefix", prefix], env={"DESTDIR": str(work / "root")})
     if not check(r.returncode == 0, f"cmake --install: {r.stdout[-1500:]}{r.stderr[-1500:]}"):
         return
     root = work / "root" / prefix.lstrip("/")
@@ -193,6 +207,54 @@ def stage(args):
     exit_codes(program, work)
 
 
+def play_targets(source):
+    """What ./play builds for the desktop game (its last `cmake --build ... --target` line)."""
+    lines = [l for l in (source / "play").read_text(encoding="utf-8").splitlines()
+             if l.strip().startswith("cmake --build --preset release --target")]
+    return lines[-1].split("--target", 1)[1].split() if lines else []
+
+
+def play(args):
+    """`./play` then `cmake --install`, as a parent would: a fresh build folder that built only
+    ./play's targets installs whole."""
+    work = args.work / "play"
+    shutil.rmtree(work, ignore_errors=True)
+    build = work / "build"
+    targets = play_targets(args.source)
+    if not check(targets, "./play names no targets"):
+        return
+    r = run(["cmake", "-S", args.source, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+             "-DLH_BUILD_TESTS=OFF", "-DLH_BUILD_BENCH=OFF"], timeout=300)
+    if not check(r.returncode == 0, f"configure: {r.stdout[-1500:]}{r.stderr[-1500:]}"):
+        return
+    r = run(["cmake", "--build", build, "-j4", "--target"] + targets, timeout=900)
+    if not check(r.returncode == 0, f"building {targets}: {r.stdout[-1500:]}{r.stderr[-1500:]}"):
+        return
+    stage(args, build, work / "stage")
+    shutil.rmtree(build, ignore_errors=True)
+
+
+def deb_fields(deb):
+    fields = {}
+    for line in run(["dpkg-deb", "--field", deb]).stdout.splitlines():
+        key, sep, value = line.partition(": ")
+        if sep and not line.startswith(" "):
+            fields[key] = value
+    return fields
+
+
+def data_member(deb):
+    """The data member's entries as (name, mode, owner, time, size) and its files' bytes."""
+    r = subprocess.run(["dpkg-deb", "--fsys-tarfile", str(deb)], capture_output=True)
+    entries, contents = [], {}
+    with tarfile.open(fileobj=io.BytesIO(r.stdout)) as tar:
+        for m in tar:
+            entries.append((m.name, m.mode, m.uid, m.gid, m.mtime, m.size))
+            if m.isfile():
+                contents[m.name] = tar.extractfile(m).read()
+    return entries, contents
+
+
 def package(args):
     work = args.work / "package"
     shutil.rmtree(work, ignore_errors=True)
@@ -202,29 +264,59 @@ def package(args):
         return
     arch = run(["dpkg", "--print-architecture"]).stdout.strip()
     deb = args.build / f"little-hooves_{args.version}_{arch}.deb"
-    if not check(deb.is_file(), f"no {deb}"):
+    data = args.build / f"little-hooves-data_{args.version}_all.deb"
+    if not check(deb.is_file() and data.is_file(), f"no {deb} and {data}"):
         return
-    fields = {}
-    for line in run(["dpkg-deb", "--field", deb]).stdout.splitlines():
-        key, sep, value = line.partition(": ")
-        if sep and not line.startswith(" "):
-            fields[key] = value
-    check(fields.get("Version") == args.version, f"package version {fields.get('Version')}")
-    check(fields.get("Section") == "games", f"package section {fields.get('Section')}")
-    check(fields.get("Maintainer") == args.maintainer, f"package maintainer {fields.get('Maintainer')}")
-    depends = {d.split()[0] for d in fields.get("Depends", "").split(", ") if d}
+    for pkg in (deb, data):
+        fields = deb_fields(pkg)
+        check(fields.get("Version") == args.version, f"{pkg.name}: version {fields.get('Version')}")
+        check(fields.get("Section") == "games", f"{pkg.name}: section {fields.get('Section')}")
+        check(fields.get("Maintainer") == args.maintainer, f"{pkg.name}: maintainer {fields.get('Maintainer')}")
+    fields = deb_fields(data)
+    check(fields.get("Architecture") == "all", f"the data package's architecture is {fields.get('Architecture')}")
+    check(fields.get("Package") == "little-hooves-data", f"the data package is {fields.get('Package')}")
+    fields = deb_fields(deb)
+    depends = [d.strip() for d in fields.get("Depends", "").split(",") if d.strip()]
+    check(f"little-hooves-data (= {args.version})" in depends,
+          f"the program's package does not depend on exactly this version of the data: {depends}")
+    names = {d.split()[0] for d in depends} - {"little-hooves-data"}
     runtime = {l.split("#")[0].strip() for l in (args.source / "deps" / "runtime.txt").read_text().splitlines()}
     runtime.discard("")
-    check(depends == runtime, f"Depends and deps/runtime.txt differ: package only {sorted(depends - runtime)}, "
-                              f"list only {sorted(runtime - depends)}")
+    check(names == runtime, f"Depends and deps/runtime.txt differ: package only {sorted(names - runtime)}, "
+                            f"list only {sorted(runtime - names)}")
 
-    lint = run(["lintian", "--fail-on", "error,warning", deb], timeout=300)
+    lint = run(["lintian", "--fail-on", "error,warning", deb, data], timeout=300)
     check(lint.returncode == 0, f"lintian: {lint.stdout}{lint.stderr}")
 
+    # The pictures and sounds are the data package's, the program the other's.
+    program_entries, program_files = data_member(deb)
+    data_entries, data_files = data_member(data)
+    check(not [n for n in program_files if "/assets/" in n], "the program's package holds assets")
+    check(not [n for n in data_files if "/games/" in n or "/bin/" in n], "the data package holds a program")
+    elf = next((b for n, b in program_files.items() if n.endswith("games/little-hooves")), b"")
+    probe = work / "little-hooves"
+    probe.write_bytes(elf)
+    sections = run(["readelf", "-S", "-W", probe]).stdout
+    check(".comment" not in sections, "the packaged program keeps its .comment section")
+
+    # Built again from files made anew (later times), the packages are the same bytes: every
+    # time in them is the release's.
+    epoch = int((args.build / "data" / "release-epoch").read_text().split()[0])
+    check(all(e[4] <= epoch for e in program_entries + data_entries),
+          "a file in the packages is newer than the release date")
+    first = {p: p.read_bytes() for p in (deb, data)}
+    for p in (args.build / "assets").iterdir():
+        os.utime(p)
+    r = run(["cmake", "--build", args.build, "--target", "package"], timeout=600)
+    if check(r.returncode == 0, f"the package target, again: {r.stderr[-1500:]}"):
+        for p, before in first.items():
+            check(p.read_bytes() == before, f"{p.name} differs when built again")
+
     root = work / "root"
-    r = run(["dpkg", "-x", deb, root])
-    if not check(r.returncode == 0, f"dpkg -x: {r.stderr}"):
-        return
+    for pkg in (deb, data):
+        r = run(["dpkg", "-x", pkg, root])
+        if not check(r.returncode == 0, f"dpkg -x {pkg.name}: {r.stderr}"):
+            return
     program = root / "usr" / "games" / "little-hooves"
     check_tree(root / "usr", args, program)
     no_build_paths(program, args)
@@ -234,14 +326,14 @@ def package(args):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("mode", choices=("stage", "package"))
+    ap.add_argument("mode", choices=("stage", "play", "package"))
     for flag in ("--build", "--source", "--work"):
         ap.add_argument(flag, required=True, type=pathlib.Path)
     for flag in ("--version", "--app-id", "--maintainer"):
         ap.add_argument(flag, required=True)
     args = ap.parse_args()
     args.build, args.source = args.build.resolve(), args.source.resolve()
-    (stage if args.mode == "stage" else package)(args)
+    {"stage": stage, "play": play, "package": package}[args.mode](args)
     if failures:
         print(f"{len(failures)} checks failed", file=sys.stderr)
         return 1

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/null/null_backend.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/services.h"

@@ -1,7 +1,7 @@
 // What the reliability checks found in other parts of the game, kept fixed.
 #include <gtest/gtest.h>
 
-#include "GoogleAnalytics.h"
+#include "app/GoogleAnalytics.h"
 
 namespace {
 

@@ -51,7 +51,8 @@ TEST(MonkeyHost, TheSummaryAndTheSeed) {
 }
 
 TEST(MonkeyHost, ItNeedsHeadlessTimeAndNoScript) {
-    for (const char* args : {"--monkey 3 --seconds 8", "--headless --monkey 3", "--headless --monkey x --seconds 8"}) {
+    for (const char* args : {"--monkey 3 --seconds 8", "--headless --monkey 3", "--headless --monkey x --seconds 8",
+                             "--headless --toddler --seconds 8"}) {
         const Result r = run(args);
         EXPECT_NE(r.code, 0) << args;
         EXPECT_NE(r.err.find("--monkey"), std::string::npos) << args << ": " << r.err;

@@ -20,19 +20,19 @@
 namespace {
 
 TEST(MonkeyReplay, ARunReplaysThroughTheHostFingersAndAll) {
-    desktop::MonkeyOptions o;
+    hostcommon::MonkeyOptions o;
     o.seed = 11;
     o.seconds = 40;
     std::string script;
     o.script = [&](const std::string& line) { script += line + "\n"; };
-    const desktop::MonkeyReport report = reliability::runMonkey(o);
+    const hostcommon::MonkeyReport report = reliability::runMonkey(o);
     ASSERT_TRUE(report.clean());
     ASSERT_GT(report.gestures.count("two-finger") ? report.gestures.at("two-finger") : 0, 0u)
         << "this seed made no two-finger gesture; pick one that does";
 
-    const desktop::ReplayParse parsed = desktop::parseReplay(script);
+    const hostcommon::ReplayParse parsed = hostcommon::parseReplay(script);
     ASSERT_TRUE(parsed.ok()) << parsed.error;
-    using Kind = desktop::ReplayCommand::Kind;
+    using Kind = hostcommon::ReplayCommand::Kind;
     unsigned long downs = 0, ups = 0, secondFingers = 0;
     for (const auto& c : parsed.commands) {
         downs += c.kind == Kind::Down;
@@ -41,7 +41,7 @@ TEST(MonkeyReplay, ARunReplaysThroughTheHostFingersAndAll) {
     }
     EXPECT_EQ(downs, ups) << "every finger that went down came up";
     EXPECT_GT(secondFingers, 0u);
-    desktop::ReplayPlayer player(parsed.commands);
+    hostcommon::ReplayPlayer player(parsed.commands);
     EXPECT_NEAR(player.duration(), report.simulatedSeconds, 0.5);
 
     const std::string base = ::testing::TempDir() + "/lh_monkey_replay_" + std::to_string(::getpid());

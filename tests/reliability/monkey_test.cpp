@@ -33,16 +33,16 @@ TEST(MonkeyChecks, EachBrokenInvariantIsReported) {
     for (const auto& c : cases) {
         rig::Game g;
         g.advance(0.5);
-        desktop::MonkeyOptions limits;
+        hostcommon::MonkeyOptions limits;
         limits.maxNodes = 80;
-        ASSERT_TRUE(desktop::Monkey::checkInvariants(limits).empty()) << c.what << ": the title is sound";
+        ASSERT_TRUE(hostcommon::Monkey::checkInvariants(limits).empty()) << c.what << ": the title is sound";
         c.breakIt(g.screen());
-        EXPECT_TRUE(mentions(desktop::Monkey::checkInvariants(limits), c.report)) << c.what;
+        EXPECT_TRUE(mentions(hostcommon::Monkey::checkInvariants(limits), c.report)) << c.what;
     }
 }
 
 TEST(MonkeyChecks, TheSameSeedIsTheSameRun) {
-    desktop::MonkeyOptions o;
+    hostcommon::MonkeyOptions o;
     o.seconds = 20;
     o.seed = 5;
     const auto first = reliability::runMonkey(o);

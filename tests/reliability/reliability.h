@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "Rooms.h"
+#include "rooms/Rooms.h"
 #include "monkey.h"
 #include "rig.h"
 
@@ -23,10 +23,10 @@ inline std::set<std::string> everyScreen() {
 }
 
 // Runs the monkey on a fresh game; the recorder keeps no events so memory shows the game's own.
-inline desktop::MonkeyReport runMonkey(desktop::MonkeyOptions options, rig::Options game = {}) {
+inline hostcommon::MonkeyReport runMonkey(hostcommon::MonkeyOptions options, rig::Options game = {}) {
     rig::Game g(game);
     if (auto* rec = g.director().recorder()) rec->setKeepEvents(false);
-    desktop::Monkey monkey(options);
+    hostcommon::Monkey monkey(options);
     monkey.run();
     return monkey.report();
 }

@@ -12,10 +12,10 @@ namespace {
 class Soak : public testing::TestWithParam<unsigned> {};
 
 TEST_P(Soak, ThreeMinutesVisitEveryScreenAndBreakNothing) {
-    desktop::MonkeyOptions o;
+    hostcommon::MonkeyOptions o;
     o.seed = GetParam();
     o.seconds = 180;
-    const desktop::MonkeyReport r = reliability::runMonkey(o);
+    const hostcommon::MonkeyReport r = reliability::runMonkey(o);
     std::cout << r.summary();
 
     EXPECT_EQ(r.violations, 0u);

@@ -21,7 +21,8 @@ from pathlib import Path
 
 # The field that names what an event is about.
 KEY_FIELD = {"effect.play": "file", "music.play": "file", "scene.replace": "scene",
-             "host.call": "method", "log": "text"}
+             "host.call": "method", "log": "text", "host.gate": "state", "host.timeLimit": "state",
+             "audio.cap": "value"}
 
 
 def expectations(replay: Path):

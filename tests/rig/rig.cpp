@@ -5,16 +5,17 @@
 #include <cmath>
 #include <deque>
 
-#include "AppDelegate.h"
-#include "GoogleAnalytics.h"
-#include "LevelScreen.h"
-#include "Rooms.h"
-#include "TamNavigation.h"
+#include "app/AppDelegate.h"
+#include "app/GoogleAnalytics.h"
+#include "screens/LevelScreen.h"
+#include "rooms/Rooms.h"
+#include "kit/TamNavigation.h"
+#include "backend/null/null_backend.h"
 #if LH_RIG_HAVE_CURL
 #include "net/curl_http.h"
 #endif
 #include "engine/log.h"
-#include "host_bridge.h"
+#include "platform/host/host_bridge.h"
 
 #ifndef LH_ASSET_DIR
 #define LH_ASSET_DIR ""

@@ -1,16 +1,19 @@
 // Every screen on wide and tall windows (21:9, 32:9, 1:1, portrait, and the common and extreme
 // safe shapes): a button wholly shown at the design aspect (3:2) stays wholly inside the game's
 // rectangle, and one that hangs over an edge by design (the bath's shower) keeps at least half
-// of what it shows at 3:2, so nothing a child must reach is cut off.
+// of what it shows at 3:2, so nothing a child must reach is cut off. The same holds for the
+// thumbnails a strip shows at rest (those inside its visible rectangle).
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <sstream>
 
-#include "AppDelegate.h"
-#include "Bath_View.h"
-#include "RoomFrame.h"
-#include "SlidingLayer.h"
+#include "app/AppDelegate.h"
+#include "rooms/Bath_View.h"
+#include "rooms/Bed_View.h"
+#include "rooms/RoomFrame.h"
+#include "kit/SlidingLayer.h"
 #include "screen_helpers.h"
 
 namespace {
@@ -37,36 +40,56 @@ float shownShare(const engine::Rect& box, const engine::Rect& shown) {
     return w <= 0 || h <= 0 || area <= 0 ? 0 : w * h / area;
 }
 
-bool insideStrip(const engine::Node* n) {
+const SlidingLayer* stripOf(const engine::Node* n) {
     for (; n; n = n->parent())
-        if (dynamic_cast<const SlidingLayer*>(n)) return true;
-    return false;
+        if (auto* strip = dynamic_cast<const SlidingLayer*>(n)) return strip;
+    return nullptr;
 }
 
-// Every button showing on the screen that takes taps (thumbnails of strips aside: they
-// scroll), window units.
-std::vector<std::pair<std::string, engine::Rect>> buttons(rig::Game& g) {
+// Every button showing on the screen that takes taps, and every thumbnail a strip shows at
+// rest (along the strip, wholly inside its visible rectangle, and not under anything drawn
+// above it; the others are scrolled to), window units.
+std::vector<std::pair<std::string, engine::Rect>> buttons(rig::Game& g, int* emptyStrips = nullptr) {
     std::vector<std::pair<std::string, engine::Rect>> out;
+    std::set<const SlidingLayer*> strips, showing;
     std::function<void(engine::Node*)> visit = [&](engine::Node* n) {
         if (!n->isVisible()) return;
         auto* item = dynamic_cast<engine::MenuItemImage*>(n);
         auto* menu = item ? dynamic_cast<engine::Menu*>(item->parent()) : nullptr;
-        if (item && menu && menu->isEnabled() && item->isEnabled() && !insideStrip(item)) {
+        if (item && menu && menu->isEnabled()) {
             const engine::Size c = item->contentSize();
-            out.emplace_back(screens::normalImageOf(item),
-                             item->nodeToWorld().applyToRect(engine::Rect(0, 0, c.width, c.height)));
+            const engine::Rect box = item->nodeToWorld().applyToRect(engine::Rect(0, 0, c.width, c.height));
+            const SlidingLayer* strip = stripOf(item);
+            if (strip) strips.insert(strip);
+            if (!strip && item->isEnabled()) out.emplace_back(screens::normalImageOf(item), box);
+            if (strip) {
+                // Along the strip's axis only: thumbnails may be wider than the rectangle.
+                const engine::Rect r = strip->visibleRect();
+                const engine::Vec2 low = strip->parent()->toNode({box.minX(), box.minY()});
+                const engine::Vec2 high = strip->parent()->toNode({box.maxX(), box.maxY()});
+                const bool rests = strip->direction() == SlideDirectionVertical
+                                       ? low.y >= r.minY() && high.y <= r.maxY()
+                                       : low.x >= r.minX() && high.x <= r.maxX();
+                if (rests && strip->showsAt({box.midX(), box.midY()})) {
+                    out.emplace_back(screens::normalImageOf(item) + " in its strip", box);
+                    showing.insert(strip);
+                }
+            }
         }
         for (auto& child : n->children()) visit(child.get());
     };
     if (g.scene()) visit(g.scene());
+    if (emptyStrips) *emptyStrips = int(strips.size() - showing.size());
     return out;
 }
 
 // Checks the screen as it is now on every frame shape, then goes back to the design frame.
 void expectEveryButtonShown(rig::Game& g, const std::string& screen) {
     SCOPED_TRACE(screen);
-    const auto list = buttons(g);
+    int emptyStrips = 0;
+    const auto list = buttons(g, &emptyStrips);
     ASSERT_FALSE(list.empty());
+    EXPECT_EQ(emptyStrips, 0) << "a strip at rest shows none of its thumbnails";
     g.resizeFrame(kDesign.w, kDesign.h);
     const engine::Rect design = shownWindow(g.director());
     for (const Frame& f : kFrames) {
@@ -106,6 +129,27 @@ TEST(SafeAspect, EveryRoomWithItsPanelOpen) {
         expectEveryButtonShown(g, "room " + std::to_string(page));
         openPanel(g);
         expectEveryButtonShown(g, "room " + std::to_string(page) + " with its panel");
+    }
+}
+
+// Each of the bed room's four strips at rest after it opened (the food room's one strip is
+// open at entry, above).
+TEST(SafeAspect, EveryStripOfTheBedRoom) {
+    rig::Game g;
+    g.openRoom(1);
+    g.advance(4);
+    auto* bed = g.screenAs<Bed_View>();
+    ASSERT_NE(bed, nullptr);
+    const std::pair<const char*, void (Bed_View::*)(engine::Node*)> opens[] = {
+        {"beds", &Bed_View::func_Bed_Action},
+        {"cradle toys", &Bed_View::func_Cradle_Toy_Action},
+        {"sheets", &Bed_View::func_BedSheet_Action},
+        {"toys", &Bed_View::func_Toys_Action},
+    };
+    for (const auto& [name, open] : opens) {
+        (bed->*open)(nullptr);
+        g.advance(3);
+        expectEveryButtonShown(g, std::string("the bed room's ") + name);
     }
 }
 

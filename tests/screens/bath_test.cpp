@@ -3,9 +3,9 @@
 // needs the shower first, drop opacity bounds, overlapping dirt and the toy lock.
 #include <gtest/gtest.h>
 
-#include "AppDelegate.h"
-#include "Bath_View.h"
-#include "TamWindow.h"
+#include "app/AppDelegate.h"
+#include "rooms/Bath_View.h"
+#include "kit/TamWindow.h"
 #include "screen_helpers.h"
 
 using screens::count;

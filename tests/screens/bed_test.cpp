@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "AppDelegate.h"
-#include "Bed_View.h"
-#include "TamWindow.h"
+#include "app/AppDelegate.h"
+#include "rooms/Bed_View.h"
+#include "kit/TamWindow.h"
 #include "screen_helpers.h"
 
 using screens::centreOf;

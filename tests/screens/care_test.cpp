@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "AppDelegate.h"
-#include "Care_View.h"
-#include "TamWindow.h"
+#include "app/AppDelegate.h"
+#include "rooms/Care_View.h"
+#include "kit/TamWindow.h"
 #include "screen_helpers.h"
 
 using screens::count;
@@ -38,10 +38,10 @@ protected:
 
     Vec2 ref(Vec2 window) { return screens::toReference(g, window); }
     Vec2 centre(const engine::Node* n) { return screens::centreOf(g, n); }
-    Vec2 buttonAt(Tool t) { return centre(care->toolButton[t]); }
+    Vec2 buttonAt(Tool t) { return centre(care->tools.button[t]); }
     Vec2 toolAt(Tool t) { return ref(care->toolSprite[t]->position()); }
-    bool enabled(Tool t) { return care->toolButton[t]->isEnabled() && care->toolButton[t]->opacity() == 255; }
-    bool dimmed(Tool t) { return !care->toolButton[t]->isEnabled() && care->toolButton[t]->opacity() == 100; }
+    bool enabled(Tool t) { return care->tools.button[t]->isEnabled() && care->tools.button[t]->opacity() == 255; }
+    bool dimmed(Tool t) { return !care->tools.button[t]->isEnabled() && care->tools.button[t]->opacity() == 100; }
 
     void take(Tool t) {
         const Vec2 p = buttonAt(t);
@@ -114,7 +114,7 @@ protected:
     }
     void placeTin() {
         // The row slides back 1 s after the milk; take the powder where it ends up.
-        ASSERT_TRUE(waitUntil([&] { return care->toolRow->runningActionCount() == 0; }));
+        ASSERT_TRUE(waitUntil([&] { return care->tools.row->runningActionCount() == 0; }));
         take(Care_View::kPowder);
         slide(buttonAt(Care_View::kPowder), centre(care->powderTarget));
         lift(centre(care->powderTarget));
@@ -159,27 +159,27 @@ void expectNear(Vec2 actual, Vec2 expected, const char* what, float tolerance = 
 
 TEST_F(CareTest, TheWholeVisitFromTheGreetingToTheToys) {
     // Before the greeting nothing is enabled and the room ignores touches.
-    for (int t = 0; t < Care_View::kToolCount; ++t) EXPECT_FALSE(care->toolButton[t]->isEnabled()) << t;
+    for (int t = 0; t < Care_View::kToolCount; ++t) EXPECT_FALSE(care->tools.button[t]->isEnabled()) << t;
     EXPECT_FALSE(care->isTouchEnabled());
-    EXPECT_EQ(care->toolButton[Care_View::kCream]->opacity(), 255);
+    EXPECT_EQ(care->tools.button[Care_View::kCream]->opacity(), 255);
     EXPECT_TRUE(dimmed(Care_View::kComb));
-    expectNear(ref(care->toolRow->position()), {-600, 20}, "row starts off-screen");
+    expectNear(ref(care->tools.row->position()), {-600, 20}, "row starts off-screen");
     g.advance(1.15 - age());
     EXPECT_TRUE(enabled(Care_View::kCream));
     EXPECT_EQ(count(g.effects(), "apply some cream.ogg"), 1);
     EXPECT_FALSE(care->isTouchEnabled()) << "touches wait until 2 s";
     settle();
     EXPECT_TRUE(care->isTouchEnabled());
-    expectNear(ref(care->toolRow->position()), {30, 50}, "row in place");
+    expectNear(ref(care->tools.row->position()), {30, 50}, "row in place");
     EXPECT_TRUE(care->arrow->isVisible());
     EXPECT_EQ(care->arrowStep, 1);
 
     doCream();
     EXPECT_TRUE(dimmed(Care_View::kCream));
-    EXPECT_EQ(screens::normalImageOf(care->toolButton[Care_View::kCream]), "cream_button.png");
+    EXPECT_EQ(screens::normalImageOf(care->tools.button[Care_View::kCream]), "cream_button.png");
     EXPECT_EQ(care->creamMask->opacity(), 255);
     EXPECT_EQ(care->arrowStep, 2);
-    expectNear(ref(care->arrow->position()), ref(care->homePoint[Care_View::kComb]) + Vec2{50, 120}, "comb hint", 3);
+    expectNear(ref(care->arrow->position()), ref(care->tools.home[Care_View::kComb]) + Vec2{50, 120}, "comb hint", 3);
     expectNear(toolAt(Care_View::kCream), kParked, "cream parked");
 
     doComb();
@@ -196,8 +196,8 @@ TEST_F(CareTest, TheWholeVisitFromTheGreetingToTheToys) {
     EXPECT_EQ(care->arrowStep, 5);
     doMilk();
     EXPECT_EQ(care->arrowStep, 6);
-    ASSERT_TRUE(waitUntil([&] { return care->toolRow->runningActionCount() == 0; }));
-    expectNear(ref(care->toolRow->position()), {-600, 20}, "row slides back after the milk");
+    ASSERT_TRUE(waitUntil([&] { return care->tools.row->runningActionCount() == 0; }));
+    expectNear(ref(care->tools.row->position()), {-600, 20}, "row slides back after the milk");
 
     doPowder();
     EXPECT_TRUE(dimmed(Care_View::kPowder));
@@ -276,7 +276,7 @@ TEST_F(CareTest, AToolLetGoEarlyFliesHomeAndCanBeTakenAgain) {
         const Tool t = Tool(i);
         SCOPED_TRACE(t);
         if (t == Care_View::kPowder) {
-            ASSERT_TRUE(waitUntil([&] { return care->toolRow->runningActionCount() == 0; }));
+            ASSERT_TRUE(waitUntil([&] { return care->tools.row->runningActionCount() == 0; }));
         }
         take(t);
         EXPECT_FALSE(care->settingButton->isVisible());
@@ -295,12 +295,12 @@ TEST_F(CareTest, AToolLetGoEarlyFliesHomeAndCanBeTakenAgain) {
         g.advance(0.55);
         EXPECT_TRUE(care->isTouchEnabled());
         EXPECT_EQ(care->toolState[t], Care_View::kIdle);
-        EXPECT_TRUE(care->toolButton[t]->isVisible());
-        EXPECT_TRUE(care->toolButton[t]->isEnabled());
+        EXPECT_TRUE(care->tools.button[t]->isVisible());
+        EXPECT_TRUE(care->tools.button[t]->isEnabled());
         if (t == Care_View::kCream) {
             // The cream stays on its point and the button keeps showing the bottle.
-            expectNear(toolAt(t), ref(care->homePoint[t]), "cream at home");
-            EXPECT_EQ(screens::normalImageOf(care->toolButton[t]), "cream_bottle.png");
+            expectNear(toolAt(t), ref(care->tools.home[t]), "cream at home");
+            EXPECT_EQ(screens::normalImageOf(care->tools.button[t]), "cream_bottle.png");
         } else {
             expectNear(toolAt(t), kParked, "tool parked");
         }
@@ -386,7 +386,7 @@ TEST_F(CareTest, FaceAndHairFollowTheFingerAndComeBack) {
 TEST_F(CareTest, ThePowderTinTakesFiveTapsOnceInPlace) {
     settle();
     playTo(Care_View::kPowder);
-    ASSERT_TRUE(waitUntil([&] { return care->toolRow->runningActionCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return care->tools.row->runningActionCount() == 0; }));
 
     // A second finger on the tin while it is still in the hand does nothing.
     take(Care_View::kPowder);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "DressUp_View.h"
-#include "TamWindow.h"
+#include "app/AppDelegate.h"
+#include "rooms/DressUp_View.h"
+#include "kit/TamWindow.h"
 #include "screen_helpers.h"
 
 using screens::centreOf;
@@ -472,4 +472,20 @@ TEST_F(DressUpTest, WingsUnderTheShelfTakeNoTap) {
         EXPECT_EQ(room->chosenItem[DressUp_View::kWings], 0) << "wings " << item->tag();
     });
     EXPECT_GT(tapped, 0u);
+}
+
+// The wings under the wooden bar below the strip are not on screen, so taps on the bar cannot
+// put them on: 2.6 s after the room is up, on the bar beside the last button and below it.
+TEST_F(DressUpTest, WingsHiddenUnderTheBarTakeNoTapThroughIt) {
+    ASSERT_TRUE(g.settleOn("DressUp_View"));
+    const std::string wings = textureOf(room->girl.backWing);
+    g.clearEvents();
+    g.advance(2.6);
+    g.tap(1005, 235);
+    g.advance(0.8);
+    g.tap(1005, 140);
+    g.frames();
+    EXPECT_EQ(room->chosenItem[DressUp_View::kWings], 0);
+    EXPECT_EQ(textureOf(room->girl.backWing), wings);
+    EXPECT_EQ(count(g.effects(), "more button.ogg"), 0);
 }

@@ -4,9 +4,9 @@
 // stop, keep and start again.
 #include <gtest/gtest.h>
 
-#include "AppDelegate.h"
-#include "Food_View.h"
-#include "TamWindow.h"
+#include "app/AppDelegate.h"
+#include "rooms/Food_View.h"
+#include "kit/TamWindow.h"
 #include "screen_helpers.h"
 
 using screens::count;
@@ -110,7 +110,7 @@ TEST_F(FoodTest, EntryDropsTheStripInAndShowsTheFirstWish) {
 
     // Settled, the column hangs from the top of its frame, first food first.
     g.advance(2);
-    const float frameTop = TamWindow::y(210 + 550);
+    const float frameTop = food->openStrip->visibleRect().maxY();
     EXPECT_NEAR(food->openStrip->position().y + food->openStrip->contentSize().height, frameTop, 1.5f);
     EXPECT_GT(thumbAt(1).y, thumbAt(2).y);
     EXPECT_NEAR(thumbAt(1).x, 960, 1);

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "AppDelegate.h"
-#include "RoomFrame.h"
-#include "TamWindow.h"
+#include "app/AppDelegate.h"
+#include "rooms/RoomFrame.h"
+#include "kit/TamWindow.h"
 #include "screen_helpers.h"
 
 using screens::count;

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/common/effect_timeline.h"
 #include "engine/menu.h"
 #include "engine/services.h"
-#include "SlidingLayer.h"
+#include "kit/SlidingLayer.h"
 #include "engine/sprite.h"
 #include "rig.h"
 

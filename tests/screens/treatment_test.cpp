@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "AppDelegate.h"
-#include "TamWindow.h"
-#include "Treatment_View.h"
+#include "app/AppDelegate.h"
+#include "kit/TamWindow.h"
+#include "rooms/Treatment_View.h"
 #include "screen_helpers.h"
 
 using screens::count;
@@ -40,10 +40,10 @@ protected:
 
     Vec2 ref(Vec2 window) { return screens::toReference(g, window); }
     Vec2 centre(const engine::Node* n) { return screens::centreOf(g, n); }
-    Vec2 buttonAt(Tool t) { return centre(room->toolButton[t]); }
-    bool enabled(Tool t) { return room->toolButton[t]->isEnabled() && room->toolButton[t]->opacity() == 255; }
+    Vec2 buttonAt(Tool t) { return centre(room->tools.button[t]); }
+    bool enabled(Tool t) { return room->tools.button[t]->isEnabled() && room->tools.button[t]->opacity() == 255; }
     bool retired(Tool t) {
-        const TamButtonImage* b = room->toolButton[t];
+        const TamButtonImage* b = room->tools.button[t];
         return !b->isEnabled() && b->isVisible() && b->opacity() == 100;
     }
 
@@ -77,7 +77,7 @@ protected:
     // The plunger's middle, where a press counts.
     Vec2 plunger() { return centre(room->syringe[T::kPlunger]); }
     Vec2 pump() { return centre(room->pumpItem); }
-    bool rowAtRest() { return room->toolRow->runningActionCount() == 0; }
+    bool rowAtRest() { return room->tools.row->runningActionCount() == 0; }
 
     // ---- Each step played through; each returns when the next button is released ------------
     void drag(Tool t, Vec2 to) {
@@ -154,12 +154,12 @@ void expectNear(Vec2 actual, Vec2 expected, const char* what, float tolerance = 
 
 TEST_F(TreatmentTest, TheWholeVisitFromTheGreetingToThankYou) {
     for (int t = 0; t < T::kToolCount; ++t) {
-        EXPECT_FALSE(room->toolButton[t]->isEnabled()) << t;
-        EXPECT_EQ(room->toolButton[t]->opacity(), t == T::kMedicine ? 255 : 100) << t;
+        EXPECT_FALSE(room->tools.button[t]->isEnabled()) << t;
+        EXPECT_EQ(room->tools.button[t]->opacity(), t == T::kMedicine ? 255 : 100) << t;
     }
     EXPECT_FALSE(room->isTouchEnabled());
     EXPECT_FALSE(room->arrow->isVisible());
-    expectNear(ref(room->toolRow->position()), {-600, 20}, "row starts off-screen");
+    expectNear(ref(room->tools.row->position()), {-600, 20}, "row starts off-screen");
     EXPECT_EQ(room->zOrder(), 1000);
 
     g.advance(1.15 - age());
@@ -173,12 +173,12 @@ TEST_F(TreatmentTest, TheWholeVisitFromTheGreetingToThankYou) {
     g.advance(2.55 - age());
     EXPECT_TRUE(room->isTouchEnabled());
     EXPECT_TRUE(enabled(T::kMedicine));
-    for (int t = T::kThermometer; t < T::kToolCount; ++t) EXPECT_FALSE(room->toolButton[t]->isEnabled()) << t;
-    expectNear(ref(room->toolRow->position()), {20, 50}, "row in place");
+    for (int t = T::kThermometer; t < T::kToolCount; ++t) EXPECT_FALSE(room->tools.button[t]->isEnabled()) << t;
+    expectNear(ref(room->tools.row->position()), {20, 50}, "row in place");
 
     doMedicine();
     EXPECT_TRUE(retired(T::kMedicine));
-    EXPECT_EQ(normalImageOf(room->toolButton[T::kMedicine]), "Medicine_button2.png");
+    EXPECT_EQ(normalImageOf(room->tools.button[T::kMedicine]), "Medicine_button2.png");
     EXPECT_EQ(room->arrowStep, 2);
     doThermometer();
     EXPECT_TRUE(retired(T::kThermometer));
@@ -190,7 +190,7 @@ TEST_F(TreatmentTest, TheWholeVisitFromTheGreetingToThankYou) {
     doPressure();
     EXPECT_TRUE(retired(T::kBloodPressure));
     ASSERT_TRUE(waitUntil([&] { return rowAtRest(); }, 5));
-    expectNear(ref(room->toolRow->position()), {-670, 20}, "row shows the last buttons");
+    expectNear(ref(room->tools.row->position()), {-670, 20}, "row shows the last buttons");
     doXray();
     EXPECT_TRUE(retired(T::kXray));
     doStethoscope();
@@ -242,18 +242,18 @@ TEST_F(TreatmentTest, AToolLetGoEarlyFliesHomeAndCanBeTakenAgain) {
         EXPECT_TRUE(room->settingButton->isVisible());
         EXPECT_FALSE(room->isTouchEnabled()) << "the room waits for the tool to settle";
         // On its way home until the room settles it.
-        const Vec2 home = ref(room->homePoint[c.tool]) + c.homeOffset;
+        const Vec2 home = ref(room->tools.home[c.tool]) + c.homeOffset;
         const float away = (kAside - home).length();
         g.advance(c.settleTime - 0.05);
         EXPECT_LT((ref(c.sprite(room)->position()) - home).length(), 0.1f * away);
         g.advance(0.1);
         EXPECT_TRUE(room->isTouchEnabled());
         EXPECT_EQ(room->toolState[c.tool], T::kIdle);
-        EXPECT_TRUE(room->toolButton[c.tool]->isVisible());
+        EXPECT_TRUE(room->tools.button[c.tool]->isVisible());
         EXPECT_TRUE(enabled(c.tool)) << "still the current step";
         expectNear(ref(c.sprite(room)->position()), kParked, "parked");
         if (c.tool == T::kMedicine) {
-            EXPECT_EQ(normalImageOf(room->toolButton[c.tool]), "Medicine_button.png");
+            EXPECT_EQ(normalImageOf(room->tools.button[c.tool]), "Medicine_button.png");
         }
         if (c.tool == T::kInjection) {
             expectNear(ref(room->injectionMarker->position()), kParked, "marker parked");
@@ -285,7 +285,7 @@ TEST_F(TreatmentTest, ThePillGoesDownOnTheFirstMoveOverTheMouthAndOnlyOnce) {
     ASSERT_TRUE(waitUntil([&] { return enabled(T::kThermometer); }, 2));
     g.advance(2);
     EXPECT_EQ(count(g.effects(), "more button.ogg"), 1) << "one medicine handler";
-    EXPECT_EQ(normalImageOf(room->toolButton[T::kMedicine]), "Medicine_button2.png");
+    EXPECT_EQ(normalImageOf(room->tools.button[T::kMedicine]), "Medicine_button2.png");
     EXPECT_EQ(room->arrowStep, 2);
 }
 
@@ -374,9 +374,9 @@ TEST_F(TreatmentTest, ThePlungerTakesTwoPressesOnItselfWithAPauseBetween) {
     ASSERT_NE(room->extraBurst, nullptr);
     expectNear(ref(room->extraBurst->position()), {576, 540}, "burst at the arm");
     g.advance(0.62);
-    expectNear(ref(room->syringe[T::kNeedle]->position()), ref(room->homePoint[T::kInjection]) + Vec2{70, -40},
+    expectNear(ref(room->syringe[T::kNeedle]->position()), ref(room->tools.home[T::kInjection]) + Vec2{70, -40},
                "needle home", 3);
-    expectNear(ref(room->syringe[T::kLiquid]->position()), ref(room->homePoint[T::kInjection]) + Vec2{70, 40},
+    expectNear(ref(room->syringe[T::kLiquid]->position()), ref(room->tools.home[T::kInjection]) + Vec2{70, 40},
                "liquid home", 3);
     g.advance(0.1);
     EXPECT_TRUE(enabled(T::kBloodPressure));
@@ -484,7 +484,7 @@ TEST_F(TreatmentTest, TheStethoscopeHintShowsEvenWhenTheXrayIsTakenBeforeItsOwnH
     settle();
     playTo(T::kXray);
     // The X-ray's hint shows 3.5 s after the pressure; take the X-ray as soon as it is on screen.
-    ASSERT_TRUE(waitUntil([&] { return ref(room->toolButton[T::kXray]->toWorld({0, 0})).x < 800; }, 3));
+    ASSERT_TRUE(waitUntil([&] { return ref(room->tools.button[T::kXray]->toWorld({0, 0})).x < 800; }, 3));
     EXPECT_FALSE(room->arrow->isVisible());
     tapAt(buttonAt(T::kXray));
     ASSERT_EQ(room->toolState[T::kXray], T::kPicked);
@@ -498,7 +498,7 @@ TEST_F(TreatmentTest, TheStethoscopeHintShowsEvenWhenTheXrayIsTakenBeforeItsOwnH
 TEST_F(TreatmentTest, TheStethoscopeListensWithItsChestPieceAboveAndRightOfTheFinger) {
     settle();
     playTo(T::kStethoscope);
-    expectNear(room->homePoint[T::kStethoscope], {0, 0}, "no home point before its first drag", 0);
+    expectNear(room->tools.home[T::kStethoscope], {0, 0}, "no home point before its first drag", 0);
     g.clearEvents();
     take(T::kStethoscope);
     expectNear(room->stethoscope->position(), {0, 0}, "at its home point");
@@ -511,7 +511,7 @@ TEST_F(TreatmentTest, TheStethoscopeListensWithItsChestPieceAboveAndRightOfTheFi
     moveTo(kAside);
     expectNear(ref(room->stethoscope->position()), kAside - Vec2{500, 0}, "drawn 500 left of the finger");
     expectNear(ref(room->chestPoint->position()), kAside + Vec2{50, 160}, "chest piece");
-    EXPECT_NE(room->homePoint[T::kStethoscope].x, 0);
+    EXPECT_NE(room->tools.home[T::kStethoscope].x, 0);
     EXPECT_FALSE(room->settingButton->isVisible());
     lift(kAside);
     EXPECT_EQ(room->toolState[T::kStethoscope], T::kPicked) << "lifting keeps it";

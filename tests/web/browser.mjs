@@ -17,17 +17,31 @@
 //                                  the same where the browser's decoder refuses Ogg Vorbis: the
 //                                  page says so once and falls back by itself
 //   node browser.mjs context       a lost WebGL context is restored and the game draws again
-//   node browser.mjs audio         audio starts on the first touch, not before
+//   node browser.mjs audio         audio starts on the first touch, not before; a stop, a pause
+//                                  and a volume change fade rather than cut
 //   node browser.mjs offline       a broken transfer is tried again; the title starts with all
-//                                  its pictures; a second visit
-//                                  without network plays; no request to another origin
-//   node browser.mjs monkey [SEED] random touches, drags, back keys and hides for a while
+//                                  its pictures; a second visit without network (the server
+//                                  gone) plays, with config.json's defaults; no request to
+//                                  another origin
+//   node browser.mjs monkey [SEED] the desktop's monkey in the page for --seconds (20) of frames
+//   node browser.mjs parents       the parents' layer on the page's own loop at a phone's and a
+//                                  tablet's size, by real touches and no automation gesture: a
+//                                  damaged stored value, the gate, the panel, the cap, the choice
+//                                  kept over a reload, full screen, the rest screen and a reload
+//                                  during it; --pictures DIR keeps the panel's and the rest
+//                                  screen's pictures
+//   node browser.mjs config        the site's config.json: missing, broken, and its defaults under
+//                                  the stored settings with a locked key the panel cannot change
+// A replay's "#settings KEY=VALUE ..." lines are stored on both hosts before they start; a
+// "#web-picture FILE" screenshot is the page's own (its panel has no Quit and no lock) and is
+// kept, not compared.
 // Options: --site DIR (build-web/site), --desktop EXE, --out DIR, --checker check_replay.py
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {HEIGHT, WIDTH, launch, openGame, openQuiet, playReplay, probe, runOnSite, screenshotCanvas, setHidden, touch, waitProbe} from './driver.mjs';
+import {HEIGHT, WIDTH, evaluate, launch, openGame, openQuiet, playReplay, probe, runOnSite, screenshotCanvas, setHidden, touch, until, waitProbe} from './driver.mjs';
+import {serve} from '../../host/web/serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -116,14 +130,25 @@ async function replay(base, file) {
   fs.mkdirSync(webDir, {recursive: true});
 
   const size = (opt('size', `${WIDTH}x${HEIGHT}`)).split('x').map(Number);
+  // The script's "#settings KEY=VALUE" lines are stored before either host starts: in the
+  // desktop's settings file (its config folder is the run's own) and in the page's storage.
+  const stored = storedSettings(fs.readFileSync(file, 'utf8'));
+  const config = path.join(desktopDir, 'config');
+  fs.rmSync(config, {recursive: true, force: true});
+  fs.mkdirSync(path.join(config, 'little-hooves'), {recursive: true});
+  if (Object.keys(stored).length)
+    fs.writeFileSync(path.join(config, 'little-hooves/settings.ini'), Object.entries(stored).map(([k, v]) => `${k}=${v}\n`).join(''));
   const run = spawnSync(desktop, ['--headless', '--mute', '--size', size.join('x'), '--replay', path.resolve(file), '--trace', 'trace.jsonl'],
-                        {cwd: desktopDir, encoding: 'utf8', timeout: 240000});
+                        {cwd: desktopDir, encoding: 'utf8', timeout: 240000, env: {...process.env, XDG_CONFIG_HOME: config}});
   if (run.status !== 0) { fail(`${name}: the desktop host exited with ${run.status}: ${run.stderr}`); return; }
 
   const browser = await launch();
   try {
     const query = ogg === 'wasm' ? '?replay=1&sound=1&ogg=wasm' : ogg ? '?replay=1&sound=1' : '?replay=1';
-    const g = await openGame(browser, base, query, size, ogg === 'refused' ? refuseOgg : null);
+    const g = await openGame(browser, base, query, size, async page => {
+      if (ogg === 'refused') await refuseOgg(page);
+      if (Object.keys(stored).length) await storeSettings(page, stored);
+    });
     const err = await g.page.evaluate(t => window.lh.replayLoad(t), fs.readFileSync(file, 'utf8'));
     if (err) { fail(`${name}: ${err}`); return; }
     const shots = await playReplay(g, webDir);
@@ -145,7 +170,9 @@ async function replay(base, file) {
            `  browser: ${at < b.length ? JSON.stringify(b[at]) : '(ended)'}`);
     }
 
+    const own = new Set([...fs.readFileSync(file, 'utf8').matchAll(/^#web-picture\s+(\S+)/gm)].map(m => m[1]));
     for (const shot of shots) {
+      if (own.has(shot)) { console.log(`${name}: ${shot} is the page's own, kept in ${webDir}`); continue; }
       const theirs = path.join(desktopDir, shot);
       if (!fs.existsSync(theirs)) { fail(`${name}: the desktop wrote no ${shot}`); continue; }
       const d = await difference(g, theirs, path.join(webDir, shot));
@@ -174,6 +201,19 @@ async function replay(base, file) {
   } finally {
     await browser.close();
   }
+}
+
+function storedSettings(script) {
+  const out = {};
+  for (const m of script.matchAll(/^#settings\s+(.*)$/gm))
+    for (const kv of m[1].trim().split(/\s+/)) { const i = kv.indexOf('='); out[kv.slice(0, i)] = kv.slice(i + 1); }
+  return out;
+}
+// The page's one stored value, put there before its first load (a reload keeps what the page wrote).
+async function storeSettings(page, values) {
+  await page.evaluateOnNewDocument(json => {
+    try { if (localStorage.getItem('little-hooves') === null) localStorage.setItem('little-hooves', json); } catch (e) {}
+  }, JSON.stringify(values));
 }
 
 // Every sound the run played was decoded by the module; the browser's decoder, given the same
@@ -268,8 +308,15 @@ async function context(base) {
 
 // ---- Offline and install ---------------------------------------------------------------------
 // The first visit installs the service worker and its cache; with the network gone a reload
-// still starts the game. No request leaves the page's origin; the manifest makes it installable.
-async function offline(base) {
+// still starts the game, with the defaults of the site's config.json. No request leaves the
+// page's origin; the manifest makes it installable.
+async function offline() {
+  // A copy of the site with a config.json, as a school would host it.
+  const copy = fs.mkdtempSync(path.join(out, 'site-'));
+  fs.cpSync(site, copy, {recursive: true});
+  fs.writeFileSync(path.join(copy, 'config.json'), '{"LoudnessCap": 75}');
+  const server = await serve(copy);
+  const base = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launch();
   try {
     const page = await browser.newPage();
@@ -304,8 +351,9 @@ async function offline(base) {
       const c = keys.length ? await caches.open(keys[0]) : null;
       return {keys, count: c ? (await c.keys()).length : 0};
     });
-    // The shell, the module, its script, the page's script and every file under its hash.
-    const want = await page.evaluate(async () => new Set((await (await fetch('files.json')).json()).files.map(f => f.hash)).size + 6);
+    // The shell, the module, its script, the page's two scripts, config.json and every file
+    // under its hash.
+    const want = await page.evaluate(async () => new Set((await (await fetch('files.json')).json()).files.map(f => f.hash)).size + 8);
     if (cached.keys.length !== 1 || cached.count < want) fail(`offline: cache ${JSON.stringify(cached)}`);
     // Each icon is the drawn one at its stated size (not a flat stand-in); a maskable one fills
     // its whole square, as any mask shape may show its corners, and a plain one is a rounded tile.
@@ -348,15 +396,22 @@ async function offline(base) {
         !sizes.has('192x192 any') || !sizes.has('512x512 any') || !sizes.has('512x512 maskable') ||
         manifest.icons.some(badIcon))
       fail('offline: manifest ' + JSON.stringify(manifest));
+    // The page's own emulation leaves the service worker's requests alone: the server goes too.
     await page.setOfflineMode(true);
+    server.close();
+    server.closeAllConnections();
     await page.reload();
     await page.waitForFunction('window.lh && (window.lh.ready || window.lh.failed)', {timeout: 60000});
     const failed = await page.evaluate(() => window.lh.failed);
     if (failed) fail('offline: the reload without network did not start: ' + failed);
+    const cap = await evaluate({cdp: await page.createCDPSession()}, `${STATE}.loudnessPercent`);
+    if (cap !== 75) fail(`offline: without network the cap is ${cap} %, not config.json's 75 %`);
     if (foreign.length) fail('offline: requests to other origins: ' + foreign.slice(0, 3).join(' '));
-    console.log(`offline: ${cached.count} files cached, started again without the network`);
+    console.log(`offline: ${cached.count} files cached, started again without the network, config.json kept`);
   } finally {
     await browser.close();
+    server.close();
+    fs.rmSync(copy, {recursive: true, force: true});
   }
 }
 
@@ -380,82 +435,327 @@ async function audio(base) {
       fail('audio: no music after the first touch (state ' + await probe(g, state) + ')');
     if (g.errors.length) fail('audio: page errors: ' + g.errors.join('; '));
     console.log('audio: unlocked on the first touch');
+    await fades(g);
   } finally {
     await browser.close();
   }
 }
 
+// A held level (wherever it is cut, it steps by all of it) played through the backend's own
+// nodes into an offline context, then stopped, paused or silenced 0.3 s in: the rendering
+// steps no more than an 8 ms fade does, and ends silent.
+async function fades(g) {
+  const r = await g.page.evaluate(async () => {
+    const a = window.Module.lhAudio, live = a.ctx, rate = 44100, level = 0.7, results = {};
+    const cases = {
+      stop: (s, bus) => a.halt(s, false),
+      pause: (s, bus) => a.halt(s, true),
+      volume: (s, bus) => a.ramp(bus.gain, null, 0),
+    };
+    try {
+      for (const [name, end] of Object.entries(cases)) {
+        const ctx = new OfflineAudioContext(1, rate * 0.6, rate);
+        a.ctx = ctx;
+        const buf = ctx.createBuffer(1, rate, rate), d = buf.getChannelData(0), ease = rate / 50;
+        for (let i = 0; i < d.length; i++) d[i] = i < ease ? level * 0.5 * (1 - Math.cos(Math.PI * i / ease)) : level;
+        a.buffers['held level'] = Promise.resolve(buf);
+        const bus = ctx.createGain();
+        bus.connect(ctx.destination);
+        const s = a.sound('held level', true, bus, true);
+        a.start(s);
+        await a.buffers['held level'];
+        await new Promise(done => setTimeout(done, 0));
+        ctx.suspend(0.3).then(() => { end(s, bus); ctx.resume(); });
+        const out = (await ctx.startRendering()).getChannelData(0);
+        let step = 0, peak = 0;
+        for (let i = 1; i < out.length; i++) { step = Math.max(step, Math.abs(out[i] - out[i - 1])); peak = Math.max(peak, Math.abs(out[i])); }
+        results[name] = {step, peak, tail: Math.max(...out.subarray(out.length - 4410).map(Math.abs))};
+      }
+    } finally {
+      a.ctx = live;
+      delete a.buffers['held level'];
+    }
+    return {results, faded: 2 * level / (0.005 * rate), level};
+  });
+  for (const [name, x] of Object.entries(r.results)) {
+    if (x.peak < 0.9 * r.level) fail(`audio: the held level was not played before the ${name} (peak ${x.peak})`);
+    else if (x.step > r.faded) fail(`audio: a ${name} steps by ${x.step.toFixed(3)}, a fade by at most ${r.faded.toFixed(3)}`);
+    else if (x.tail > 1e-4) fail(`audio: after a ${name} the output is not silent (${x.tail})`);
+  }
+  console.log('audio: a stop, a pause and a volume change fade: ' +
+              Object.entries(r.results).map(([n, x]) => `${n} steps ${x.step.toFixed(4)}`).join(', '));
+}
+
 // ---- Monkey ----------------------------------------------------------------------------------
-// Seeded random taps, drags, two-finger touches, back keys and hides on the running page (its
-// own clock) for a while; no page error, no soft assertion, more than one screen seen, and the
-// game still running at the end.
+// The desktop's monkey (host/common) inside the page: seeded gestures, the back key, lifecycle,
+// frame sizes and a lost context through the entry points, the scene checked every frame. No
+// page error, no soft assertion or broken invariant, more than one screen seen, and the game
+// still running on the page's own loop afterwards.
 async function monkey(base, seed, seconds) {
-  let state = seed >>> 0 || 1;
-  const rand = () => { state ^= state << 13; state >>>= 0; state ^= state >>> 17; state ^= state << 5; state >>>= 0; return state / 4294967296; };
   const browser = await launch();
   try {
     const g = await openGame(browser, base, '?mute=1');
-    const fingers = new Map();
-    const end = Date.now() + seconds * 1000;
-    // Half the taps land near the ways onward (play, next page, the page's picture, back), in
-    // reference units, so the run leaves the title; the rest anywhere.
-    const ways = [[512, 230], [920, 384], [512, 384], [60, 700], [100, 60]];
-    const at = () => {
-      if (rand() < 0.5) {
-        const [x, y] = ways[Math.floor(rand() * ways.length)];
-        return [(x + (rand() - 0.5) * 60) * WIDTH / 1024, HEIGHT - (y + (rand() - 0.5) * 60) * HEIGHT / 768];
-      }
-      return [rand() * WIDTH, rand() * HEIGHT];
-    };
-    let events = 0;
-    while (Date.now() < end) {
-      const r = rand();
-      if (r < 0.55) {
-        const [x, y] = at();
-        await touch(g, fingers, 'touchStart', 0, x, y);
-        await touch(g, fingers, 'touchEnd', 0, x, y);
-      } else if (r < 0.8) {
-        let [x, y] = at();
-        await touch(g, fingers, 'touchStart', 0, x, y);
-        for (let i = 0; i < 8; i++) { x += (rand() - 0.5) * 80; y += (rand() - 0.5) * 80; await touch(g, fingers, 'touchMove', 0, x, y); await sleep(16); }
-        await touch(g, fingers, 'touchEnd', 0, x, y);
-      } else if (r < 0.88) {
-        const [x, y] = at(), [u, v] = at();
-        await touch(g, fingers, 'touchStart', 0, x, y);
-        await touch(g, fingers, 'touchStart', 1, u, v);
-        await touch(g, fingers, 'touchEnd', 1, u, v);
-        await touch(g, fingers, 'touchEnd', 0, x, y);
-      } else if (r < 0.92) {
-        await g.page.keyboard.press('Escape');
-      } else {
-        await setHidden(g, true);
-        await sleep(100);
-        await setHidden(g, false);
-      }
-      events++;
-      await sleep(rand() * 250);
-    }
+    const report = await g.page.evaluate((s, t) => window.lh.monkey(s, t), seed, seconds);
     const clock = await g.page.evaluate(() => window.lh.clock());
     await sleep(300);
     const later = await g.page.evaluate(() => window.lh.clock());
     const logs = await g.page.evaluate(() => window.lh.logs);
-    const scenes = new Set(scenesOf(await g.page.evaluate(() => window.lh.trace)));
     if (g.errors.length) fail('monkey: page errors: ' + g.errors.join('; '));
+    if (!report.summary) fail('monkey: no report');
+    else if (!report.clean) fail('monkey: ' + report.summary.trim().split('\n').slice(-4).join(' | '));
     const asserts = logs.filter(l => l.startsWith('assert:'));
     if (asserts.length) fail('monkey: soft assertions: ' + asserts.slice(0, 3).join(' | '));
-    if (scenes.size < 2) fail('monkey: stayed on one screen: ' + [...scenes].join(', '));
+    if (!(report.screens && report.screens.length >= 2)) fail('monkey: stayed on one screen: ' + (report.screens || []).join(', '));
     if (!(later > clock)) fail('monkey: the game stopped running');
-    console.log(`monkey: seed ${seed}, ${events} gestures, screens ${[...scenes].join(' ')}`);
+    if (report.summary) process.stdout.write(report.summary);
   } finally {
     await browser.close();
   }
+}
+
+// ---- The parents' layer on a real page --------------------------------------------------------
+// Nothing here carries an automation gesture (driver.mjs reads without one): full screen and
+// audio see the real touches alone. The page runs on its own clock, so holds last real seconds.
+const STORE = 'little-hooves', PLAY_TIME = 'little-hooves-playtime';
+const STATE = 'JSON.parse(Module.UTF8ToString(Module._lh_parents_state()))';
+const state = g => evaluate(g, STATE);
+const onScreen = (g, screen, timeoutMs) => until(g, `${STATE}.screen === '${screen}'`, timeoutMs);
+const stored = (g, key = STORE) => evaluate(g, `JSON.parse(localStorage.getItem('${key}'))`);
+const restore = (g, key, value) => evaluate(g, `localStorage.setItem('${key}', ${JSON.stringify(JSON.stringify(value))})`);
+const logsLike = async (g, re) => (await evaluate(g, 'window.lh.logs')).filter(l => re.test(l));
+const events = async (g, ev) => (await evaluate(g, 'window.lh.trace')).map(l => JSON.parse(l)).filter(e => e.ev === ev);
+async function tapAt(g, [x, y]) {
+  const fingers = new Map();
+  await touch(g, fingers, 'touchStart', 0, x, y);
+  await touch(g, fingers, 'touchEnd', 0, x, y);
+}
+// The corner held for the gate's 3 s (real seconds on the page's own loop; `stepped`: frames
+// stepped by hand, for a page in replay mode), then the number typed on the keys the trace's
+// `opened` event names.
+async function openPanel(g, tag, stepped = false) {
+  const fingers = new Map();
+  const s = await state(g);
+  await touch(g, fingers, 'touchStart', 0, ...s.corner);
+  if (stepped) await evaluate(g, 'for (let i = 0; i < 190; i++) window.lh.frame(1 / 60)');
+  else await sleep(3300);
+  await touch(g, fingers, 'touchEnd', 0, ...s.corner);
+  await onScreen(g, 'Question');
+  const opened = (await events(g, 'host.gate')).filter(e => e.state === 'opened').pop();
+  const keys = opened.keys.split(' ');
+  for (const digit of opened.answer) await tapAt(g, s.keys[keys.indexOf(digit)]);
+  try { await onScreen(g, 'Panel'); }
+  catch (e) { fail(`${tag}: the right answer did not open the panel`); return false; }
+  return true;
+}
+async function picture(g, name, pictures) {
+  await sleep(300);   // a few frames of the page's own loop
+  const file = path.join(out, name);
+  await screenshotCanvas(g, file);
+  if (pictures) fs.copyFileSync(file, path.join(pictures, name));
+}
+
+async function parentsAt(base, size, pictures) {
+  const tag = size.join('x');
+  const browser = await launch();
+  try {
+    // A value cut short, as a full disk or a crash mid-write would leave it, before the first load only.
+    const g = await openGame(browser, base, '', size, page => page.evaluateOnNewDocument(key => {
+      if (!sessionStorage.getItem('lh-seeded')) { sessionStorage.setItem('lh-seeded', '1'); localStorage.setItem(key, '{"LoudnessCap":"7'); }
+    }, STORE));
+    const damaged = await logsLike(g, /^settings: localStorage little-hooves: damaged value/);
+    if (damaged.length !== 1) fail(`parents ${tag}: the damaged value was reported ${damaged.length} times`);
+    const replaced = await stored(g);
+    if (!replaced || replaced.LoudnessCap !== '100' || replaced.TimeLimitMinutes !== '0')
+      fail(`parents ${tag}: the damaged value was not replaced by the defaults: ${JSON.stringify(replaced)}`);
+
+    // Asked without any touch, as a script could: the browser refuses, and the page says so once.
+    await evaluate(g, 'window.lhParents.fullscreen(true)');
+    await until(g, `window.lh.logs.some(l => l.startsWith('web: full screen refused'))`, 5000)
+      .catch(() => fail(`parents ${tag}: full screen without a touch was not refused`));
+
+    if (!await openPanel(g, `parents ${tag}`)) return;
+    const s = await state(g);
+    await tapAt(g, s.loudness[1]);          // 50 %
+    await tapAt(g, s.timeLimit[1]);         // 15 minutes
+    await picture(g, `web-parents-panel-${tag}.png`, pictures);
+    const kept = await stored(g);
+    if (kept.LoudnessCap !== '50' || kept.TimeLimitMinutes !== '15') fail(`parents ${tag}: stored ${JSON.stringify(kept)}`);
+    // The cap is the master gain under the game's own volumes, which stay as the game set them.
+    // Volumes ramp on the audio clock, so the music's gain is read once it has arrived; a context
+    // the browser keeps suspended has no clock, and then only the volumes themselves are compared.
+    await until(g, `(a => !a.musicGain || a.ctx.state !== 'running' || a.musicGain.gain.value === a.musicVolume)(Module.lhAudio)`, 2000)
+      .catch(() => {});
+    const audio = await evaluate(g, `(a => ({ctx: !!a.ctx, running: a.ctx && a.ctx.state === 'running',
+      master: a.masterGain && a.masterGain.gain.value, music: a.musicGain && a.musicGain.gain.value,
+      musicVolume: a.musicVolume}))(Module.lhAudio)`);
+    const musicSet = (await events(g, 'music.volume')).pop();
+    if (!audio.ctx || Math.abs(audio.master - 0.5) > 1e-6 || (audio.running && audio.music !== audio.musicVolume) ||
+        (musicSet && Math.abs(musicSet.value - audio.musicVolume) > 1e-6))
+      fail(`parents ${tag}: audio ${JSON.stringify(audio)} after a 50 % cap (the game's music volume ${musicSet && musicSet.value})`);
+    if (!(await events(g, 'audio.cap')).some(e => e.value === 0.5)) fail(`parents ${tag}: no audio.cap 0.5 in the trace`);
+
+    // Full screen is asked of the browser inside the tap; it may refuse, and then says so once.
+    await tapAt(g, s.fullscreen);
+    await until(g, `!!document.fullscreenElement || window.lh.logs.some(l => l.startsWith('web: full screen refused'))`, 5000)
+      .catch(() => fail(`parents ${tag}: full screen neither entered nor refused`));
+    const full = await evaluate(g, '!!document.fullscreenElement');
+    const refusals = await logsLike(g, /^web: full screen refused/);
+    if (refusals.length !== (full ? 1 : 2)) fail(`parents ${tag}: ${refusals.length} refusals of full screen`);
+    console.log(`parents ${tag}: full screen ${full ? 'entered' : 'refused'} on a tap; without one: ${refusals[0]}`);
+    if (full) {
+      await tapAt(g, (await state(g)).fullscreen);
+      await until(g, '!document.fullscreenElement', 5000).catch(() => fail(`parents ${tag}: full screen not left`));
+    }
+    await tapAt(g, (await state(g)).back);
+    await onScreen(g, 'Play')
+      .catch(() => fail(`parents ${tag}: Back did not go back to the game`));
+
+    // Kept over a reload: the cap in force from the start, no damage reported this time.
+    await g.page.reload();
+    await until(g, 'window.lh && (window.lh.ready || window.lh.failed)', 60000);
+    const again = await state(g);
+    const level = await evaluate(g, 'Module.lhAudio.masterLevel');
+    if (again.loudnessPercent !== 50 || again.timeLimitMinutes !== 15 || level !== 0.5)
+      fail(`parents ${tag}: after a reload ${JSON.stringify({loudness: again.loudnessPercent, minutes: again.timeLimitMinutes, level})}`);
+    if ((await logsLike(g, /damaged/)).length) fail(`parents ${tag}: damage reported after a good value was written`);
+    // A parent with a keyboard: Ctrl+Alt+P asks the question, Escape closes it.
+    await g.page.keyboard.down('Control');
+    await g.page.keyboard.down('Alt');
+    await g.page.keyboard.press('KeyP');
+    await g.page.keyboard.up('Alt');
+    await g.page.keyboard.up('Control');
+    await onScreen(g, 'Question')
+      .catch(() => fail(`parents ${tag}: Ctrl+Alt+P asked no question`));
+    await g.page.keyboard.press('Escape');
+    await onScreen(g, 'Play')
+      .catch(() => fail(`parents ${tag}: Escape did not close the question`));
+
+    // The rest screen: a 3 s limit stored, a touch (which unlocks the audio), the rest, its tune.
+    await evaluate(g, `(() => { const v = JSON.parse(localStorage.getItem('${STORE}')); v.TimeLimitMinutes = '0.05';
+                              localStorage.setItem('${STORE}', JSON.stringify(v)); })()`);
+    await g.page.reload();
+    await until(g, 'window.lh && (window.lh.ready || window.lh.failed)', 60000);
+    await tapAt(g, [size[0] * 0.9, size[1] * 0.1]);
+    await onScreen(g, 'Rest', 15000)
+      .catch(() => fail(`parents ${tag}: no rest screen after the play time`));
+    await picture(g, `web-rest-screen-${tag}.png`, pictures);
+    const tune = await evaluate(g, 'Module.lhAudio.host ? Module.lhAudio.host.file : null');
+    if (tune !== 'host_rest.ogg') fail(`parents ${tag}: the rest tune was not played (${tune})`);
+    if (!(await events(g, 'host.timeLimit')).some(e => e.state === 'reached')) fail(`parents ${tag}: no host.timeLimit reached`);
+    if (g.errors.length) fail(`parents ${tag}: page errors: ${g.errors.join('; ')}`);
+    await restOverReloads(g, tag);
+    console.log(`parents ${tag}: gate, panel, cap, reload and rest, the rest over a reload`);
+  } finally {
+    await browser.close();
+  }
+}
+// A rest is no way out of by reloading: the play-time state is kept beside the settings, with
+// the rest's start on the browser's own clock. A rest as long as the limit ends by itself.
+async function restOverReloads(g, tag) {
+  const kept = await stored(g, PLAY_TIME);
+  const now = await evaluate(g, 'Date.now() / 1000');
+  if (!kept || !(Math.abs(Number(kept.RestingSince) - now) < 60))
+    fail(`parents ${tag}: at rest the play time kept is ${JSON.stringify(kept)} (now ${now})`);
+  // A minute's limit, so that the rest outlasts the reload.
+  await restore(g, STORE, {...await stored(g), TimeLimitMinutes: '1'});
+  const reload = async () => {
+    await g.page.reload();
+    await until(g, 'window.lh && (window.lh.ready || window.lh.failed)', 60000);
+  };
+  await reload();
+  if ((await state(g)).screen !== 'Rest' || !(await events(g, 'host.timeLimit')).some(e => e.state === 'resting'))
+    fail(`parents ${tag}: after a reload in the rest: ${(await state(g)).screen}`);
+  if (!await openPanel(g, `parents ${tag}`)) return;
+  await tapAt(g, (await state(g)).back);
+  await onScreen(g, 'Play').catch(() => fail(`parents ${tag}: the panel's Back did not end the rest`));
+  const ended = await stored(g, PLAY_TIME);
+  if (!ended || ended.RestingSince !== '0') fail(`parents ${tag}: after the rest the play time kept is ${JSON.stringify(ended)}`);
+  // A rest that began a minute and more ago on the wall clock is over at the next load. Stored
+  // as the next load begins: the page keeps its own state on the way out.
+  await g.page.evaluateOnNewDocument((key, value) => {
+    if (!sessionStorage.getItem('lh-aged')) { sessionStorage.setItem('lh-aged', '1'); localStorage.setItem(key, value); }
+  }, PLAY_TIME, JSON.stringify({...ended, RestingSince: String(Math.round(Date.now() / 1000) - 61)}));
+  await reload();
+  if ((await state(g)).screen !== 'Play' || (await events(g, 'host.timeLimit')).length)
+    fail(`parents ${tag}: a rest a minute old came back after a reload: ${(await state(g)).screen}`);
+}
+async function parents(base) {
+  const pictures = opt('pictures');
+  if (pictures) fs.mkdirSync(pictures, {recursive: true});
+  for (const size of [[844, 390], [1024, 768]]) await parentsAt(base, size, pictures);
+}
+
+// The site's config.json, answered by the test instead of the server; replay mode keeps the
+// service worker out of the way, and nothing here needs a frame.
+async function config(base) {
+  const cases = [
+    {name: 'missing', body: null, want: {loudnessPercent: 50, timeLimitMinutes: 15}, lines: 0},
+    {name: 'broken', body: '{"LoudnessCap": 25,', want: {loudnessPercent: 50, timeLimitMinutes: 15}, lines: 1},
+    {name: 'a bad value', body: '{"LoudnessCap": {"of": 25}}', want: {loudnessPercent: 50, timeLimitMinutes: 15}, lines: 1},
+    // The user's time limit wins; the locked cap is the site's whatever the user stored, and
+    // the panel cannot change it.
+    {name: 'defaults', body: '{"LoudnessCap": 25, "TimeLimitMinutes": 30, "HideCursor": true, "Locked": ["LoudnessCap"]}',
+     want: {loudnessPercent: 25, timeLimitMinutes: 15}, lines: 0, panel: true},
+    {name: 'a name it cannot lock', body: '{"LoudnessCap": 25, "Locked": ["LoudnessCap", "LanguageTag"]}',
+     want: {loudnessPercent: 25, timeLimitMinutes: 15}, lines: 1},
+    {name: 'locked as a comma list', body: '{"LoudnessCap": "25", "TimeLimitMinutes": 30, "Locked": " LoudnessCap ,TimeLimitMinutes,"}',
+     want: {loudnessPercent: 25, timeLimitMinutes: 30}, lines: 0},
+    {name: 'defaults alone', body: '{"TimeLimitMinutes": 30}', want: {loudnessPercent: 50, timeLimitMinutes: 30}, lines: 0,
+     user: {LoudnessCap: '50'}},
+  ];
+  const browser = await launch();
+  try {
+    for (const c of cases) {
+      const context = await (browser.createBrowserContext ? browser.createBrowserContext() : browser.createIncognitoBrowserContext());
+      const g = await openGame(context, base, '?replay=1', [WIDTH, HEIGHT], async page => {
+        await storeSettings(page, c.user || {LoudnessCap: '50', TimeLimitMinutes: '15'});
+        await page.setRequestInterception(true);
+        page.on('request', r => {
+          if (!r.url().endsWith('/config.json')) return r.continue();
+          if (c.body === null) return r.respond({status: 404, body: 'none'});
+          r.respond({status: 200, contentType: 'application/json', body: c.body});
+        });
+      });
+      const s = await state(g);
+      const lines = await logsLike(g, /^settings: config\.json/);
+      if (s.loudnessPercent !== c.want.loudnessPercent || s.timeLimitMinutes !== c.want.timeLimitMinutes)
+        fail(`config ${c.name}: ${s.loudnessPercent} % and ${s.timeLimitMinutes} min, not ${JSON.stringify(c.want)}`);
+      if (lines.length !== c.lines) fail(`config ${c.name}: ${lines.length} log lines: ${lines.join(' | ')}`);
+      if (c.panel) await lockedInThePanel(g, c.name);
+      if (g.errors.length) fail(`config ${c.name}: page errors: ${g.errors.join('; ')}`);
+      console.log(`config ${c.name}: ${s.loudnessPercent} %, ${s.timeLimitMinutes} min${lines.length ? ', ' + lines[0] : ''}`);
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+// The panel shows the locked cap dimmed and ignores a tap on it; what is not locked still
+// changes, and the stored settings get no copy of the site's locked value.
+async function lockedInThePanel(g, name) {
+  const s = await state(g);
+  if (JSON.stringify(s.locked) !== '["LoudnessCap"]') fail(`config ${name}: locked ${JSON.stringify(s.locked)}`);
+  if (!await openPanel(g, 'config ' + name, true)) return;
+  await tapAt(g, s.loudness[3]);          // 100 %
+  await tapAt(g, s.timeLimit[2]);         // 30 minutes
+  await evaluate(g, 'window.lh.setFrameDrawing(true); for (let i = 0; i < 2; i++) window.lh.frame(1 / 60)');
+  await screenshotCanvas(g, path.join(out, 'config-locked-panel.png'));
+  const after = await state(g), kept = await stored(g);
+  const ignored = (await events(g, 'host.panel')).filter(e => e.ignored === 'LoudnessCap');
+  if (after.loudnessPercent !== 25 || ignored.length !== 1 || (await events(g, 'audio.cap')).some(e => e.value === 1))
+    fail(`config ${name}: the locked cap changed from the panel: ${after.loudnessPercent} %, ${ignored.length} ignored`);
+  if (after.timeLimitMinutes !== 30 || kept.TimeLimitMinutes !== '30' || 'LoudnessCap' in kept)
+    fail(`config ${name}: after the panel ${after.timeLimitMinutes} min, stored ${JSON.stringify(kept)}`);
 }
 
 process.exit(await runOnSite(site, async base => {
   if (suite === 'replay') await replay(base, positional[1]);
   else if (suite === 'context') await context(base);
   else if (suite === 'audio') await audio(base);
-  else if (suite === 'offline') await offline(base);
+  else if (suite === 'offline') await offline();
+  else if (suite === 'parents') await parents(base);
+  else if (suite === 'config') await config(base);
   else if (suite === 'monkey') await monkey(base, Number(positional[1] || 1), Number(opt('seconds', 20)));
   else return false;
 }, () => failures));

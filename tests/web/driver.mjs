@@ -27,21 +27,27 @@ export async function openGame(browser, base, query, size = [WIDTH, HEIGHT], pre
   page.on('pageerror', e => errors.push(e.message));
   if (prepare) await prepare(page);
   await page.goto(base + query);
-  await page.waitForFunction('window.lh && (window.lh.ready || window.lh.failed)', {timeout: 60000});
-  const failed = await page.evaluate(() => window.lh.failed);
-  if (failed) throw new Error('the page did not start: ' + failed);
   const cdp = await page.createCDPSession();
-  return {page, cdp, errors, other: null, size};
+  const g = {page, cdp, errors, other: null, size};
+  await until(g, 'window.lh && (window.lh.ready || window.lh.failed)', 60000);
+  const failed = await evaluate(g, 'window.lh.failed');
+  if (failed) throw new Error('the page did not start: ' + failed);
+  return g;
 }
 
-// Reads the page without handing it a user gesture. Puppeteer's evaluate and waitForFunction
-// run as if the user had just acted, so a page would pass a test of its unlock that no finger
-// ever made; these never do.
-export async function probe(g, expression) {
-  const r = await g.cdp.send('Runtime.evaluate', {expression, userGesture: false, awaitPromise: true, returnByValue: true});
-  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception ? r.exceptionDetails.exception.description : r.exceptionDetails.text}`);
+// An expression's value, read without the user gesture puppeteer's own evaluate carries: what
+// depends on the user's activation (audio, full screen) sees the real touches alone.
+export async function evaluate(g, expression) {
+  const r = await g.cdp.send('Runtime.evaluate', {expression, userGesture: false, returnByValue: true, awaitPromise: true});
+  if (r.exceptionDetails) throw new Error(expression + ': ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
   return r.result.value;
 }
+export async function until(g, expression, timeoutMs = 10000) {
+  if (!await waitProbe(g, expression, timeoutMs)) throw new Error('waited in vain for ' + expression);
+}
+
+export const probe = evaluate;
+// An expression's value once it is true (or its last value after `timeout`).
 export async function waitProbe(g, expression, timeout = 10000) {
   const end = Date.now() + timeout;
   for (;;) {
@@ -74,7 +80,7 @@ export async function openQuiet(browser, base, query, size, {until = 'ready', dp
 // Points are frame pixels, put through the page's own mapping to CSS pixels.
 export async function touch(g, fingers, type, finger, x, y) {
   if (type !== 'touchEnd' && type !== 'touchCancel') {
-    const [cx, cy] = await probe(g, `window.lh.toClient(${x}, ${y})`);
+    const [cx, cy] = await evaluate(g, `window.lh.toClient(${x}, ${y})`);
     fingers.set(finger, {x: cx, y: cy, id: finger});
   } else {
     fingers.delete(finger);

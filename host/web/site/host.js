@@ -17,18 +17,9 @@
   const logs = [];                                  // every log line, the game's and the page's
   function say(line) { logs.push(line); console.log(line); }
 
-  // ---- Settings: the same keys as the desktop's settings file -----------------------------
-  const SETTING_KEYS = ['IsSeTLanguageManually', 'LanguageTag'];
-  function settingsText() {
-    const lines = [];
-    try {
-      for (const k of SETTING_KEYS) {
-        const v = localStorage.getItem(k);
-        if (v !== null && !/[\r\n]/.test(v)) lines.push(k + '=' + v);
-      }
-    } catch (e) { /* storage refused (private mode): the defaults */ }
-    return lines.join('\n');
-  }
+  // ---- Settings: stored by the module (parents.js holds the storage); the site's config.json
+  // gives the defaults under them, read before the game starts.
+  const config = window.lhParents.systemSettings();
 
   // ---- The module --------------------------------------------------------------------------
   let runtimeReady = null;
@@ -225,12 +216,12 @@
   // Once everything is in: what no longer belongs to this build leaves the cache.
   async function prune() {
     if (!store) return;
-    const keepNames = new Set([list.wasm, list.module, list.host, ...list.files.map(f => 'a/' + f.hash)]);
+    const keepNames = new Set([list.wasm, list.module, list.host, list.parents, ...list.files.map(f => 'a/' + f.hash)]);
     for (const r of await store.keys()) {
       const p = new URL(r.url).pathname;
       const rel = p.slice(p.lastIndexOf('/') + 1);
       const name = p.includes('/a/') ? 'a/' + rel : rel;
-      if (/^(a\/|little-hooves\.|host\.)/.test(name) && !keepNames.has(name)) await store.delete(r);
+      if (/^(a\/|little-hooves\.|host\.|parents\.)/.test(name) && !keepNames.has(name)) await store.delete(r);
     }
   }
 
@@ -482,10 +473,11 @@
       for (const p of list.packs) packState.set(p.name, {got: 0, size: p.size, started: false, finished: false, done: null});
       await openStore();
       const title = list.packs[0];
-      // The page's own script is kept too (the browser's copy: it is named by its content).
+      // The page's own scripts are kept too (the browser's copies: they are named by their content).
       const titleIn = startPack(title);
       const rest = titleIn.then(loadRest);
-      await Promise.all([fetchModule(), titleIn, cachedFetch(list.module), cachedFetch(list.host)]);
+      await Promise.all([fetchModule(), titleIn, cachedFetch(list.module), cachedFetch(list.host),
+                        cachedFetch(list.parents)]);
       await loadScript(list.module);
       await ready;
       Module.FS.mkdir('/assets');
@@ -502,7 +494,7 @@
       if (replayMode) await rest;
       fitCanvas();
       const [w, h] = [canvas.width, canvas.height];
-      const settings = Module.stringToNewUTF8(settingsText());
+      const settings = Module.stringToNewUTF8(await config);
       const lang = Module.stringToNewUTF8(navigator.language || 'en');
       const ok = Module._lh_start(w, h, settings, lang, mute ? 1 : 0, replayMode ? (params.has('sound') ? 2 : 1) : 0);
       Module._free(settings);
@@ -548,6 +540,7 @@
     measure: mode => Module._lh_measure(mode === true ? 1 : mode || 0),
     timings: () => JSON.parse(Module.UTF8ToString(Module._lh_timings())),
     heapBytes: () => Module.HEAP8.buffer.byteLength,
+    monkey: (seed, seconds) => JSON.parse(Module.UTF8ToString(Module._lh_monkey(seed, seconds))),
   };
 
   if ('serviceWorker' in navigator && !replayMode && location.protocol !== 'file:')

@@ -1,8 +1,9 @@
 // Offline play. The page itself keeps what it fetches in the cache as it arrives (the module,
-// its script and every file under its content's hash), so nothing is fetched twice; this worker
+// its scripts and every file under its content's hash), so nothing is fetched twice; this worker
 // keeps the page's shell (the page, files.json, the manifest), answers files named by their
 // content from the cache first (they never change), and the shell from the cache when the
-// network cannot answer. Only this origin's own files are ever cached.
+// network cannot answer. Only this origin's own files are ever cached. The site's optional
+// config.json is asked of the network first and its last good copy kept for offline play.
 'use strict';
 const VERSION = '@VERSION@';   // a new build is a new worker
 const CACHE = 'little-hooves';
@@ -14,6 +15,7 @@ self.addEventListener('install', event => {
     const cache = await caches.open(CACHE);
     // The browser's own copies where it has them (the page has just loaded them).
     await cache.addAll(SHELL);
+    await siteConfig(new Request('config.json', {cache: 'no-store'})).catch(() => {});
     await self.skipWaiting();
   })());
 });
@@ -26,10 +28,28 @@ self.addEventListener('activate', event => {
   })());
 });
 
+// A school may change its config.json at any time: the network's answer, else the last one.
+async function siteConfig(request) {
+  const cache = await caches.open(CACHE);
+  let r;
+  try {
+    r = await fetch(request);
+  } catch (e) {
+    return (await cache.match('config.json')) || Response.error();
+  }
+  if (r.ok) await cache.put('config.json', r.clone());
+  else if (r.status === 404) await cache.delete('config.json');
+  return r;
+}
+
 self.addEventListener('fetch', event => {
   const req = event.request;
   const url = new URL(req.url);
   if (req.method !== 'GET' || url.origin !== self.location.origin) return;
+  if (url.pathname === new URL('config.json', self.registration.scope).pathname) {
+    event.respondWith(siteConfig(req));
+    return;
+  }
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     if (NAMED.test(url.pathname)) {

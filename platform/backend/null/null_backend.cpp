@@ -2,14 +2,11 @@
 // audio and HTTP call into the recorder before handing it on.
 #include "null_backend.h"
 
-#include <vorbis/vorbisfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <limits>
 
-#include "engine/files.h"
+#include "engine/log.h"
 
 namespace engine {
 
@@ -17,7 +14,9 @@ namespace {
 float unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 }  // namespace
 
-// ---- Null renderer ----------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Null renderer
+//--------------------------------------------------------------------------------------------------
 
 void NullRenderer::beginFrame(const Viewport& viewport, Color4) {
     lastViewport = viewport;
@@ -53,39 +52,9 @@ void NullRenderer::releaseTexture(Texture* texture) {
     }
 }
 
-// ---- Effect lengths ---------------------------------------------------------------------------
-
-double oggSeconds(const std::string& path) {
-    // Opened by name below: a FIFO would block it for good.
-    if (!checkReadableFile(path, kMaxSoundFileBytes).empty()) return 0;
-    OggVorbis_File file;
-    if (ov_fopen(path.c_str(), &file) != 0) return 0;
-    const double seconds = ov_time_total(&file, -1);
-    ov_clear(&file);
-    return seconds > 0 ? seconds : 0;
-}
-
-void EffectTimeline::started(unsigned id, const std::string& file, bool loop) {
-    if (!clock_ && !loop) return;
-    if (loop) {
-        ends_[id] = std::numeric_limits<double>::infinity();
-        return;
-    }
-    auto it = lengths_.find(file);
-    if (it == lengths_.end()) {
-        const bool bare = !file.empty() && file[0] != '/' && !assetDir_.empty();
-        it = lengths_.emplace(file, oggSeconds(bare ? assetDir_ + "/" + file : file)).first;
-    }
-    ends_[id] = clock_() + it->second;
-}
-
-bool EffectTimeline::playing(unsigned id) const {
-    auto it = ends_.find(id);
-    if (it == ends_.end()) return false;
-    return std::isinf(it->second) || (clock_ && clock_() < it->second);
-}
-
-// ---- Silent audio -----------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Silent audio
+//--------------------------------------------------------------------------------------------------
 
 void SilentAudio::playMusic(const std::string& file, bool loop) {
     music_ = file;
@@ -115,7 +84,9 @@ void SilentAudio::pauseAllEffects() { effectsPaused_ = true; }
 void SilentAudio::resumeAllEffects() { effectsPaused_ = false; }
 void SilentAudio::setEffectsVolume(float v) { effectsVolume_ = unit(v); }
 
-// ---- Recording audio --------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Recording audio
+//--------------------------------------------------------------------------------------------------
 
 namespace {
 class RecordingAudio : public Audio {
@@ -173,7 +144,9 @@ private:
     std::map<unsigned, std::string> files_;    // started and not stopped, for the trace's names
 };
 
-// ---- Recording HTTP ---------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Recording HTTP
+//--------------------------------------------------------------------------------------------------
 
 // Without an inner client every request fails on the next poll, as an unreachable server would.
 class RecordingHttp : public HttpClient {
@@ -223,7 +196,9 @@ private:
     std::deque<Ref<HttpRequest>> unanswered_;
 };
 
-// ---- Approximate fonts ------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Approximate fonts
+//--------------------------------------------------------------------------------------------------
 
 class ApproximateFonts : public Fonts {
 public:
@@ -245,9 +220,37 @@ public:
         return true;
     }
 };
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] No HTTP, no host
+//--------------------------------------------------------------------------------------------------
+
+class NullHttp : public HttpClient {
+public:
+    void send(Ref<HttpRequest> r) override {
+        log("http: no client, dropping request '%s'", r ? r->url.c_str() : "");
+    }
+    void poll() override {}
+    int inFlight() const override { return 0; }
+    void setTimeouts(int, int) override {}
+};
+
+class NullHost : public HostServices {
+public:
+    std::string storedSetting(const std::string&) const override { return ""; }
+    std::string deviceLanguage() const override { return "en"; }
+    void openUrl(const std::string&) override {}
+};
+
+class NoFonts : public Fonts {
+public:
+    bool render(const std::string&, const std::string&, float, Image&) override { return false; }
+};
 }  // namespace
 
-// ---- Factories --------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Factories
+//--------------------------------------------------------------------------------------------------
 
 std::shared_ptr<Renderer> makeNullRenderer() { return std::make_shared<NullRenderer>(); }
 std::shared_ptr<Audio> makeSilentAudio(std::function<double()> clock, std::string assetDir) {
@@ -259,6 +262,15 @@ std::shared_ptr<Audio> makeRecordingAudio(std::shared_ptr<Audio> inner, std::sha
 std::shared_ptr<Fonts> makeApproximateFonts() { return std::make_shared<ApproximateFonts>(); }
 std::shared_ptr<HttpClient> makeRecordingHttp(std::shared_ptr<HttpClient> inner, std::shared_ptr<Recorder> rec) {
     return std::make_shared<RecordingHttp>(std::move(inner), std::move(rec));
+}
+
+Services withNullServices(Services services) {
+    if (!services.renderer) services.renderer = std::make_shared<NullRenderer>();
+    if (!services.audio) services.audio = std::make_shared<SilentAudio>();
+    if (!services.http) services.http = std::make_shared<NullHttp>();
+    if (!services.fonts) services.fonts = std::make_shared<NoFonts>();
+    if (!services.host) services.host = std::make_shared<NullHost>();
+    return services;
 }
 
 }  // namespace engine

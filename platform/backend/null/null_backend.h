@@ -1,32 +1,16 @@
-// The null backends, for tests and headless runs: a renderer that only counts, audio that keeps
-// the state a real device would have but plays nothing. The factories in engine/services.h
-// return these; tests cast to ask for the counts and the state.
+// The null and recording backends, for tests and headless runs: a renderer that only counts,
+// audio that keeps the state a real device would have but plays nothing, the wrappers that put
+// audio and HTTP calls into the trace, and the stand-ins for services a director was not given.
+// Tests cast to ask for the counts and the state.
 #pragma once
 #include <functional>
 #include <map>
 #include <string>
 
+#include "backend/common/effect_timeline.h"
 #include "engine/services.h"
 
 namespace engine {
-
-// When effects that play nothing would still sound: from their start for their file's length
-// (read once per file), loops until stopped.
-class EffectTimeline {
-public:
-    EffectTimeline(std::function<double()> clock, std::string assetDir)
-        : clock_(std::move(clock)), assetDir_(std::move(assetDir)) {}
-    void started(unsigned id, const std::string& file, bool loop);
-    void stopped(unsigned id) { ends_.erase(id); }
-    void clear() { ends_.clear(); }
-    bool playing(unsigned id) const;
-
-private:
-    std::function<double()> clock_;
-    std::string assetDir_;
-    std::map<std::string, double> lengths_;
-    std::map<unsigned, double> ends_;          // infinity for a loop
-};
 
 class NullRenderer : public Renderer {
 public:
@@ -90,5 +74,20 @@ private:
     unsigned nextId_ = 1;
     EffectTimeline timeline_;
 };
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Factories
+//--------------------------------------------------------------------------------------------------
+
+std::shared_ptr<Renderer> makeNullRenderer();
+// Keeps state, no sound. With a clock (seconds) and the asset folder a one-shot effect counts as
+// playing for its file's length; without them only loops do, until stopped.
+std::shared_ptr<Audio> makeSilentAudio(std::function<double()> clock = {}, std::string assetDir = "");
+std::shared_ptr<Audio> makeRecordingAudio(std::shared_ptr<Audio> inner, std::shared_ptr<Recorder> rec);
+std::shared_ptr<Fonts> makeApproximateFonts();                              // boxes of plausible size
+std::shared_ptr<HttpClient> makeRecordingHttp(std::shared_ptr<HttpClient> inner, std::shared_ptr<Recorder> rec);
+// The services given, with the holes filled: the null renderer, silent audio, no HTTP (requests
+// are dropped with a log line), no fonts (labels stay empty) and a host with nothing stored.
+Services withNullServices(Services services);
 
 }  // namespace engine

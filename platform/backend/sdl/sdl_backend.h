@@ -17,7 +17,9 @@ namespace sdl {
 // SDL_Init; calling it again does nothing.
 void keepLargeBlocksForSdl();
 
-// ---- Renderer --------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Renderer
+//--------------------------------------------------------------------------------------------------
 // A renderer for a window: the "opengl" driver when it gives a GL context, "software" otherwise.
 // Null (and one log line) when neither can be created.
 std::shared_ptr<engine::Renderer> makeWindowRenderer(SDL_Window* window, bool vsync = true);
@@ -41,7 +43,9 @@ bool targetPixelSize(engine::Renderer& renderer, engine::Texture* target, int& w
 bool usesDriverErase(engine::Renderer& renderer);
 void setCustomEraseEnabled(engine::Renderer& renderer, bool on);
 
-// ---- Audio -----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Audio
+//--------------------------------------------------------------------------------------------------
 struct AudioOptions {
     std::string assetDir;        // files are read by bare name from here
     bool mute = false;           // no device is opened; the state is still kept
@@ -71,13 +75,17 @@ void playHostSound(engine::Audio& mixer, const std::string& file);
 // in) and carries on the music the game had playing. False, with one log line, if it cannot.
 bool openAudioDeviceLater(engine::Audio& mixer);
 
-// ---- Fonts -----------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Fonts
+//--------------------------------------------------------------------------------------------------
 // SDL_ttf with the family looked up through fontconfig ("Arial" finds Liberation Sans).
 std::shared_ptr<engine::Fonts> makeTtfFonts();
 // The font file fontconfig picks for a family, "" when none.
 std::string findFontFile(const std::string& family);
 
-// ---- Pictures --------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Pictures
+//--------------------------------------------------------------------------------------------------
 // Writes straight-alpha RGBA as PNG; false (and one log line naming the file) on failure.
 bool writePng(const std::string& path, const engine::Image& image);
 

@@ -4,15 +4,24 @@
 // goes through a frame texture, which is then copied to the window. Off-screen targets are
 // sized to the frame at a capped scale, so an odd or huge frame never asks for gigabytes, and a
 // target or texture that cannot be made is logged once and drawn around.
+//
+// Index of this file:
+// [SECTION] Constants and the drawing mapping
+// [SECTION] The renderer: frames and triangles
+// [SECTION] Targets and read-back
+// [SECTION] The core's hooks: one SDL texture per engine texture
+// [SECTION] Target sizes
+// [SECTION] What the software rasterizer needs
+// [SECTION] Factories and queries
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "backend/common/renderer_core.h"
 #include "engine/fit.h"
 #include "engine/log.h"
 #include "sdl_backend.h"
@@ -23,21 +32,15 @@ namespace {
 using engine::BlendMode;
 using engine::Texture;
 
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Constants and the drawing mapping
+//--------------------------------------------------------------------------------------------------
+
 constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
 // The ceiling for one off-screen target: a 4K frame's worth (48 MB); a 5K frame's fades are
 // drawn a little softer instead of costing a gigabyte.
 constexpr int kMaxTargetSide = 4096;
 constexpr double kMaxTargetPixels = 4096.0 * 3072.0;
-
-// The SDL copy of an engine texture. The map below owns these; an engine texture only points
-// at one, so a texture that dies without telling us never gets written through.
-struct Entry {
-    SDL_Texture* tex = nullptr;
-    bool target = false;
-    int pixelWidth = 0, pixelHeight = 0;   // for targets: the resolution it was made with
-    bool failed = false;                   // creation failed at this size: not retried every frame
-    ~Entry() { if (tex) SDL_DestroyTexture(tex); }
-};
 
 // Window units to the pixels of what is being drawn into (y up to y down).
 struct Mapping {
@@ -47,7 +50,11 @@ struct Mapping {
     bool discard = false;                  // a skipped frame, or a target that could not be made
 };
 
-class SdlRenderer final : public engine::Renderer {
+//--------------------------------------------------------------------------------------------------
+// [SECTION] The renderer: frames and triangles
+//--------------------------------------------------------------------------------------------------
+
+class SdlRenderer final : public backend::RendererCore<SDL_Texture*, Mapping> {
 public:
     SdlRenderer(SDL_Renderer* r, SDL_Surface* ownedSurface, bool present)
         : r_(r), surface_(ownedSurface), present_(present) {
@@ -61,14 +68,10 @@ public:
     }
 
     ~SdlRenderer() override {
-        // Textures that outlive the renderer must not call back into it.
-        for (auto& [tex, e] : entries_) {
-            tex->backendHandle = nullptr;
-            tex->backendOwner = nullptr;
-        }
-        entries_.clear();
+        forgetTextures();
         if (mask_) SDL_DestroyTexture(mask_);
         if (frame_) SDL_DestroyTexture(frame_);
+        dropBorderPasses();
         SDL_DestroyRenderer(r_);
         if (surface_) SDL_FreeSurface(surface_);
     }
@@ -88,7 +91,7 @@ public:
 
     void beginFrame(const engine::Viewport& vp, engine::Color4 clear) override {
         drawCalls_ = 0;
-        targets_.clear();
+        clearTargets();
         viewport_ = vp;
         // The game is drawn into a picture of its own rectangle; the border is added on the
         // way to the screen (and into a read frame).
@@ -114,6 +117,7 @@ public:
             if ((!frame_ && !frameFailed_) || w != frameW_ || h != frameH_) {
                 if (frame_) SDL_DestroyTexture(frame_);
                 frame_ = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+                if (frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);   // read by the border's passes
                 frameW_ = w;
                 frameH_ = h;
                 frameFailed_ = !frame_;
@@ -135,8 +139,8 @@ public:
         float texW = 0, texH = 0;
         if (texture) {
             Entry* e = entryFor(texture);
-            if (!e || !e->tex) return;
-            tex = e->tex;
+            if (!e || !e->copy) return;
+            tex = e->copy;
             texW = float(e->pixelWidth);
             texH = float(e->pixelHeight);
         }
@@ -182,70 +186,84 @@ public:
         SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
         const engine::FrameRect& c = content_;
         const SDL_Rect game{c.x, c.y, c.width, c.height};
+        if (c.width < fullW_ || c.height < fullH_) drawBackdrop();
         SDL_RenderCopy(r_, frame_, nullptr, &game);
-        if (c.width < fullW_ || c.height < fullH_) {
-            // The border: the game's edge pixels stretched outwards, dimmed.
-            SDL_SetTextureColorMod(frame_, engine::kBorderShade, engine::kBorderShade, engine::kBorderShade);
-            const int w = frameW_, h = frameH_, right = c.x + c.width, bottom = c.y + c.height;
-            const SDL_Rect strips[][2] = {
-                {{0, 0, 1, h}, {0, c.y, c.x, c.height}},
-                {{w - 1, 0, 1, h}, {right, c.y, fullW_ - right, c.height}},
-                {{0, 0, w, 1}, {c.x, 0, c.width, c.y}},
-                {{0, h - 1, w, 1}, {c.x, bottom, c.width, fullH_ - bottom}},
-            };
-            for (const auto& [src, dst] : strips)
-                if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(r_, frame_, &src, &dst);
-            SDL_SetTextureColorMod(frame_, 255, 255, 255);
-        }
         SDL_RenderPresent(r_);
     }
 
-    engine::Ref<Texture> createTarget(int width, int height) override {
-        engine::Image img;
-        img.width = std::max(1, width);
-        img.height = std::max(1, height);
-        auto t = engine::make<Texture>("<render target>", std::move(img));
-        auto e = std::make_unique<Entry>();
-        e->target = true;
-        sizeTarget(*t, *e);
-        makeTargetTexture(*e);
-        t->backendHandle = e.get();
-        t->backendOwner = this;
-        entries_[t.get()] = std::move(e);
-        return t;
+    // The calm border (engine/fit.h): the game's picture shrunk by halves in small targets, the
+    // last stretched dimmed over the whole window. Without its targets the border stays black.
+    void drawBackdrop() {
+        const std::vector<engine::PassSize> sizes = engine::borderPasses(frameW_, frameH_);
+        if (sizes != passSizes_) {
+            dropBorderPasses();
+            for (const engine::PassSize& p : sizes) {
+                SDL_Texture* t = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, p.width, p.height);
+                if (!t) {
+                    engine::log("render: cannot make the border's %dx%d pass (%s)", p.width, p.height, SDL_GetError());
+                    dropBorderPasses();
+                    break;
+                }
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                passes_.push_back(t);
+            }
+            passSizes_ = sizes;
+        }
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        if (passes_.size() != sizes.size()) return;
+        SDL_Texture* from = frame_;
+        for (SDL_Texture* to : passes_) {
+            SDL_SetRenderTarget(r_, to);
+            SDL_RenderCopy(r_, from, nullptr, nullptr);
+            from = to;
+        }
+        SDL_SetRenderTarget(r_, nullptr);
+        const engine::Backdrop b = engine::borderBackdrop(fullW_, fullH_, content_);
+        const SDL_FRect backdrop{b.x, b.y, b.width, b.height};
+        SDL_SetTextureColorMod(from, engine::kBorderShade, engine::kBorderShade, engine::kBorderShade);
+        SDL_RenderCopyF(r_, from, nullptr, &backdrop);
+        SDL_SetTextureColorMod(from, 255, 255, 255);
     }
 
+    void dropBorderPasses() {
+        for (SDL_Texture* t : passes_) SDL_DestroyTexture(t);
+        passes_.clear();
+        passSizes_.clear();
+    }
+
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Targets and read-back
+    //----------------------------------------------------------------------------------------------
     void beginTarget(Texture* target, engine::Color4 clear) override {
-        targets_.push_back(current_);
+        pushTarget(current_);
         Entry* e = target ? entryFor(target) : nullptr;
         if (e && e->target) {
             // The frame may have changed since the target was made: keep it at the size the
             // frame needs now (it is cleared below, so nothing is lost).
             int w = e->pixelWidth, h = e->pixelHeight;
             sizeTarget(*target, *e);
-            if (e->tex && (w != e->pixelWidth || h != e->pixelHeight)) {
-                SDL_DestroyTexture(e->tex);
-                e->tex = nullptr;
+            if (e->copy && (w != e->pixelWidth || h != e->pixelHeight)) {
+                dropCopy(*e);
                 e->failed = false;
             }
-            if (!e->tex) makeTargetTexture(*e);
+            if (!e->copy) makeTarget(*e);
         }
-        if (!e || !e->target || !e->tex) {
+        if (!e || !e->target || !e->copy) {
             // Whatever is drawn until endTarget goes nowhere.
             if (!e || !e->target) engine::log("render: beginTarget on something that is not a render target");
             current_.discard = true;
             return;
         }
-        current_ = Mapping{e->tex, e->pixelWidth / float(target->width()), e->pixelHeight / float(target->height()),
+        current_ = Mapping{e->copy, e->pixelWidth / float(target->width()), e->pixelHeight / float(target->height()),
                            0, 0, float(e->pixelHeight)};
-        SDL_SetRenderTarget(r_, e->tex);
+        SDL_SetRenderTarget(r_, e->copy);
         clearTo(clear);
     }
 
     void endTarget() override {
-        if (targets_.empty()) return;
-        current_ = targets_.back();
-        targets_.pop_back();
+        if (!popTarget(current_)) return;
         if (!current_.discard || current_.target) SDL_SetRenderTarget(r_, current_.target);
     }
 
@@ -271,44 +289,61 @@ public:
         return true;
     }
 
-    void releaseTexture(Texture* texture) override {
-        auto it = entries_.find(texture);
-        if (it == entries_.end()) return;
-        if (texture->backendHandle == it->second.get()) {
-            texture->backendHandle = nullptr;
-            texture->backendOwner = nullptr;
-        }
-        entries_.erase(it);
+    int drawCallsLastFrame() const override { return lastDrawCalls_; }
+
+    bool targetPixelSize(Texture* t, int& w, int& h) const {
+        const Entry* e = findEntry(t);
+        if (!e || !e->target || !e->copy) return false;
+        w = e->pixelWidth;
+        h = e->pixelHeight;
+        return true;
     }
 
-    void releaseAllTextures() override {
-        // The engine textures stay as they are; each one's copy is remade on next use.
-        for (auto& [tex, e] : entries_) {
-            if (e->tex) SDL_DestroyTexture(e->tex);
-            e->tex = nullptr;
-            e->failed = false;
+private:
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] The core's hooks: one SDL texture per engine texture
+    //----------------------------------------------------------------------------------------------
+
+    bool makeTargetCopy(Entry& e) override {
+        e.copy = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, e.pixelWidth, e.pixelHeight);
+        if (!e.copy) {
+            engine::log("render: cannot make a %dx%d target (%s); drawing without it", e.pixelWidth,
+                        e.pixelHeight, SDL_GetError());
+            return false;
         }
+        SDL_SetTextureScaleMode(e.copy, SDL_ScaleModeLinear);
+        return true;
+    }
+
+    bool uploadCopy(Entry& e, const engine::Image& img, const std::string& name) override {
+        e.copy = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        if (!e.copy) {
+            engine::log("render: cannot upload %s (%s); drawing without it", name.c_str(), SDL_GetError());
+            return false;
+        }
+        SDL_UpdateTexture(e.copy, nullptr, img.rgba.data(), img.width * 4);
+        SDL_SetTextureScaleMode(e.copy, SDL_ScaleModeLinear);
+        return true;
+    }
+
+    void dropCopy(Entry& e) override {
+        if (e.copy) SDL_DestroyTexture(e.copy);
+        e.copy = nullptr;
+    }
+
+    void sizeNewTarget(const Texture& t, Entry& e) const override { sizeTarget(t, e); }
+    void sizeAdoptedTarget(const Texture& t, Entry& e) const override { sizeTarget(t, e); }
+
+    void releaseOwnCopies() override {
+        dropBorderPasses();
         if (mask_) SDL_DestroyTexture(mask_);
         mask_ = nullptr;
         frameFailed_ = false;
     }
 
-    bool prepareTexture(Texture* texture) override {
-        Entry* e = texture ? entryFor(texture) : nullptr;
-        return e && e->tex;
-    }
-
-    int drawCallsLastFrame() const override { return lastDrawCalls_; }
-
-    bool targetPixelSize(Texture* t, int& w, int& h) const {
-        auto it = entries_.find(t);
-        if (it == entries_.end() || !it->second->target || !it->second->tex) return false;
-        w = it->second->pixelWidth;
-        h = it->second->pixelHeight;
-        return true;
-    }
-
-private:
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Target sizes
+    //----------------------------------------------------------------------------------------------
     // Texels per window unit of a target: as sharp as the frame (one texel per frame pixel at
     // the current fit), but never more pixels than the game's picture has nor a side over the
     // ceiling, whatever the frame's shape. Below one texel per unit only under the ceiling.
@@ -333,65 +368,9 @@ private:
         SDL_RenderClear(r_);
     }
 
-    void makeTargetTexture(Entry& e) {
-        if (e.failed) return;
-        e.tex = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, e.pixelWidth, e.pixelHeight);
-        if (!e.tex) {
-            e.failed = true;
-            engine::log("render: cannot make a %dx%d target (%s); drawing without it", e.pixelWidth,
-                        e.pixelHeight, SDL_GetError());
-            return;
-        }
-        SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
-    }
-
-    // The SDL copy of a texture, uploaded from its pixels on first use.
-    Entry* entryFor(Texture* t) {
-        auto it = entries_.find(t);
-        Entry* e = it != entries_.end() && t->backendOwner == this && t->backendHandle == it->second.get()
-                       ? it->second.get() : nullptr;
-        if (!e) {
-            // Every texture in the map is alive and ours: a texture tells its owner when it dies.
-            if (t->backendOwner && t->backendOwner != this) t->backendOwner->releaseTexture(t);
-            // Never seen, or its copy was dropped (the pointer may even be a new texture at an
-            // old address): start afresh.
-            auto fresh = std::make_unique<Entry>();
-            e = fresh.get();
-            entries_[t] = std::move(fresh);
-            t->backendHandle = e;
-            t->backendOwner = this;
-            if (!t->reloadable() && t->pixels().rgba.empty() && t->width() > 0) {
-                // A target made by someone else or lost with the context: an empty target.
-                e->target = true;
-                sizeTarget(*t, *e);
-            }
-        }
-        if (!e->tex) {
-            if (e->target) makeTargetTexture(*e);
-            else upload(*t, *e);
-        }
-        return e;
-    }
-
-    // The pixels may be let go afterwards: a picture read from a file is read again if the
-    // context is lost.
-    void upload(Texture& t, Entry& e) {
-        if (e.failed) return;
-        const engine::Image& img = t.requirePixels();
-        if (img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * img.height * 4) return;
-        e.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
-        if (!e.tex) {
-            e.failed = true;
-            engine::log("render: cannot upload %s (%s); drawing without it", t.name().c_str(), SDL_GetError());
-            return;
-        }
-        SDL_UpdateTexture(e.tex, nullptr, img.rgba.data(), img.width * 4);
-        SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
-        e.pixelWidth = img.width;
-        e.pixelHeight = img.height;
-        t.releasePixels();
-    }
-
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] What the software rasterizer needs
+    //----------------------------------------------------------------------------------------------
     // SDL's software rasterizer reads outside its buffers when a textured triangle drawn one
     // texel to one pixel covers more than about half a million pixels, as a fade's target does
     // at 960 by 640; such triangles (and only those: cutting scaled ones trips another of its
@@ -524,18 +503,22 @@ private:
     engine::FrameRect content_;
     bool frameDone_ = false, frameFailed_ = false;
     Mapping current_;
-    std::vector<Mapping> targets_;
 
-    std::unordered_map<Texture*, std::unique_ptr<Entry>> entries_;
     std::vector<SDL_Vertex> scratch_, split_;
     bool software_ = false;
     SDL_Texture* mask_ = nullptr;
+    std::vector<SDL_Texture*> passes_;         // the border's, smallest last
+    std::vector<engine::PassSize> passSizes_;  // what they were made for (a failed set is not retried)
     int maskW_ = 0, maskH_ = 0;
     std::vector<Uint32> maskPixels_, dstPixels_;
     int drawCalls_ = 0, lastDrawCalls_ = 0;
 };
 
 }  // namespace
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Factories and queries
+//--------------------------------------------------------------------------------------------------
 
 std::shared_ptr<engine::Renderer> makeWindowRenderer(SDL_Window* window, bool vsync) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");

@@ -1,11 +1,15 @@
-// Reading a sound's shape (channels, rate, length) from its header without decoding it.
+// Reading a sound's shape (channels, rate, length) from its header, and decoding an Ogg Vorbis
+// effect under the budget into the 16-bit WAV the mixer loads.
 #include "sound_budget.h"
 
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#include "backend/common/ogg_decoder.h"
 
 namespace sdl {
 namespace {
@@ -42,7 +46,7 @@ bool oggShape(const std::string& bytes, Shape& shape, std::string& why) {
         why = "not a readable Ogg Vorbis stream";
         return false;
     }
-    // Every chained stream counts: the mixer plays them all.
+    // Every chained stream counts: the mixer streams them all.
     for (int link = 0; link < ov_streams(&vf); ++link) {
         vorbis_info* info = ov_info(&vf, link);
         if (!info) continue;
@@ -72,13 +76,50 @@ bool wavShape(const std::string& bytes, Shape& shape, std::string& why) {
     return true;
 }
 
+void put(std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i));
+}
+
+// Planar floats to an interleaved 16-bit WAV.
+std::string wavOf(const engine::DecodedSound& sound) {
+    const uint32_t dataBytes = uint32_t(sound.frames * size_t(sound.channels) * 2);
+    std::string wav = "RIFF";
+    put(wav, 36 + dataBytes, 4);
+    wav += "WAVEfmt ";
+    put(wav, 16, 4);
+    put(wav, 1, 2);   // PCM
+    put(wav, uint32_t(sound.channels), 2);
+    put(wav, uint32_t(sound.rate), 4);
+    put(wav, uint32_t(sound.rate) * uint32_t(sound.channels) * 2, 4);
+    put(wav, uint32_t(sound.channels) * 2, 2);
+    put(wav, 16, 2);
+    wav += "data";
+    put(wav, dataBytes, 4);
+    wav.reserve(wav.size() + dataBytes);
+    for (size_t f = 0; f < sound.frames; ++f)
+        for (int c = 0; c < sound.channels; ++c) {
+            const float v = sound.samples[size_t(c) * sound.frames + f];
+            const long s = std::isfinite(v) ? std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f) : 0;
+            put(wav, uint32_t(uint16_t(int16_t(s))), 2);
+        }
+    return wav;
+}
+
 }  // namespace
 
-std::string checkSound(const std::string& bytes, bool effect, const SoundBudget& budget) {
+std::string checkSound(std::string& bytes, bool effect, const SoundBudget& budget) {
+    const bool ogg = bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0;
+    if (ogg && effect) {
+        engine::DecodedSound sound;
+        std::string why =
+            engine::decodeOgg(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), true, sound, budget);
+        if (why.empty()) bytes = wavOf(sound);
+        return why;
+    }
     Shape shape;
     std::string why;
     bool read = false;
-    if (bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0) read = oggShape(bytes, shape, why);
+    if (ogg) read = oggShape(bytes, shape, why);
     else if (bytes.size() >= 4 && bytes.compare(0, 4, "RIFF") == 0) read = wavShape(bytes, shape, why);
     else why = "not an Ogg Vorbis or WAV sound";
     if (!read) return why;

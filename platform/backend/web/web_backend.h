@@ -27,6 +27,10 @@ bool restoreContext(engine::Renderer& renderer);
 // by libvorbisfile in the module, within the desktop's per-file budget.
 std::shared_ptr<engine::Audio> makeWebAudio(const std::string& baseUrl, bool mute, std::function<double()> clock,
                                             const std::string& assetDir, bool clockAnswers = false);
+// The level under every volume the game sets (0..1), and a one-shot sound of the host's own
+// through it; neither is the game's, so neither is traced.
+void setMasterLevel(float level);
+void playHostSound(const std::string& file);
 std::shared_ptr<engine::HttpClient> makeFetchHttp();
 std::shared_ptr<engine::Fonts> makeCanvasFonts();
 

@@ -1,7 +1,9 @@
 // The JavaScript halves of the web backends: Web Audio, fetch and canvas text. Linked with
 // --js-library; the C++ halves are in web_services.cpp.
 mergeInto(LibraryManager.library, {
-  // ---- Audio ---------------------------------------------------------------------------
+  //------------------------------------------------------------------------------------------------
+  // [SECTION] Audio
+  //------------------------------------------------------------------------------------------------
   // One context, unlocked by the first touch (browsers start audio only after a gesture).
   // Buffers are decoded once per file and cached. A playing sound remembers where it started
   // so a pause keeps its position; loops use the buffer's own loop flag, which has no gap.
@@ -9,6 +11,8 @@ mergeInto(LibraryManager.library, {
   $LH_AUDIO: {
     base: '', files: '/assets/', mute: false, ctx: null, music: null, effects: {}, buffers: {},
     musicGain: null, effectGain: null, musicVolume: 1, effectVolume: 1,
+    // The host's level under the game's own volumes (the parents' loudness cap and the fade).
+    masterGain: null, masterLevel: 1,
     // Some browsers' decodeAudioData cannot read Ogg Vorbis: after its first refusal of an .ogg
     // file (or from the start, with the page's ?ogg=wasm) libvorbisfile in the module decodes.
     oggInWasm: false,
@@ -58,7 +62,7 @@ mergeInto(LibraryManager.library, {
         _free(at); _free(shape); _free(name); if (out) _free(out);
       }
     },
-    // A sound: {file, loop, offset, source, startedAt, paused, stopped, gain}
+    // A sound: {file, loop, offset, source, fader, startedAt, paused, stopped, gain}
     start: function(s) {
       const a = LH_AUDIO;
       if (!a.ctx || s.stopped || s.paused || s.source || s.starting) return;
@@ -72,22 +76,39 @@ mergeInto(LibraryManager.library, {
         const src = a.ctx.createBufferSource();
         src.buffer = buf;
         src.loop = s.loop;
-        src.connect(s.gain);
         const at = s.loop ? s.offset % buf.duration : Math.min(s.offset, buf.duration);
+        // Its own fader: a sound resumed mid-wave comes in over a few milliseconds.
+        const fader = a.ctx.createGain();
+        if (at > 0) a.ramp(fader.gain, 0, 1); else fader.gain.value = 1;
+        src.connect(fader);
+        fader.connect(s.gain);
         src.start(0, at);
         s.source = src;
+        s.fader = fader;
         s.duration = buf.duration;
         s.startedAt = a.ctx.currentTime - at;
         src.onended = () => { if (s.source === src && !s.loop) { s.source = null; s.stopped = true; s.onended && s.onended(); } };
       });
     },
+    // A stop or a pause fades out over FADE seconds, then the source stops: cut mid-wave, a
+    // loud low sound would thump.
     halt: function(s, keep) {
       if (s.source) {
-        if (keep) s.offset = LH_AUDIO.ctx.currentTime - s.startedAt;
+        const a = LH_AUDIO, t = a.ctx.currentTime;
+        if (keep) s.offset = t - s.startedAt;
         const src = s.source;
         s.source = null;
-        try { src.stop(); } catch (e) {}
+        a.ramp(s.fader.gain, null, 0);
+        try { src.stop(t + a.FADE); } catch (e) {}
       }
+    },
+    FADE: 0.008,
+    // A gain moved linearly over FADE from where it is (or from `from`) to `to`.
+    ramp: function(param, from, to) {
+      const t = LH_AUDIO.ctx.currentTime;
+      param.cancelScheduledValues(t);
+      param.setValueAtTime(from === null ? param.value : from, t);
+      param.linearRampToValueAtTime(to, t + LH_AUDIO.FADE);
     },
     sound: function(file, loop, gain, effect) {
       return {file, loop, effect, offset: 0, source: null, startedAt: 0, paused: false, stopped: false, gain};
@@ -114,8 +135,10 @@ mergeInto(LibraryManager.library, {
       const C = window.AudioContext || window.webkitAudioContext;
       if (!C) { console.log('audio: this browser has no Web Audio'); a.mute = true; return 0; }
       a.ctx = new C();
-      a.musicGain = a.ctx.createGain(); a.musicGain.connect(a.ctx.destination);
-      a.effectGain = a.ctx.createGain(); a.effectGain.connect(a.ctx.destination);
+      a.masterGain = a.ctx.createGain(); a.masterGain.connect(a.ctx.destination);
+      a.masterGain.gain.value = a.masterLevel;
+      a.musicGain = a.ctx.createGain(); a.musicGain.connect(a.masterGain);
+      a.effectGain = a.ctx.createGain(); a.effectGain.connect(a.masterGain);
       a.musicGain.gain.value = a.musicVolume;
       a.effectGain.gain.value = a.effectVolume;
       if (a.music) a.music.gain = a.musicGain;
@@ -176,8 +199,23 @@ mergeInto(LibraryManager.library, {
   lh_audio_volume__deps: ['$LH_AUDIO'],
   lh_audio_volume: function(music, value) {
     const a = LH_AUDIO;
-    if (music) { a.musicVolume = value; if (a.musicGain) a.musicGain.gain.value = value; }
-    else { a.effectVolume = value; if (a.effectGain) a.effectGain.gain.value = value; }
+    // Ramped, not stepped: turning the music off mid-note would click.
+    if (music) { a.musicVolume = value; if (a.musicGain) a.ramp(a.musicGain.gain, null, value); }
+    else { a.effectVolume = value; if (a.effectGain) a.ramp(a.effectGain.gain, null, value); }
+  },
+  lh_audio_master__deps: ['$LH_AUDIO'],
+  lh_audio_master: function(value) {
+    const a = LH_AUDIO;
+    a.masterLevel = value;
+    if (a.masterGain) a.masterGain.gain.value = value;
+  },
+  // A sound of the host's own (the rest tune), outside the game's effects and their pauses.
+  lh_audio_host_sound__deps: ['$LH_AUDIO'],
+  lh_audio_host_sound: function(file) {
+    const a = LH_AUDIO;
+    if (!a.ctx || a.mute) return;
+    a.host = a.sound(UTF8ToString(file), false, a.masterGain, true);
+    a.start(a.host);
   },
   lh_audio_effect_play__deps: ['$LH_AUDIO'],
   lh_audio_effect_play: function(id, file, loop) {
@@ -204,7 +242,9 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // ---- HTTP ----------------------------------------------------------------------------
+  //------------------------------------------------------------------------------------------------
+  // [SECTION] HTTP
+  //------------------------------------------------------------------------------------------------
   // fetch without credentials; a refused cross-origin answer rejects and becomes a failed
   // transfer (no status), as a refused connection is on the desktop.
   lh_http_send__deps: ['$stringToNewUTF8', 'malloc', 'free'],
@@ -233,7 +273,9 @@ mergeInto(LibraryManager.library, {
       .catch(err => done(0, null, (err && err.name === 'AbortError') ? 'timed out' : 'fetch failed: ' + (err && err.message || err)));
   },
 
-  // ---- Text ----------------------------------------------------------------------------
+  //------------------------------------------------------------------------------------------------
+  // [SECTION] Text
+  //------------------------------------------------------------------------------------------------
   // White text on transparent, one line per '\n', into a new buffer the caller frees.
   lh_font_render__deps: ['malloc'],
   lh_font_render: function(text, family, size, outW, outH) {

@@ -2,7 +2,16 @@
 // textured triangles batched while texture and blend stay the same, off-screen targets as
 // framebuffers, the same three blend modes as the desktop, frame read-back. A frame of an
 // aspect beyond the safe range is drawn into a picture of the game's rectangle first, then put
-// on the screen with its border: the picture's edge pixels stretched outwards, dimmed.
+// on the screen over its calm border (engine/fit.h).
+//
+// Index of this file:
+// [SECTION] Shaders, vertices and the drawing mapping
+// [SECTION] The renderer: frames and triangles
+// [SECTION] Targets and read-back
+// [SECTION] The context
+// [SECTION] GL state and batches
+// [SECTION] The border
+// [SECTION] Factories and queries
 #include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
@@ -10,9 +19,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "backend/common/renderer_core.h"
 #include "engine/fit.h"
 #include "engine/log.h"
 #include "web_backend.h"
@@ -22,6 +31,10 @@ namespace {
 
 using engine::BlendMode;
 using engine::Texture;
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Shaders, vertices and the drawing mapping
+//--------------------------------------------------------------------------------------------------
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -41,17 +54,10 @@ void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_col; }
 
 struct GpuVertex { float x, y, u, v; uint8_t r, g, b, a; };
 
-// The GL copy of an engine texture; the map below owns these.
-struct Entry {
+// The GL copy of an engine texture: its texture, and for a target the framebuffer around it.
+struct GlCopy {
     GLuint tex = 0, fbo = 0;
-    bool target = false;
-    int pixelWidth = 0, pixelHeight = 0;
-    void drop() {
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (tex) glDeleteTextures(1, &tex);
-        fbo = tex = 0;
-    }
-    ~Entry() { drop(); }
+    explicit operator bool() const { return tex != 0; }
 };
 
 // Window units to normalised device coordinates of what is drawn into. Targets are drawn
@@ -77,7 +83,11 @@ GLuint compile(GLenum kind, const char* source) {
     return s;
 }
 
-class WebGLRenderer final : public engine::Renderer {
+//--------------------------------------------------------------------------------------------------
+// [SECTION] The renderer: frames and triangles
+//--------------------------------------------------------------------------------------------------
+
+class WebGLRenderer final : public backend::RendererCore<GlCopy, Mapping> {
 public:
     WebGLRenderer(std::string canvas, EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx, int version)
         : canvas_(std::move(canvas)), ctx_(ctx), version_(version) {
@@ -85,11 +95,9 @@ public:
     }
 
     ~WebGLRenderer() override {
-        for (auto& [tex, e] : entries_) {
-            tex->backendHandle = nullptr;
-            tex->backendOwner = nullptr;
-        }
-        entries_.clear();
+        forgetTextures();
+        dropGameFrame();
+        dropBorderPasses();
         if (ctx_) emscripten_webgl_destroy_context(ctx_);
     }
 
@@ -99,8 +107,10 @@ public:
 
     bool restore() {
         // The old names died with the context; the engine textures keep their pixels.
-        for (auto& [tex, e] : entries_) { e->tex = e->fbo = 0; }
-        gameFrame_.tex = gameFrame_.fbo = 0;
+        loseCopies();
+        gameFrame_.copy = GlCopy{};
+        passes_.clear();
+        passSizes_.clear();
         white_ = program_ = buffer_ = 0;
         if (ctx_) emscripten_webgl_destroy_context(ctx_);
         ctx_ = createContext(canvas_, version_);
@@ -111,7 +121,7 @@ public:
 
     void beginFrame(const engine::Viewport& vp, engine::Color4 clear) override {
         drawCalls_ = 0;
-        targets_.clear();
+        clearTargets();
         frameW_ = std::max(1, vp.frameWidth);
         frameH_ = std::max(1, vp.frameHeight);
         content_ = engine::contentOf(vp);
@@ -119,15 +129,15 @@ public:
         skipping_ = !drawFrames_;
         if (bordered_) {
             // Drawn into the game's own picture; offsets move from the frame to it.
-            if (!gameFrame_.tex || gameFrame_.pixelWidth != content_.width || gameFrame_.pixelHeight != content_.height) {
-                gameFrame_.drop();
+            if (!gameFrame_.copy || gameFrame_.pixelWidth != content_.width || gameFrame_.pixelHeight != content_.height) {
+                dropGameFrame();
                 gameFrame_.pixelWidth = content_.width;
                 gameFrame_.pixelHeight = content_.height;
-                makeTarget(gameFrame_);
+                makeTargetCopy(gameFrame_);
             }
             const float ox = vp.offsetX - float(content_.x);
             const float oy = vp.offsetY - float(frameH_ - content_.y - content_.height);
-            current_ = Mapping{gameFrame_.fbo, vp.scale, vp.scale, ox, oy, content_.width, content_.height, true};
+            current_ = Mapping{gameFrame_.copy.fbo, vp.scale, vp.scale, ox, oy, content_.width, content_.height, true};
         } else {
             current_ = Mapping{0, vp.scale, vp.scale, vp.offsetX, vp.offsetY, frameW_, frameH_, false};
         }
@@ -139,13 +149,13 @@ public:
 
     void drawTriangles(Texture* texture, const engine::Vertex* v, int count, BlendMode blend) override {
         if (count < 3 || !v) return;
-        if (skipping_ && targets_.empty()) return;
+        if (skipping_ && !inTarget()) return;
         count -= count % 3;
         GLuint tex = white_;
         if (texture) {
             Entry* e = entryFor(texture);
-            if (!e || !e->tex) return;
-            tex = e->tex;
+            if (!e || !e->copy) return;
+            tex = e->copy.tex;
         }
         if (!batch_.empty() && (tex != batchTex_ || blend != batchBlend_)) flush();
         batchTex_ = tex;
@@ -171,42 +181,27 @@ public:
         frameDone_ = true;
     }
 
-    engine::Ref<Texture> createTarget(int width, int height) override {
-        engine::Image img;
-        img.width = std::max(1, width);
-        img.height = std::max(1, height);
-        auto t = engine::make<Texture>("<render target>", std::move(img));
-        float s = std::max(1.0f, current_.sx);
-        auto e = std::make_unique<Entry>();
-        e->target = true;
-        e->pixelWidth = std::max(1, int(std::ceil(t->width() * s)));
-        e->pixelHeight = std::max(1, int(std::ceil(t->height() * s)));
-        makeTarget(*e);
-        t->backendHandle = e.get();
-        t->backendOwner = this;
-        entries_[t.get()] = std::move(e);
-        return t;
-    }
-
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] Targets and read-back
+    //----------------------------------------------------------------------------------------------
     void beginTarget(Texture* target, engine::Color4 clear) override {
         flush();
         Entry* e = target ? entryFor(target) : nullptr;
-        targets_.push_back(current_);
-        if (!e || !e->target || !e->fbo) {
+        pushTarget(current_);
+        if (!e || !e->target || !e->copy.fbo) {
             engine::log("render: beginTarget on something that is not a render target");
             return;
         }
-        current_ = Mapping{e->fbo, e->pixelWidth / float(target->width()), e->pixelHeight / float(target->height()),
+        current_ = Mapping{e->copy.fbo, e->pixelWidth / float(target->width()), e->pixelHeight / float(target->height()),
                            0, 0, e->pixelWidth, e->pixelHeight, true};
         bindTarget(current_);
         clearTo(clear);
     }
 
     void endTarget() override {
-        if (targets_.empty()) return;
+        if (!inTarget()) return;
         flush();
-        current_ = targets_.back();
-        targets_.pop_back();
+        popTarget(current_);
         if (current_.fbo || !skipping_) bindTarget(current_);
     }
 
@@ -233,30 +228,11 @@ public:
         return true;
     }
 
-    void releaseTexture(Texture* texture) override {
-        auto it = entries_.find(texture);
-        if (it == entries_.end()) return;
-        flush();
-        if (texture->backendHandle == it->second.get()) {
-            texture->backendHandle = nullptr;
-            texture->backendOwner = nullptr;
-        }
-        entries_.erase(it);
-    }
-
-    void releaseAllTextures() override {
-        flush();
-        for (auto& [tex, e] : entries_) e->drop();
-        gameFrame_.drop();
-    }
-
-    bool prepareTexture(Texture* texture) override {
-        Entry* e = texture ? entryFor(texture) : nullptr;
-        return e && e->tex;
-    }
-
     int drawCallsLastFrame() const override { return lastDrawCalls_; }
 
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] The context
+    //----------------------------------------------------------------------------------------------
     static EMSCRIPTEN_WEBGL_CONTEXT_HANDLE createContext(const std::string& canvas, int& version) {
         EmscriptenWebGLContextAttributes a;
         emscripten_webgl_init_context_attributes(&a);
@@ -281,6 +257,53 @@ public:
     }
 
 private:
+    // ---- The core's hooks: one GL texture (and a framebuffer for a target) per engine texture
+
+    bool makeTargetCopy(Entry& e) override {
+        e.copy.tex = makeTexture(e.pixelWidth, e.pixelHeight, nullptr);
+        glGenFramebuffers(1, &e.copy.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, e.copy.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, e.copy.tex, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            engine::log("render: cannot make a %dx%d target", e.pixelWidth, e.pixelHeight);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, current_.fbo);
+        return true;
+    }
+
+    bool uploadCopy(Entry& e, const engine::Image& img, const std::string&) override {
+        e.copy.tex = makeTexture(img.width, img.height, img.rgba.data());
+        return e.copy.tex != 0;
+    }
+
+    void dropCopy(Entry& e) override {
+        if (e.copy.fbo) glDeleteFramebuffers(1, &e.copy.fbo);
+        if (e.copy.tex) glDeleteTextures(1, &e.copy.tex);
+        e.copy = GlCopy{};
+    }
+
+    // As sharp as what is drawn into now, at least one texel per window unit.
+    void sizeNewTarget(const Texture& t, Entry& e) const override {
+        float s = std::max(1.0f, current_.sx);
+        e.pixelWidth = std::max(1, int(std::ceil(t.width() * s)));
+        e.pixelHeight = std::max(1, int(std::ceil(t.height() * s)));
+    }
+    void sizeAdoptedTarget(const Texture& t, Entry& e) const override {
+        e.pixelWidth = t.width();
+        e.pixelHeight = t.height();
+    }
+
+    void beforeCopiesChange() override { flush(); }
+    void releaseOwnCopies() override {
+        dropGameFrame();
+        dropBorderPasses();
+    }
+    void dropGameFrame() { dropCopy(gameFrame_); }
+
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] GL state and batches
+    //----------------------------------------------------------------------------------------------
     void setUp() {
         emscripten_webgl_make_context_current(ctx_);
         GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
@@ -352,91 +375,64 @@ private:
         batch_.clear();
     }
 
-    // The game's picture onto the screen, and the border from its edge rows and columns.
+    //----------------------------------------------------------------------------------------------
+    // [SECTION] The border
+    //----------------------------------------------------------------------------------------------
+    // The game's picture onto the screen over the calm border (engine/fit.h): the picture shrunk
+    // by halves in small targets, the last stretched dimmed over the whole frame.
     void putOnScreenWithBorder() {
         const engine::FrameRect& c = content_;
-        const float gw = float(c.width), gh = float(c.height);
-        const int right = c.x + c.width, bottom = c.y + c.height;
-        struct Copy { float sx, sy, sw, sh; int dx, dy, dw, dh; uint8_t shade; };
-        const uint8_t dim = uint8_t(engine::kBorderShade);
-        const Copy copies[] = {
-            {0, 0, gw, gh, c.x, c.y, c.width, c.height, 255},
-            {0, 0, 1, gh, 0, c.y, c.x, c.height, dim},
-            {gw - 1, 0, 1, gh, right, c.y, frameW_ - right, c.height, dim},
-            {0, 0, gw, 1, c.x, 0, c.width, c.y, dim},
-            {0, gh - 1, gw, 1, c.x, bottom, c.width, frameH_ - bottom, dim},
-        };
-        std::vector<GpuVertex> quads;
-        for (const Copy& q : copies) {
-            if (q.dw <= 0 || q.dh <= 0) continue;
-            // Texel centres of the source, so a one-pixel strip samples only its own pixels.
-            const float u0 = (q.sx + (q.sw == 1 ? 0.5f : 0)) / gw, u1 = (q.sx + (q.sw == 1 ? 0.5f : q.sw)) / gw;
-            const float v0 = (q.sy + (q.sh == 1 ? 0.5f : 0)) / gh, v1 = (q.sy + (q.sh == 1 ? 0.5f : q.sh)) / gh;
-            const float x0 = 2.0f * q.dx / frameW_ - 1, x1 = 2.0f * (q.dx + q.dw) / frameW_ - 1;
-            const float y0 = 1 - 2.0f * q.dy / frameH_, y1 = 1 - 2.0f * (q.dy + q.dh) / frameH_;
-            const GpuVertex a{x0, y0, u0, v0, q.shade, q.shade, q.shade, 255}, b{x1, y0, u1, v0, q.shade, q.shade, q.shade, 255},
-                            cc{x1, y1, u1, v1, q.shade, q.shade, q.shade, 255}, d{x0, y1, u0, v1, q.shade, q.shade, q.shade, 255};
-            quads.insert(quads.end(), {a, b, cc, a, cc, d});
+        const std::vector<engine::PassSize> sizes = engine::borderPasses(c.width, c.height);
+        if (sizes != passSizes_) {
+            dropBorderPasses();
+            for (const engine::PassSize& p : sizes) {
+                passes_.emplace_back();
+                passes_.back().pixelWidth = p.width;
+                passes_.back().pixelHeight = p.height;
+                makeTargetCopy(passes_.back());
+            }
+            passSizes_ = sizes;
+        }
+        glDisable(GL_BLEND);
+        GLuint from = gameFrame_.copy.tex;
+        for (Entry& pass : passes_) {
+            bindTarget(Mapping{pass.copy.fbo, 1, 1, 0, 0, pass.pixelWidth, pass.pixelHeight, false});
+            drawQuad(from, -1, -1, 1, 1, 255);     // target rows keep the picture's order
+            from = pass.copy.tex;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, frameW_, frameH_);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_BLEND);
-        glBindTexture(GL_TEXTURE_2D, gameFrame_.tex);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(GpuVertex)), quads.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads.size()));
+        // Frame pixels (origin top-left) to device coordinates (y up), the picture's top row first.
+        auto onScreen = [&](GLuint tex, float x, float y, float w, float h, uint8_t shade) {
+            drawQuad(tex, 2 * x / frameW_ - 1, 1 - 2 * y / frameH_, 2 * (x + w) / frameW_ - 1,
+                     1 - 2 * (y + h) / frameH_, shade);
+        };
+        const engine::Backdrop b = engine::borderBackdrop(frameW_, frameH_, c);
+        onScreen(from, b.x, b.y, b.width, b.height, uint8_t(engine::kBorderShade));
+        onScreen(gameFrame_.copy.tex, float(c.x), float(c.y), float(c.width), float(c.height), 255);
         glEnable(GL_BLEND);
         ++drawCalls_;
         current_ = Mapping{0, 1, 1, 0, 0, frameW_, frameH_, false};
     }
 
-    void makeTarget(Entry& e) {
-        e.tex = makeTexture(e.pixelWidth, e.pixelHeight, nullptr);
-        glGenFramebuffers(1, &e.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, e.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, e.tex, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            engine::log("render: cannot make a %dx%d target", e.pixelWidth, e.pixelHeight);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBindFramebuffer(GL_FRAMEBUFFER, current_.fbo);
+    // The whole texture onto the quad from (x0, y0) to (x1, y1) in device coordinates, its first
+    // row at y0.
+    void drawQuad(GLuint tex, float x0, float y0, float x1, float y1, uint8_t shade) {
+        const GpuVertex a{x0, y0, 0, 0, shade, shade, shade, 255}, b{x1, y0, 1, 0, shade, shade, shade, 255},
+                        cc{x1, y1, 1, 1, shade, shade, shade, 255}, d{x0, y1, 0, 1, shade, shade, shade, 255};
+        const GpuVertex quad[] = {a, b, cc, a, cc, d};
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof quad), quad, GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
     }
 
-    Entry* entryFor(Texture* t) {
-        auto it = entries_.find(t);
-        Entry* e = it != entries_.end() && t->backendOwner == this && t->backendHandle == it->second.get()
-                       ? it->second.get() : nullptr;
-        if (!e) {
-            if (t->backendOwner && t->backendOwner != this) t->backendOwner->releaseTexture(t);
-            auto fresh = std::make_unique<Entry>();
-            e = fresh.get();
-            entries_[t] = std::move(fresh);
-            t->backendHandle = e;
-            t->backendOwner = this;
-            if (!t->reloadable() && t->pixels().rgba.empty() && t->width() > 0) {
-                e->target = true;
-                e->pixelWidth = t->width();
-                e->pixelHeight = t->height();
-            }
-        }
-        if (!e->tex) {
-            if (e->target) {
-                makeTarget(*e);
-            } else {
-                // Waits for a decode still under way; a picture read from a file lets its pixels
-                // go once uploaded and reads them again after a lost context.
-                const engine::Image& img = t->requirePixels();
-                if (img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * img.height * 4)
-                    return nullptr;
-                e->tex = makeTexture(img.width, img.height, img.rgba.data());
-                e->pixelWidth = img.width;
-                e->pixelHeight = img.height;
-                if (e->tex) t->releasePixels();
-            }
-        }
-        return e;
+    void dropBorderPasses() {
+        for (Entry& pass : passes_) dropCopy(pass);
+        passes_.clear();
+        passSizes_.clear();
     }
 
     std::string canvas_;
@@ -448,9 +444,9 @@ private:
     engine::FrameRect content_;
     bool bordered_ = false;
     Entry gameFrame_;                          // the game's picture while the frame has a border
+    std::vector<Entry> passes_;                // the border's, smallest last
+    std::vector<engine::PassSize> passSizes_;
     Mapping current_;
-    std::vector<Mapping> targets_;
-    std::unordered_map<Texture*, std::unique_ptr<Entry>> entries_;
     std::vector<GpuVertex> batch_;
     GLuint batchTex_ = 0;
     BlendMode batchBlend_ = BlendMode::Normal;
@@ -458,6 +454,10 @@ private:
 };
 
 }  // namespace
+
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Factories and queries
+//--------------------------------------------------------------------------------------------------
 
 std::shared_ptr<engine::Renderer> makeWebGLRenderer(const std::string& canvas) {
     int version = 0;

@@ -8,8 +8,8 @@
 #include <map>
 
 #include "engine/log.h"
-#include "backend/null/null_backend.h"
-#include "ogg_decoder.h"
+#include "backend/common/effect_timeline.h"
+#include "backend/common/ogg_decoder.h"
 #include "web_backend.h"
 
 extern "C" {
@@ -24,6 +24,8 @@ void lh_audio_volume(int music, float value);
 void lh_audio_effect_play(int id, const char* file, int loop);
 void lh_audio_effect_stop(int id);
 void lh_audio_effect_pause(int on);
+void lh_audio_master(float value);
+void lh_audio_host_sound(const char* file);
 void lh_http_send(int id, int post, const char* url, const char* body, int bodyLength, int timeoutMs);
 uint8_t* lh_font_render(const char* text, const char* family, float size, int* width, int* height);
 }
@@ -31,7 +33,9 @@ uint8_t* lh_font_render(const char* text, const char* family, float size, int* w
 namespace web {
 namespace {
 
-// ---- Audio -------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Audio
+//--------------------------------------------------------------------------------------------------
 // While the browser plays nothing (muted, or not yet unlocked) an effect counts as playing for
 // its file's length on the caller's clock, as the desktop's mixer without a device answers;
 // with `clockAnswers` it always does (a replay steps faster than the sound plays).
@@ -102,7 +106,9 @@ private:
     engine::EffectTimeline timeline_;
 };
 
-// ---- HTTP --------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] HTTP
+//--------------------------------------------------------------------------------------------------
 class FetchHttp;
 FetchHttp* g_http = nullptr;   // the one client answers arrive for
 
@@ -149,7 +155,9 @@ private:
     std::deque<engine::HttpResponse> done_;
 };
 
-// ---- Fonts -------------------------------------------------------------------------------
+//--------------------------------------------------------------------------------------------------
+// [SECTION] Fonts
+//--------------------------------------------------------------------------------------------------
 class CanvasFonts final : public engine::Fonts {
 public:
     bool render(const std::string& text, const std::string& family, float size, engine::Image& out) override {
@@ -173,6 +181,8 @@ std::shared_ptr<engine::Audio> makeWebAudio(const std::string& baseUrl, bool mut
                                             const std::string& assetDir, bool clockAnswers) {
     return std::make_shared<WebAudio>(baseUrl, mute, std::move(clock), assetDir, clockAnswers);
 }
+void setMasterLevel(float level) { lh_audio_master(std::clamp(level, 0.0f, 1.0f)); }
+void playHostSound(const std::string& file) { lh_audio_host_sound(file.c_str()); }
 std::shared_ptr<engine::HttpClient> makeFetchHttp() { return std::make_shared<FetchHttp>(); }
 std::shared_ptr<engine::Fonts> makeCanvasFonts() { return std::make_shared<CanvasFonts>(); }
 
@@ -202,8 +212,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lh_web_audio_log(const char* line) { engine
 // and frames; null after one log line naming the file.
 extern "C" EMSCRIPTEN_KEEPALIVE float* lh_web_ogg_decode(const uint8_t* bytes, int length, int effect,
                                                          const char* file, int* shape) {
-    web::DecodedSound sound;
-    const std::string why = web::decodeOgg(bytes, size_t(std::max(0, length)), effect != 0, sound);
+    engine::DecodedSound sound;
+    const std::string why = engine::decodeOgg(bytes, size_t(std::max(0, length)), effect != 0, sound);
     if (!why.empty()) {
         engine::log("audio: cannot play %s (%s)", file ? file : "?", why.c_str());
         return nullptr;
