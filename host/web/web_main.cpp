@@ -243,7 +243,7 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     h.parents->setFrameSize(frameWidth, frameHeight);
     engine::Services& s = h.services;
     s.fonts = web::makeCanvasFonts();
-    h.parentsView = std::make_unique<hostcommon::ParentsView>("/assets", s.fonts, code);
+    h.parentsView = std::make_unique<hostcommon::ParentsView>("/assets", s.fonts, code, webhost::arrived);
     s.renderer = std::make_shared<hostcommon::OverlayRenderer>(
         h.renderer, [&h](engine::Renderer& r, const engine::Viewport& v) { h.parentsView->draw(r, v, *h.parents); });
     // A replay runs faster than a clock, so it stays silent, as a headless desktop run does, or

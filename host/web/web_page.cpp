@@ -120,6 +120,8 @@ std::shared_ptr<engine::ImageDecoder> waitForArrival(std::shared_ptr<engine::Ima
     return std::make_shared<WaitingDecoder>(std::move(inner));
 }
 
+bool arrived(const std::string& path) { return lh_page_file_waiting(path.c_str()) == 0; }
+
 }  // namespace webhost
 
 extern "C" {

@@ -594,13 +594,20 @@ async function parentsAt(base, size, pictures) {
       fail(`parents ${tag}: audio ${JSON.stringify(audio)} after a 50 % cap (the game's music volume ${musicSet && musicSet.value})`);
     if (!(await events(g, 'audio.cap')).some(e => e.value === 0.5)) fail(`parents ${tag}: no audio.cap 0.5 in the trace`);
 
-    // Full screen is asked of the browser inside the tap; it may refuse, and then says so once.
-    await tapAt(g, s.fullscreen);
-    await until(g, `!!document.fullscreenElement || window.lh.logs.some(l => l.startsWith('web: full screen refused'))`, 5000)
+    // The page asks for full screen itself on a finger's first lift, so the panel may open over
+    // it: its toggle then leaves. Asked from the panel, full screen is asked inside the tap; the
+    // browser may refuse, and then the page says so once.
+    if (await evaluate(g, '!!document.fullscreenElement')) {
+      await tapAt(g, s.fullscreen);
+      await until(g, '!document.fullscreenElement', 5000).catch(() => fail(`parents ${tag}: full screen from the first touch not left`));
+    }
+    const before = (await logsLike(g, /^web: full screen refused/)).length;
+    await tapAt(g, (await state(g)).fullscreen);
+    await until(g, `!!document.fullscreenElement || window.lh.logs.filter(l => l.startsWith('web: full screen refused')).length > ${before}`, 5000)
       .catch(() => fail(`parents ${tag}: full screen neither entered nor refused`));
     const full = await evaluate(g, '!!document.fullscreenElement');
     const refusals = await logsLike(g, /^web: full screen refused/);
-    if (refusals.length !== (full ? 1 : 2)) fail(`parents ${tag}: ${refusals.length} refusals of full screen`);
+    if (before < 1 || refusals.length !== (full ? before : before + 1)) fail(`parents ${tag}: ${refusals.length} refusals of full screen`);
     console.log(`parents ${tag}: full screen ${full ? 'entered' : 'refused'} on a tap; without one: ${refusals[0]}`);
     if (full) {
       await tapAt(g, (await state(g)).fullscreen);

@@ -24,7 +24,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {launch, openQuiet, probe, runOnSite, waitProbe} from './driver.mjs';
+import {launch, openQuiet, probe, runOnSite, touch, waitProbe} from './driver.mjs';
 import {serve} from '../../host/web/serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -261,6 +261,27 @@ async function loading() {
     if (missing.length) fail('a Spanish title: ' + missing.join(' | '));
     if (es.errors.length) fail('a Spanish title: page errors: ' + es.errors.join('; '));
     console.log(`${label}: a Spanish title fetched its picture's pack first`);
+
+    // The parents' gate over the title long before the host's own pictures (last in the order)
+    // would come: asking for them fetches their pack next, and the gate is drawn from them once
+    // it is in, never from their stand-ins.
+    await browser.close();
+    browser = await launch();
+    const gate = await openQuiet(browser, base, '?mute=1', size, {until: 'started'});
+    const STATE = 'JSON.parse(Module.UTF8ToString(Module._lh_parents_state()))';
+    const corner = (await probe(gate, STATE)).corner, fingers = new Map();
+    await touch(gate, fingers, 'touchStart', 0, ...corner);
+    await new Promise(r => setTimeout(r, 3300));
+    await touch(gate, fingers, 'touchEnd', 0, ...corner);
+    if (!await waitProbe(gate, `${STATE}.screen === 'Question'`, 5000)) fail('the gate did not open over the title');
+    const hostIn = `performance.getEntriesByType('resource').some(e => /\\/host\\.[0-9a-f]+\\.pack$/.test(e.name) && e.responseEnd > 0)`;
+    if (!await waitProbe(gate, hostIn, 30000)) fail('the gate\'s pictures were not fetched while it showed');
+    await new Promise(r => setTimeout(r, 500));    // a few frames drawn with them
+    const roomsIn = await probe(gate, `performance.getEntriesByType('resource').filter(e => /\\/(dressup|treatment)\\./.test(e.name)).length`);
+    if (roomsIn) fail('the gate\'s pictures waited behind the rooms\'');
+    const gateLogs = await probe(gate, `window.lh.logs.filter(l => /cannot (load|read)/.test(l))`);
+    if (gateLogs.length) fail('the gate before its pictures: ' + gateLogs.join(' | '));
+    console.log(`${label}: the parents' gate over the title fetched its pictures next`);
   } finally {
     await browser.close();
     server.close();

@@ -3,7 +3,8 @@
 // keeps the page's shell (the page, files.json, the manifest), answers files named by their
 // content from the cache first (they never change), and the shell from the cache when the
 // network cannot answer. Only this origin's own files are ever cached. The site's optional
-// config.json is asked of the network first and its last good copy kept for offline play.
+// config.json is asked of the network first and its last good copy kept for offline play (on
+// the first visit, before this worker runs, the page keeps it).
 'use strict';
 const VERSION = '@VERSION@';   // a new build is a new worker
 const CACHE = 'little-hooves';
@@ -15,7 +16,6 @@ self.addEventListener('install', event => {
     const cache = await caches.open(CACHE);
     // The browser's own copies where it has them (the page has just loaded them).
     await cache.addAll(SHELL);
-    await siteConfig(new Request('config.json', {cache: 'no-store'})).catch(() => {});
     await self.skipWaiting();
   })());
 });
