@@ -34,15 +34,17 @@ ChoiceRow timeLimitRow(double minutes, const std::string& language) {
     return row;
 }
 
-ParentsView::ParentsView(std::string assetDir, std::shared_ptr<engine::Fonts> fonts, std::string language)
-    : assetDir_(std::move(assetDir)), fonts_(std::move(fonts)), language_(std::move(language)) {}
+ParentsView::ParentsView(std::string assetDir, std::shared_ptr<engine::Fonts> fonts, std::string language, Arrived arrived)
+    : assetDir_(std::move(assetDir)), fonts_(std::move(fonts)), language_(std::move(language)), arrived_(std::move(arrived)) {}
 
 engine::Texture* ParentsView::picture(const std::string& name) {
     auto it = pictures_.find(name);
     if (it != pictures_.end()) return it->second.get();
+    std::string path = assetDir_ + "/" + name;
+    if (arrived_ && !arrived_(path)) return nullptr;
     engine::Image img;
     engine::Ref<engine::Texture> t;
-    if (engine::decodePngFile(assetDir_ + "/" + name, img)) t = engine::make<engine::Texture>(name, std::move(img));
+    if (engine::decodePngFile(path, img)) t = engine::make<engine::Texture>(name, std::move(img));
     else engine::log("parents: cannot load %s, drawing a plain box instead", name.c_str());
     return (pictures_[name] = t).get();
 }

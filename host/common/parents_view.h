@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,7 +25,10 @@ ChoiceRow timeLimitRow(double minutes, const std::string& language);
 
 class ParentsView {
 public:
-    ParentsView(std::string assetDir, std::shared_ptr<engine::Fonts> fonts, std::string language);
+    // `arrived`: whether a picture's file is there to read yet (a web page fetches it while the
+    // game runs); until it is, a plain box stands in and the file is asked again next frame.
+    using Arrived = std::function<bool(const std::string& path)>;
+    ParentsView(std::string assetDir, std::shared_ptr<engine::Fonts> fonts, std::string language, Arrived arrived = {});
     void draw(engine::Renderer& renderer, const engine::Viewport& viewport, const Parents& parents);
 
 private:
@@ -41,6 +45,7 @@ private:
     std::string assetDir_;
     std::shared_ptr<engine::Fonts> fonts_;
     std::string language_;
+    Arrived arrived_;
     std::map<std::string, engine::Ref<engine::Texture>> pictures_;   // null: missing (logged once)
     std::map<std::pair<std::string, int>, engine::Ref<engine::Texture>> texts_;
     engine::Renderer* renderer_ = nullptr;

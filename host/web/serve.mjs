@@ -1,12 +1,15 @@
 // A static server for the built site: ./play --web runs it, the browser tests start their own.
 // Binds 127.0.0.1 (with --lan every address, and prints the one a tablet on the same network
-// opens); port 0 takes any free one. Only files under the folder are served.
+// opens); port 0 takes any free one. Only files under the folder are served: compressed (brotli
+// or gzip, as the browser asks) where that helps, files named by their content marked as kept
+// for ever, the rest revalidated (ETag) on each visit.
 //
 // usage: node serve.mjs DIR [--port N] [--lan]
 import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript',
@@ -14,21 +17,55 @@ const TYPES = {
   '.png': 'image/png', '.ogg': 'audio/ogg', '.plist': 'application/xml', '.pack': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8',
 };
 
+// Worth compressing: text and the module. Pictures and sounds are compressed already.
+const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.webmanifest', '.plist', '.txt', '.pack']);
+// Named by their content (files.json, the page and the worker are not): kept by browsers for ever.
+const NAMED = /(^|\/)(a\/[0-9a-f]{16}|[^/]+\.[0-9a-f]{12}\.[a-z]+)$/;
+
+// Each file's bytes as sent: raw, gzip and brotli, made once per version of the file.
+const encoded = new Map();
+function variants(file, st) {
+  const key = `${file}:${st.size}:${st.mtimeMs}`;
+  let v = encoded.get(key);
+  if (!v) {
+    const raw = fs.readFileSync(file);
+    v = {raw};
+    if (COMPRESSIBLE.has(path.extname(file).toLowerCase()) && raw.length > 512) {
+      v.gzip = zlib.gzipSync(raw, {level: 9});
+      v.br = zlib.brotliCompressSync(raw, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 9,
+                                                    [zlib.constants.BROTLI_PARAM_SIZE_HINT]: raw.length}});
+    }
+    encoded.set(key, v);
+  }
+  return v;
+}
+function pick(v, accept) {
+  const asks = name => new RegExp(`(^|,)\\s*${name}\\s*(;\\s*q=(1|0\\.[0-9]*[1-9]))?\\s*(,|$)`).test(accept || '');
+  if (v.br && asks('br') && v.br.length < v.raw.length) return ['br', v.br];
+  if (v.gzip && asks('gzip') && v.gzip.length < v.raw.length) return ['gzip', v.gzip];
+  return [null, v.raw];
+}
+
 // `rate` (bytes a second, shared by every answer) paces what is sent, for measuring a slow link.
+// `server.sent` counts the bytes of every answer's body, `server.requests` lists the paths asked for.
 export function serve(root, {port = 0, host = '127.0.0.1', rate = 0} = {}) {
   let nextFree = 0;   // when the shared link is free again (ms)
-  const paced = (file, res) => {
-    const stream = fs.createReadStream(file, {highWaterMark: 16384});
-    stream.on('data', chunk => {
-      stream.pause();
+  let server = null;
+  const paced = (body, res) => {
+    let at = 0;
+    const next = () => {
+      if (at >= body.length) { res.end(); return; }
+      const chunk = body.subarray(at, at + 16384);
+      at += chunk.length;
       const now = Date.now();
       nextFree = Math.max(nextFree, now) + 1000 * chunk.length / rate;
-      setTimeout(() => { res.write(chunk); stream.resume(); }, Math.max(0, nextFree - now));
-    });
-    stream.on('end', () => setTimeout(() => res.end(), Math.max(0, nextFree - Date.now())));
+      setTimeout(() => { server.sent += chunk.length; res.write(chunk); next(); }, Math.max(0, nextFree - now));
+    };
+    next();
   };
   root = path.resolve(root);
-  const server = http.createServer((req, res) => {
+  server = http.createServer((req, res) => {
+    server.requests.push(req.url);
     let rel;
     try { rel = decodeURIComponent(new URL(req.url, 'http://x').pathname); } catch { rel = '/'; }
     if (rel.endsWith('/')) rel += 'index.html';
@@ -36,15 +73,25 @@ export function serve(root, {port = 0, host = '127.0.0.1', rate = 0} = {}) {
     if (!file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }
     fs.stat(file, (err, st) => {
       if (err || !st.isFile()) { res.writeHead(404, {'content-type': 'text/plain'}).end('not found\n'); return; }
-      res.writeHead(200, {
+      const tag = `"${st.size.toString(36)}-${Math.floor(st.mtimeMs).toString(36)}"`;
+      const headers = {
         'content-type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
-        'content-length': st.size,
-        'cache-control': 'no-cache',
-      });
+        'cache-control': NAMED.test(rel) ? 'public, max-age=31536000, immutable' : 'no-cache',
+        'etag': tag,
+        'vary': 'accept-encoding',
+      };
+      if (req.headers['if-none-match'] === tag) { res.writeHead(304, headers).end(); return; }
+      const [encoding, body] = pick(variants(file, st), req.headers['accept-encoding']);
+      if (encoding) headers['content-encoding'] = encoding;
+      headers['content-length'] = body.length;
+      res.writeHead(200, headers);
       if (req.method === 'HEAD') { res.end(); return; }
-      if (rate > 0) paced(file, res); else fs.createReadStream(file).pipe(res);
+      if (rate > 0) paced(body, res);
+      else { server.sent += body.length; res.end(body); }
     });
   });
+  server.sent = 0;
+  server.requests = [];
   return new Promise((ok, fail) => {
     server.once('error', fail);
     server.listen(port, host, () => ok(server));

@@ -41,6 +41,7 @@
 #include "session.h"
 #include "settings.h"
 #include "web_backend.h"
+#include "web_page.h"
 #include "web_settings.h"
 
 //--------------------------------------------------------------------------------------------------
@@ -89,8 +90,9 @@ struct Host {
     bool fullscreen = false;                       // as last asked, or as the browser reported
     // Replay mode
     std::optional<hostcommon::ReplayPlayer> replay;
-    // Measuring (the web benchmark): every frame drawn and timed, per screen.
-    bool measure = false;
+    // Measuring (the web benchmark), per screen: 1 every frame drawn and timed; 2 the game's own
+    // steps timed, frames drawn only where a headless run draws them.
+    int measure = 0;
     std::string scene;
     double sceneSince = 0;
     struct Timing { double sum = 0, worst = 0, entryWorst = 0; long frames = 0; };
@@ -241,7 +243,7 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     h.parents->setFrameSize(frameWidth, frameHeight);
     engine::Services& s = h.services;
     s.fonts = web::makeCanvasFonts();
-    h.parentsView = std::make_unique<hostcommon::ParentsView>("/assets", s.fonts, code);
+    h.parentsView = std::make_unique<hostcommon::ParentsView>("/assets", s.fonts, code, webhost::arrived);
     s.renderer = std::make_shared<hostcommon::OverlayRenderer>(
         h.renderer, [&h](engine::Renderer& r, const engine::Viewport& v) { h.parentsView->draw(r, v, *h.parents); });
     // A replay runs faster than a clock, so it stays silent, as a headless desktop run does, or
@@ -250,13 +252,17 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
         s, web::makeWebAudio("assets/", mute || replayMode == 1, [] { return page().clock; }, "/assets", replayMode != 0),
         web::makeFetchHttp());
     // No threads here: a room's pictures decode a few milliseconds a frame during its entry.
-    s.decoder = engine::makeSlicedDecoder(0.006);
+    s.decoder = webhost::waitForArrival(engine::makeSlicedDecoder(0.006));
     s.assetDir = "/assets";
 
     AppDelegate::install();
     h.session.startGame(*h.activity, frameWidth, frameHeight, s);
     h.started = true;
+    // A picture of the title still on its way is not drawn from its stand-in: the page holds
+    // the frames that follow until it is in.
+    web::setFrameDrawing(*h.renderer, lh_waiting() == 0);
     h.session.firstFrame();
+    web::setFrameDrawing(*h.renderer, true);
     h.parents->start();
     return 1;
 }
@@ -399,7 +405,7 @@ EMSCRIPTEN_KEEPALIVE const char* lh_replay_next() {
         }
         if (h.replay->finished(h.clock)) return "done";
         double next = double(h.frames + 1) / 60.0;
-        web::setFrameDrawing(*h.renderer, h.measure || h.replay->screenshotDueBy(next) || h.replay->endsBy(next));
+        web::setFrameDrawing(*h.renderer, h.measure == 1 || h.replay->screenshotDueBy(next) || h.replay->endsBy(next));
         // What happens in the step happens at the time it reaches, as on the desktop.
         h.clock = next;
         double start = h.measure ? emscripten_get_now() : 0;
@@ -424,8 +430,8 @@ EMSCRIPTEN_KEEPALIVE void lh_set_frame_drawing(int on) {
 
 EMSCRIPTEN_KEEPALIVE double lh_clock() { return page().clock; }
 
-// Replays draw and time every frame from now on (the web benchmark).
-EMSCRIPTEN_KEEPALIVE void lh_measure(int on) { page().measure = on != 0; }
+// Replays time every frame from now on (the web benchmark): 1 drawing each, 2 without.
+EMSCRIPTEN_KEEPALIVE void lh_measure(int mode) { page().measure = mode; }
 
 // The frame times per screen, as JSON: {"Bath_View":{"frames":..,"mean":..,"worst":..,"entryWorst":..}}.
 EMSCRIPTEN_KEEPALIVE const char* lh_timings() {

@@ -40,7 +40,7 @@ import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {HEIGHT, WIDTH, evaluate, launch, openGame, playReplay, screenshotCanvas, setHidden, touch, until} from './driver.mjs';
+import {HEIGHT, WIDTH, evaluate, launch, openGame, openQuiet, playReplay, probe, runOnSite, screenshotCanvas, setHidden, touch, until, waitProbe} from './driver.mjs';
 import {serve} from '../../host/web/serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -331,12 +331,12 @@ async function offline() {
     page.on('request', r => {
       if (!r.url().startsWith(base) && !r.url().startsWith('data:')) foreign.push(r.url());
       if (!intercepting) return;
-      if (!broken && r.url().endsWith('/rest.pack')) { broken = true; r.abort('connectionreset'); }
+      if (!broken && /\/dressup\.[0-9a-f]+\.pack$/.test(r.url())) { broken = true; r.abort('connectionreset'); }
       else r.continue();
     });
     await page.goto(base);
     await page.waitForFunction('window.lh && window.lh.ready', {timeout: 60000});
-    const retried = (await page.evaluate(() => window.lh.logs)).some(l => /rest\.pack broke off/.test(l));
+    const retried = (await page.evaluate(() => window.lh.logs)).some(l => /dressup\.[0-9a-f]+\.pack broke off/.test(l));
     if (!broken || !retried) fail(`offline: a broken transfer was ${broken ? 'not tried again' : 'never made'}`);
     intercepting = false;
     await page.setRequestInterception(false);
@@ -351,7 +351,9 @@ async function offline() {
       const c = keys.length ? await caches.open(keys[0]) : null;
       return {keys, count: c ? (await c.keys()).length : 0};
     });
-    const want = await page.evaluate(async () => { const l = await (await fetch('files.json')).json(); return l.packs.length + l.icons.length + 8; });
+    // The shell, the module, its script, the page's two scripts, config.json and every file
+    // under its hash.
+    const want = await page.evaluate(async () => new Set((await (await fetch('files.json')).json()).files.map(f => f.hash)).size + 8);
     if (cached.keys.length !== 1 || cached.count < want) fail(`offline: cache ${JSON.stringify(cached)}`);
     // Each icon is the drawn one at its stated size (not a flat stand-in); a maskable one fills
     // its whole square, as any mask shape may show its corners, and a plain one is a rounded tile.
@@ -370,11 +372,26 @@ async function offline() {
         return {src: i.src, sizes: i.sizes, size: `${bitmap.width}x${bitmap.height}`, purpose: i.purpose || 'any',
                 colours: colours.size, corner};
       }));
-      return {display: m.display, orientation: m.orientation, theme: m.theme_color, icons};
+      // What iOS reads instead: its icon (opaque, it shows transparency as black) and tags.
+      const touch = document.querySelector('link[rel=apple-touch-icon]');
+      let apple = null;
+      if (touch) {
+        const bitmap = await createImageBitmap(await (await fetch(touch.href)).blob());
+        const c = new OffscreenCanvas(bitmap.width, bitmap.height), g = c.getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        apple = {size: `${bitmap.width}x${bitmap.height}`, corner: g.getImageData(0, 0, 1, 1).data[3]};
+      }
+      const meta = n => (document.querySelector(`meta[name="${n}"]`) || {}).content;
+      return {id: m.id, display: m.display, orientation: m.orientation, theme: m.theme_color, icons, apple,
+              capable: meta('apple-mobile-web-app-capable'), title: meta('apple-mobile-web-app-title'),
+              bar: meta('apple-mobile-web-app-status-bar-style')};
     });
     const badIcon = i => i.fault || i.size !== i.sizes || i.colours < 200 ||
                          (i.purpose === 'maskable' ? i.corner !== 255 : i.corner !== 0);
     const sizes = new Set(manifest.icons.map(i => i.sizes + ' ' + i.purpose));
+    if (!manifest.id || !manifest.apple || manifest.apple.corner !== 255 || parseInt(manifest.apple.size) < 180 ||
+        manifest.capable !== 'yes' || !manifest.title || !manifest.bar)
+      fail('offline: what iOS reads ' + JSON.stringify({...manifest, icons: undefined}));
     if (manifest.display !== 'fullscreen' || manifest.orientation !== 'landscape' || !manifest.theme ||
         !sizes.has('192x192 any') || !sizes.has('512x512 any') || !sizes.has('512x512 maskable') ||
         manifest.icons.some(badIcon))
@@ -400,23 +417,22 @@ async function offline() {
 
 // ---- Audio unlock ----------------------------------------------------------------------------
 // No audio before a gesture (the browser's rule, enforced by the launch flag); the first touch
-// starts the context and the title's music.
+// starts the context and the title's music. Read by probes that grant no gesture (phone.mjs
+// covers phones and tablets, a refusal and Safari's rules).
 async function audio(base) {
   const browser = await launch();
   try {
-    const g = await openGame(browser, base, '');
+    const g = await openQuiet(browser, base, '', [WIDTH, HEIGHT], {dpr: 1});
     await sleep(500);
-    const before = await g.page.evaluate(() => [window.lh.audioState(), window.lh.audioSources()]);
+    const state = '[window.lh.audioState(), window.lh.audioSources()]';
+    const before = await probe(g, state);
     if (before[0] !== 0 || before[1] !== 0) fail(`audio: sound before any touch (state ${before})`);
     // A touch where no button is: the top left corner of the title.
     const fingers = new Map();
     await touch(g, fingers, 'touchStart', 0, 20, 20);
     await touch(g, fingers, 'touchEnd', 0, 20, 20);
-    try {
-      await g.page.waitForFunction(() => window.lh.audioState() === 2 && window.lh.audioSources() > 0, {timeout: 10000});
-    } catch (e) {
-      fail('audio: no music after the first touch (state ' + await g.page.evaluate(() => [window.lh.audioState(), window.lh.audioSources()]) + ')');
-    }
+    if (!await waitProbe(g, 'window.lh.audioState() === 2 && window.lh.audioSources() > 0'))
+      fail('audio: no music after the first touch (state ' + await probe(g, state) + ')');
     if (g.errors.length) fail('audio: page errors: ' + g.errors.join('; '));
     console.log('audio: unlocked on the first touch');
     await fades(g);
@@ -578,13 +594,20 @@ async function parentsAt(base, size, pictures) {
       fail(`parents ${tag}: audio ${JSON.stringify(audio)} after a 50 % cap (the game's music volume ${musicSet && musicSet.value})`);
     if (!(await events(g, 'audio.cap')).some(e => e.value === 0.5)) fail(`parents ${tag}: no audio.cap 0.5 in the trace`);
 
-    // Full screen is asked of the browser inside the tap; it may refuse, and then says so once.
-    await tapAt(g, s.fullscreen);
-    await until(g, `!!document.fullscreenElement || window.lh.logs.some(l => l.startsWith('web: full screen refused'))`, 5000)
+    // The page asks for full screen itself on a finger's first lift, so the panel may open over
+    // it: its toggle then leaves. Asked from the panel, full screen is asked inside the tap; the
+    // browser may refuse, and then the page says so once.
+    if (await evaluate(g, '!!document.fullscreenElement')) {
+      await tapAt(g, s.fullscreen);
+      await until(g, '!document.fullscreenElement', 5000).catch(() => fail(`parents ${tag}: full screen from the first touch not left`));
+    }
+    const before = (await logsLike(g, /^web: full screen refused/)).length;
+    await tapAt(g, (await state(g)).fullscreen);
+    await until(g, `!!document.fullscreenElement || window.lh.logs.filter(l => l.startsWith('web: full screen refused')).length > ${before}`, 5000)
       .catch(() => fail(`parents ${tag}: full screen neither entered nor refused`));
     const full = await evaluate(g, '!!document.fullscreenElement');
     const refusals = await logsLike(g, /^web: full screen refused/);
-    if (refusals.length !== (full ? 1 : 2)) fail(`parents ${tag}: ${refusals.length} refusals of full screen`);
+    if (before < 1 || refusals.length !== (full ? before : before + 1)) fail(`parents ${tag}: ${refusals.length} refusals of full screen`);
     console.log(`parents ${tag}: full screen ${full ? 'entered' : 'refused'} on a tap; without one: ${refusals[0]}`);
     if (full) {
       await tapAt(g, (await state(g)).fullscreen);
@@ -733,24 +756,13 @@ async function lockedInThePanel(g, name) {
     fail(`config ${name}: after the panel ${after.timeLimitMinutes} min, stored ${JSON.stringify(kept)}`);
 }
 
-async function main() {
-  if (!fs.existsSync(path.join(site, 'index.html'))) { console.log(`no site at ${site}`); return 4; }
-  const server = await serve(site);
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  try {
-    if (suite === 'replay') await replay(base, positional[1]);
-    else if (suite === 'context') await context(base);
-    else if (suite === 'audio') await audio(base);
-    else if (suite === 'offline') await offline();
-    else if (suite === 'parents') await parents(base);
-    else if (suite === 'config') await config(base);
-    else if (suite === 'monkey') await monkey(base, Number(positional[1] || 1), Number(opt('seconds', 20)));
-    else { console.log('unknown suite ' + suite); return 1; }
-  } finally {
-    server.close();
-  }
-  console.log(failures ? `${failures} failed` : 'passed');
-  return failures ? 1 : 0;
-}
-
-process.exit(await main());
+process.exit(await runOnSite(site, async base => {
+  if (suite === 'replay') await replay(base, positional[1]);
+  else if (suite === 'context') await context(base);
+  else if (suite === 'audio') await audio(base);
+  else if (suite === 'offline') await offline();
+  else if (suite === 'parents') await parents(base);
+  else if (suite === 'config') await config(base);
+  else if (suite === 'monkey') await monkey(base, Number(positional[1] || 1), Number(opt('seconds', 20)));
+  else return false;
+}, () => failures));

@@ -1,17 +1,21 @@
 // What the browser suites and the web benchmark share: Debian's chromium headless on
 // SwiftShader through puppeteer-core (it downloads no browser), the game page, real touch and
 // key events over the DevTools protocol, and a replay played step by step.
+import fs from 'node:fs';
+import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import {serve} from '../../host/web/serve.mjs';
 
 export const WIDTH = 960, HEIGHT = 640;       // the desktop host's default frame
 
-export async function launch() {
+// `args`: more command-line flags (a profile that outlives the browser, for the benchmark).
+export async function launch(args = []) {
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: 'new',
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
            '--autoplay-policy=document-user-activation-required', '--disable-background-timer-throttling',
-           '--disable-renderer-backgrounding', `--window-size=${WIDTH},${HEIGHT}`],
+           '--disable-renderer-backgrounding', `--window-size=${WIDTH},${HEIGHT}`, ...args],
   });
 }
 
@@ -39,11 +43,37 @@ export async function evaluate(g, expression) {
   return r.result.value;
 }
 export async function until(g, expression, timeoutMs = 10000) {
-  for (const end = Date.now() + timeoutMs; ;) {
-    if (await evaluate(g, expression)) return;
-    if (Date.now() > end) throw new Error('waited in vain for ' + expression);
-    await new Promise(r => setTimeout(r, 50));
+  if (!await waitProbe(g, expression, timeoutMs)) throw new Error('waited in vain for ' + expression);
+}
+
+export const probe = evaluate;
+// An expression's value once it is true (or its last value after `timeout`).
+export async function waitProbe(g, expression, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    // A page on its way (a reload) has no context to evaluate in for a moment.
+    const v = await probe(g, expression).catch(e => (Date.now() > end ? Promise.reject(e) : false));
+    if (v) return v;
+    if (Date.now() > end) return v;
+    await new Promise(r => setTimeout(r, 40));
   }
+}
+
+// The game page on a phone or tablet (touch screen, mobile viewport), loaded and waited for
+// with probes only: nothing but the test's own touches can give it a gesture. `until` is what
+// the page must reach first ('started': the title is up; 'ready': everything has arrived).
+export async function openQuiet(browser, base, query, size, {until = 'ready', dpr = 2, prepare = null, timeout = 60000} = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({width: size[0], height: size[1], deviceScaleFactor: dpr, isMobile: true, hasTouch: true});
+  const errors = [];
+  page.on('pageerror', e => errors.push(e.message));
+  if (prepare) await prepare(page);
+  const cdp = await page.createCDPSession();
+  const g = {page, cdp, errors, other: null, size};
+  await page.goto(base + query);
+  const state = await waitProbe(g, `window.lh && (window.lh.failed || window.lh.${until} && '${until}')`, timeout);
+  if (state !== until) throw new Error('the page did not start: ' + state);
+  return g;
 }
 
 // The fingers on the glass: each touch event carries every finger still down, as a screen's do.
@@ -97,4 +127,18 @@ export async function playReplay(g, dir) {
     if (quit) break;
   }
   return shots;
+}
+
+// A suite runner's main: the site served on loopback, `body(base)` run (false: an unknown
+// suite), the outcome printed; answers the exit code.
+export async function runOnSite(site, body, failures) {
+  if (!fs.existsSync(path.join(site, 'index.html'))) { console.log(`no site at ${site}`); return 4; }
+  const server = await serve(site);
+  try {
+    if (await body(`http://127.0.0.1:${server.address().port}/`) === false) { console.log('unknown suite'); return 1; }
+  } finally {
+    server.close();
+  }
+  console.log(failures() ? `${failures()} failed` : 'passed');
+  return failures() ? 1 : 0;
 }

@@ -29,6 +29,14 @@
     if (window.Module && window.Module.onLog) window.Module.onLog(line); else console.log(line);
   }
 
+  // Before a service worker controls the page (the first visit) the page keeps config.json for
+  // offline visits itself, where the worker would (sw.js): so it is fetched once, not twice.
+  function keepConfig(r) {
+    if (!self.caches || (navigator.serviceWorker && navigator.serviceWorker.controller)) return;
+    const copy = r.ok ? r.clone() : null;   // now: the page reads the body next
+    caches.open('little-hooves').then(c => copy ? c.put('config.json', copy) : r.status === 404 && c.delete('config.json'))
+      .catch(() => {});
+  }
   window.lhParents = {
     // "" nothing stored, "=" and the lines, "!" and why the stored value is damaged.
     readStored(key) {
@@ -58,6 +66,7 @@
     async systemSettings() {
       let r;
       try { r = await fetch('config.json', {cache: 'no-cache'}); } catch (e) { return ''; }
+      keepConfig(r);
       if (r.status === 404) return '';
       if (!r.ok) return '!config.json: HTTP ' + r.status + ', no defaults from it';
       let o;

@@ -148,7 +148,16 @@ mergeInto(LibraryManager.library, {
       if (a.music) a.start(a.music);
       for (const id in a.effects) if (a.effects[id].loop) a.start(a.effects[id]);
     };
-    if (a.ctx.state === 'suspended') a.ctx.resume().then(go, () => {}); else go();
+    if (a.ctx.state !== 'running') {
+      // Older Safari unlocks a context only for a source started inside the gesture itself.
+      const silent = a.ctx.createBufferSource();
+      silent.buffer = a.ctx.createBuffer(1, 1, 22050);
+      silent.connect(a.ctx.destination);
+      silent.start(0);
+      a.ctx.resume().then(go, () => {});
+    } else {
+      go();
+    }
     return a.ctx.state === 'running' ? 2 : 1;
   },
   lh_audio_state__deps: ['$LH_AUDIO'],
@@ -272,8 +281,12 @@ mergeInto(LibraryManager.library, {
   lh_font_render: function(text, family, size, outW, outH) {
     const t = UTF8ToString(text), f = UTF8ToString(family);
     const px = Math.max(1, Math.round(size));
-    const c = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
-    let g = c.getContext('2d');
+    // One canvas for every label, kept in memory rather than on the GPU (willReadFrequently):
+    // reading a GPU canvas back stalls the frame that shows the label for tens of milliseconds.
+    const c = Module.lhTextCanvas || (Module.lhTextCanvas =
+      typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(1, 1) : document.createElement('canvas'));
+    const opts = {willReadFrequently: true};
+    let g = c.getContext('2d', opts);
     const font = px + 'px "' + f.replace(/"/g, '') + '", "Liberation Sans", Arimo, Arial, sans-serif';
     g.font = font;
     const lines = t.split('\n');
@@ -285,7 +298,7 @@ mergeInto(LibraryManager.library, {
     for (const l of lines) w = Math.max(w, Math.ceil(g.measureText(l).width));
     const h = Math.max(1, lineH * lines.length);
     c.width = w; c.height = h;
-    g = c.getContext('2d');
+    g = c.getContext('2d', opts);
     g.font = font;
     g.fillStyle = '#fff';
     g.textBaseline = 'alphabetic';
