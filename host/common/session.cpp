@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "backend/null/null_backend.h"
@@ -47,6 +49,13 @@ engine::Vec2 replayPointInView(const ReplayStep& s) {
     if (!d) return {};
     engine::Size win = d->windowSize();
     return d->windowToView({s.x * win.width / 1024.0f, s.y * win.height / 768.0f});
+}
+
+std::array<float, 4> replayGameCorner() {
+    ReplayStep a{}, b{};
+    a.x = 0, a.y = 768, b.x = 48, b.y = 720;
+    const engine::Vec2 p = replayPointInView(a), q = replayPointInView(b);
+    return {std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)};
 }
 
 std::string replayStepJson(const ReplayStep& s, engine::Vec2 view) {

@@ -4,6 +4,7 @@
 // back on the host's clock, the first frame). The host brings what only it can make: the
 // renderer, the devices, where lines go.
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,9 @@ private:
 // A replay step's point (reference units, 1024 by 768 over the window, origin bottom-left) in
 // the view, where the touch dispatcher takes it; the origin without a director.
 engine::Vec2 replayPointInView(const ReplayStep& step);
+// The game's picture's top-left corner, 48 reference units square, in the view through the same
+// mapping, so a replay's `hold 20 750 3` lands in it at any frame shape: x, y, width, height.
+std::array<float, 4> replayGameCorner();
 // The step as one JSON object for a host that plays steps outside the module:
 // {"kind":"down","x":..,"y":..,"finger":..,"line":..,"file":".."}, the point in the view.
 std::string replayStepJson(const ReplayStep& step, engine::Vec2 view);

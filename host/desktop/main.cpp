@@ -279,10 +279,8 @@ void noteWindowedSize(Host& h, int w, int hgt) {
 // The game's picture's top-left corner, 48 reference units square, through the replay's own
 // mapping, so `hold 20 750 3` lands in it at any frame shape.
 void placeGameCorner(Host& h) {
-    ReplayStep a{}, b{};
-    a.x = 0, a.y = 768, b.x = 48, b.y = 720;
-    const engine::Vec2 p = hostcommon::replayPointInView(a), q = hostcommon::replayPointInView(b);
-    h.parents->setGameCorner({std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)});
+    const auto c = hostcommon::replayGameCorner();
+    h.parents->setGameCorner({c[0], c[1], c[2], c[3]});
 }
 
 void refit(Host& h) {

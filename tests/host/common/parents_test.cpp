@@ -297,7 +297,9 @@ TEST(ParentsGate, RandomTapsPassFarLessThanOnceInAThousandOpenings) {
         double perTap = keyArea / 10 / (double(w) * h);   // the right key's share of the frame
         double perOpening = perTap * perTap * perTap;
         EXPECT_LT(perOpening, 1e-3 / 40) << w << "x" << h;
-        if (w == 1024) EXPECT_NEAR(1 / perOpening, 42700, 300) << "the figure in host/desktop/README.md";
+        if (w == 1024) {
+            EXPECT_NEAR(1 / perOpening, 42700, 300) << "the figure in host/desktop/README.md";
+        }
     }
 
     // The same through the layer: uniform taps over the frame, one opening after another.
