@@ -75,9 +75,11 @@ constexpr float kLowerLeft = 7, kLowerRight = 10, kShift = 15;   // the frame's 
 constexpr float kLeftPupilFollow = 0.015f, kRightPupilFollow = 0.018f, kNoseLipsFollow = 0.009f;
 constexpr float kHairAway = 0.002f, kFaceFollow = 0.002f, kStrandAway = 0.014f;
 
-// The strips: visible rectangle and resting place, reference units.
-constexpr float kStripX = 920, kStripY = 240, kStripW = 100, kStripH = 400;
-constexpr Vec2 kStripAt{970, 230};
+// The strips: visible rectangle and resting place, reference units. Centred at 950, on the
+// panel, the widest thumbnail (a nappy, 104 wide) ends at 1002, inside 1007, the right edge of
+// what the narrowest safe frame shape shows (fit.h).
+constexpr float kStripX = 900, kStripY = 240, kStripW = 100, kStripH = 400;
+constexpr Vec2 kStripAt{950, 230};
 constexpr float kStripDropY = 1500;
 
 }  // namespace
@@ -842,6 +844,7 @@ void Care_View::func_diaper_Action() {
             TamButtonImage::imageAdd("water drops copy.png", "water drops copy.png", this, TAM_SELECTOR(empty_func));
         Ref<TamButton> box = TamButton::btnAdd(item.get(), nullptr, dropsAt[k].x, dropsAt[k].y);
         box->applyAnchorPoint(0, 0);
+        box->applyEnabled(false);    // decoration only: half over an edge, it is no button to reach
         box->applyScaleX(fx());
         box->applyScaleY(fy() * 1.2f);
         addChild(box, 200);

@@ -12,6 +12,7 @@
 #include "app/AppDelegate.h"
 #include "rooms/Bath_View.h"
 #include "rooms/Bed_View.h"
+#include "rooms/Care_View.h"
 #include "rooms/RoomFrame.h"
 #include "kit/SlidingLayer.h"
 #include "screen_helpers.h"
@@ -151,6 +152,21 @@ TEST(SafeAspect, EveryStripOfTheBedRoom) {
         g.advance(3);
         expectEveryButtonShown(g, std::string("the bed room's ") + name);
     }
+}
+
+// The care room's two strips at rest: the nappies once the powder is done, then the toys.
+TEST(SafeAspect, BothStripsOfTheCareRoom) {
+    rig::Game g;
+    g.openRoom(3);
+    g.advance(4);
+    auto* care = g.screenAs<Care_View>();
+    ASSERT_NE(care, nullptr);
+    care->func_powder_Action_done();
+    g.advance(3);
+    expectEveryButtonShown(g, "the care room's nappies");
+    care->func_toy_Action();
+    g.advance(3);
+    expectEveryButtonShown(g, "the care room's toys");
 }
 
 // The bath's shower comes down from the top edge when the game asks for it.
