@@ -199,20 +199,34 @@ void ParentsView::drawRest(const Parents&) {
     }
 }
 
+// The layer is laid out on the whole frame: from here on it goes over the border too.
+void ParentsView::wholeFrame() {
+    if (whole_) return;
+    whole_ = true;
+    renderer_->beginOverlay();
+}
+
 void ParentsView::draw(engine::Renderer& renderer, const engine::Viewport& viewport, const Parents& p) {
     renderer_ = &renderer;
     viewport_ = viewport;
+    whole_ = false;
     const float fw = float(viewport.frameWidth), fh = float(viewport.frameHeight);
     Parents::Screen s = p.screen();
-    if (s == Parents::Screen::Play && p.fade() > 0)
+    if (s == Parents::Screen::Play && p.fade() > 0) {
+        wholeFrame();
         quad({0, 0, fw, fh}, nullptr, {kNight.r, kNight.g, kNight.b, uint8_t(std::lround(p.fade() * 255))});
+    }
+    // Into the game's own picture, so the border is made from it.
     if (p.resting()) drawRest(p);
-    if (s == Parents::Screen::Question || s == Parents::Screen::Panel)
+    if (s == Parents::Screen::Question || s == Parents::Screen::Panel) {
+        wholeFrame();
         quad({0, 0, fw, fh}, nullptr, {kNight.r, kNight.g, kNight.b, 150});
+    }
     if (s == Parents::Screen::Question) drawQuestion(p);
     if (s == Parents::Screen::Panel) drawPanel(p);
     // A hold under way shows in its corner once it is clearly meant, so a parent knows to wait.
     if (p.holdProgress() > 0.3) {
+        wholeFrame();
         const Box& c = p.layout().corner;
         float k = float(p.holdProgress());
         quad({c.x, c.y, c.w * k, c.h * k}, nullptr, {255, 255, 255, 140});

@@ -41,6 +41,7 @@ private:
     void drawQuestion(const Parents& p);
     void drawPanel(const Parents& p);
     void drawRest(const Parents& p);
+    void wholeFrame();
 
     std::string assetDir_;
     std::shared_ptr<engine::Fonts> fonts_;
@@ -50,10 +51,12 @@ private:
     std::map<std::pair<std::string, int>, engine::Ref<engine::Texture>> texts_;
     engine::Renderer* renderer_ = nullptr;
     engine::Viewport viewport_;
+    bool whole_ = false;   // drawing over the whole frame, border included
 };
 
 // A renderer that hands every finished frame to `overlay` before presenting it; everything else
-// goes straight to the inner renderer.
+// goes straight to the inner renderer. The overlay asks the inner renderer for the whole frame
+// (beginOverlay) only when it draws there, so a frame without it stays as it was.
 class OverlayRenderer final : public engine::Renderer {
 public:
     using Overlay = std::function<void(engine::Renderer& inner, const engine::Viewport& viewport)>;

@@ -56,6 +56,9 @@ public:
     // Triangles (count a multiple of 3); texture null draws the vertex colours only.
     virtual void drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendMode blend) = 0;
     virtual void endFrame() = 0;                          // present
+    // What is drawn from here to endFrame goes over the whole frame, after the game's picture is
+    // placed in its rectangle with the border around it (the same mapping, reaching the border).
+    virtual void beginOverlay() {}
     // Off-screen targets of width by height window units, usable as a texture afterwards.
     virtual Ref<Texture> createTarget(int width, int height) = 0;
     virtual void beginTarget(Texture* target, Color4 clear) = 0;

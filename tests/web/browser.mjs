@@ -554,6 +554,34 @@ async function picture(g, name, pictures) {
   if (pictures) fs.copyFileSync(file, path.join(pictures, name));
 }
 
+// Half a hold: its white square covers half the frame's own corner, in the border of a frame
+// too wide or too tall for the game's picture too.
+async function holdShowsInTheCorner(g, tag) {
+  const corner = (await state(g)).corner;
+  const before = path.join(out, `web-corner-${tag}-before.png`), during = path.join(out, `web-corner-${tag}-held.png`);
+  await screenshotCanvas(g, before);
+  const fingers = new Map();
+  await touch(g, fingers, 'touchStart', 0, ...corner);
+  await sleep(1700);
+  await screenshotCanvas(g, during);
+  await touch(g, fingers, 'touchEnd', 0, ...corner);
+  const data = f => fs.readFileSync(f).toString('base64');
+  const share = await g.page.evaluate(async (a, b, side) => {
+    const pixels = async b64 => {
+      const img = await createImageBitmap(new Blob([Uint8Array.from(atob(b64), c => c.charCodeAt(0))], {type: 'image/png'}));
+      const c = new OffscreenCanvas(img.width, img.height).getContext('2d');
+      c.drawImage(img, 0, 0);
+      return c.getImageData(0, 0, side, side).data;
+    };
+    const p = await pixels(a), q = await pixels(b);
+    let whiter = 0;
+    for (let i = 0; i < p.length; i += 4)
+      whiter += [0, 1, 2].every(k => q[i + k] - p[i + k] > 0.35 * (255 - p[i + k]) - 2) ? 1 : 0;
+    return whiter / (p.length / 4);
+  }, data(before), data(during), Math.max(2, Math.floor(corner[0] * 0.8)));
+  if (share < 0.9) fail(`parents ${tag}: the hold's square shows in ${(100 * share).toFixed(0)}% of the corner`);
+}
+
 async function parentsAt(base, size, pictures) {
   const tag = size.join('x');
   const browser = await launch();
@@ -573,6 +601,7 @@ async function parentsAt(base, size, pictures) {
     await until(g, `window.lh.logs.some(l => l.startsWith('web: full screen refused'))`, 5000)
       .catch(() => fail(`parents ${tag}: full screen without a touch was not refused`));
 
+    await holdShowsInTheCorner(g, tag);
     if (!await openPanel(g, `parents ${tag}`)) return;
     const s = await state(g);
     await tapAt(g, s.loudness[1]);          // 50 %

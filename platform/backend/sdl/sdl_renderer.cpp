@@ -71,6 +71,7 @@ public:
         forgetTextures();
         if (mask_) SDL_DestroyTexture(mask_);
         if (frame_) SDL_DestroyTexture(frame_);
+        if (full_) SDL_DestroyTexture(full_);
         dropBorderPasses();
         SDL_DestroyRenderer(r_);
         if (surface_) SDL_FreeSurface(surface_);
@@ -108,6 +109,7 @@ public:
         }
         skipping_ = false;
         frameDone_ = false;
+        overlaid_ = onWindow_ = false;
         // The border is made from the game's picture, so only a frame without one can go
         // straight into the window.
         const bool bordered = content_.width < fullW_ || content_.height < fullH_;
@@ -182,13 +184,57 @@ public:
             SDL_RenderFlush(r_);
             return;
         }
+        if (overlaid_) {
+            SDL_SetRenderTarget(r_, nullptr);
+            SDL_SetTextureBlendMode(full_, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(r_, full_, nullptr, nullptr);
+        } else if (!onWindow_) {
+            placeOnWindow();
+        }
+        SDL_RenderPresent(r_);
+    }
+
+    // The game's picture into its rectangle of the window, the border around it.
+    void placeOnWindow() {
         SDL_SetRenderTarget(r_, nullptr);
         SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
         const engine::FrameRect& c = content_;
         const SDL_Rect game{c.x, c.y, c.width, c.height};
         if (c.width < fullW_ || c.height < fullH_) drawBackdrop();
         SDL_RenderCopy(r_, frame_, nullptr, &game);
-        SDL_RenderPresent(r_);
+    }
+
+    // The host's layer goes over the whole frame. A window shows the border at once; a frame
+    // that will be read back gets it as a screenshot does (fillBorder), in a picture of its own.
+    void beginOverlay() override {
+        if (skipping_ || current_.discard || direct_ || inTarget() || overlaid_ || onWindow_) return;
+        if (content_.width == fullW_ && content_.height == fullH_) return;   // already the whole frame
+        const engine::Viewport& vp = viewport_;
+        if (present_ && !readable_) {
+            placeOnWindow();
+            onWindow_ = true;
+            current_ = Mapping{nullptr, vp.scale, vp.scale, vp.offsetX, vp.offsetY, float(fullH_)};
+            return;
+        }
+        if ((!full_ && !fullFailed_) || fullTexW_ != fullW_ || fullTexH_ != fullH_) {
+            if (full_) SDL_DestroyTexture(full_);
+            full_ = SDL_CreateTexture(r_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, fullW_, fullH_);
+            fullTexW_ = fullW_;
+            fullTexH_ = fullH_;
+            fullFailed_ = !full_;
+            if (!full_) engine::log("render: cannot make a %dx%d frame for the overlay (%s)", fullW_, fullH_, SDL_GetError());
+        }
+        // Without it the layer stays within the game's picture, as it would fit there.
+        if (!full_) return;
+        engine::Image img;
+        if (!readContent(img)) return;
+        std::vector<Uint32> argb(size_t(fullW_) * fullH_);
+        SDL_ConvertPixels(fullW_, fullH_, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), fullW_ * 4, kTargetFormat,
+                          argb.data(), fullW_ * 4);
+        SDL_UpdateTexture(full_, nullptr, argb.data(), fullW_ * 4);
+        overlaid_ = true;
+        current_ = Mapping{full_, vp.scale, vp.scale, vp.offsetX, vp.offsetY, float(fullH_)};
+        SDL_SetRenderTarget(r_, full_);
     }
 
     // The calm border (engine/fit.h): the game's picture shrunk by halves in small targets, the
@@ -269,6 +315,24 @@ public:
 
     bool readFrame(engine::Image& out) override {
         if (!frameDone_ || !frame_) return false;
+        if (!overlaid_) return readContent(out);
+        SDL_Texture* before = SDL_GetRenderTarget(r_);
+        SDL_SetRenderTarget(r_, full_);
+        out.width = fullW_;
+        out.height = fullH_;
+        out.rgba.assign(size_t(fullW_) * fullH_ * 4, 0);
+        int rc = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), fullW_ * 4);
+        SDL_SetRenderTarget(r_, before);
+        if (rc != 0) {
+            engine::log("render: cannot read the frame (%s)", SDL_GetError());
+            return false;
+        }
+        for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+        return true;
+    }
+
+    // The game's picture in its rectangle of the whole frame, the border filled around it.
+    bool readContent(engine::Image& out) {
         SDL_Texture* before = SDL_GetRenderTarget(r_);
         SDL_SetRenderTarget(r_, frame_);
         // The game's picture goes into its rectangle of the whole frame, the border around it.
@@ -338,6 +402,9 @@ private:
         dropBorderPasses();
         if (mask_) SDL_DestroyTexture(mask_);
         mask_ = nullptr;
+        if (full_) SDL_DestroyTexture(full_);
+        full_ = nullptr;
+        overlaid_ = fullFailed_ = false;
         frameFailed_ = false;
     }
 
@@ -502,6 +569,9 @@ private:
     int fullW_ = 1, fullH_ = 1;                // the whole frame, border included
     engine::FrameRect content_;
     bool frameDone_ = false, frameFailed_ = false;
+    SDL_Texture* full_ = nullptr;              // the whole frame with the host's layer, when it drew
+    int fullTexW_ = 0, fullTexH_ = 0;
+    bool overlaid_ = false, onWindow_ = false, fullFailed_ = false;
     Mapping current_;
 
     std::vector<SDL_Vertex> scratch_, split_;

@@ -126,6 +126,8 @@ public:
         frameH_ = std::max(1, vp.frameHeight);
         content_ = engine::contentOf(vp);
         bordered_ = content_.width < frameW_ || content_.height < frameH_;
+        placed_ = false;
+        viewport_ = vp;
         skipping_ = !drawFrames_;
         if (bordered_) {
             // Drawn into the game's own picture; offsets move from the frame to it.
@@ -177,8 +179,19 @@ public:
             skipping_ = false;
             return;
         }
-        if (bordered_) putOnScreenWithBorder();
+        if (bordered_ && !placed_) putOnScreenWithBorder();
         frameDone_ = true;
+    }
+
+    // The host's layer over the whole frame: the game's picture is placed with its border first.
+    void beginOverlay() override {
+        if (skipping_ || inTarget() || !bordered_ || placed_) return;
+        flush();
+        putOnScreenWithBorder();
+        placed_ = true;
+        const engine::Viewport& vp = viewport_;
+        current_ = Mapping{0, vp.scale, vp.scale, vp.offsetX, vp.offsetY, frameW_, frameH_, false};
+        bindTarget(current_);
     }
 
     //----------------------------------------------------------------------------------------------
@@ -443,6 +456,8 @@ private:
     int frameW_ = 1, frameH_ = 1;
     engine::FrameRect content_;
     bool bordered_ = false;
+    bool placed_ = false;                  // the game's picture is on screen, the host's layer going over it
+    engine::Viewport viewport_;
     Entry gameFrame_;                          // the game's picture while the frame has a border
     std::vector<Entry> passes_;                // the border's, smallest last
     std::vector<engine::PassSize> passSizes_;

@@ -191,6 +191,36 @@ TEST(ParentsRun, TheReplaysCornerHoldOpensTheGateAtEveryShape) {
     }
 }
 
+// The hold's progress square shows in the frame's own corner, over the border of a frame too wide
+// or too tall for the game's picture as well.
+TEST(ParentsRun, TheHoldsProgressShowsInTheFramesCornerAtEveryShape) {
+    for (auto [w, h] : {std::pair{960, 640}, std::pair{2560, 1080}, std::pair{844, 390}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        auto shot = [&](const std::string& hands, engine::Image& img) {
+            Session r;
+            Outcome o = r(hands + "wait 1.5\nscreenshot " + r.file("shot.png").string() + "\n", "--size " + size);
+            return o.code == 0 && engine::decodePngFile(r.file("shot.png").string(), img);
+        };
+        engine::Image held, plain;
+        ASSERT_TRUE(shot("down 20 750\n", held)) << size;
+        ASSERT_TRUE(shot("", plain)) << size;
+        ASSERT_EQ(held.width, w) << size;
+        // Half the hold: the square covers half the corner from the frame's top-left.
+        const hostcommon::Box c = hostcommon::layoutParents(w, h).corner;
+        // Its white at 140 of 255 over what the frame shows there without it.
+        long whiter = 0, total = 0;
+        for (int y = 1; y < int(c.h * 0.4f); ++y)
+            for (int x = 1; x < int(c.w * 0.4f); ++x, ++total) {
+                const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+                bool on = true;
+                for (size_t k = 0; k < 3; ++k)
+                    on = on && std::abs(held.rgba[i + k] - (plain.rgba[i + k] + (255 - plain.rgba[i + k]) * 140 / 255)) < 6;
+                whiter += on;
+            }
+        EXPECT_GT(whiter, total * 9 / 10) << size << ": the square shows in " << whiter << " of " << total;
+    }
+}
+
 TEST(ParentsRun, TheGameIsPausedUnderThePanelAndResumesExactly) {
     // The keyboard chord opens the gate without a touch reaching the game, so the game's input
     // is the same as in a run without the panel, and only its time could differ.
