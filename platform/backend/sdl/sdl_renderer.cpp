@@ -316,41 +316,43 @@ public:
     bool readFrame(engine::Image& out) override {
         if (!frameDone_ || !frame_) return false;
         if (!overlaid_) return readContent(out);
-        SDL_Texture* before = SDL_GetRenderTarget(r_);
-        SDL_SetRenderTarget(r_, full_);
-        out.width = fullW_;
-        out.height = fullH_;
-        out.rgba.assign(size_t(fullW_) * fullH_ * 4, 0);
-        int rc = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), fullW_ * 4);
-        SDL_SetRenderTarget(r_, before);
-        if (rc != 0) {
-            engine::log("render: cannot read the frame (%s)", SDL_GetError());
-            return false;
-        }
-        for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+        startFrameImage(out);
+        if (!readTarget(full_, out.rgba.data())) return false;
+        makeOpaque(out);
         return true;
     }
 
     // The game's picture in its rectangle of the whole frame, the border filled around it.
     bool readContent(engine::Image& out) {
-        SDL_Texture* before = SDL_GetRenderTarget(r_);
-        SDL_SetRenderTarget(r_, frame_);
-        // The game's picture goes into its rectangle of the whole frame, the border around it.
+        startFrameImage(out);
+        const engine::FrameRect& c = content_;
+        if (!readTarget(frame_, out.rgba.data() + (size_t(c.y) * fullW_ + c.x) * 4)) return false;
+        engine::fillBorder(out.rgba.data(), fullW_, fullH_, c);
+        makeOpaque(out);
+        return true;
+    }
+
+    // A whole frame's picture, transparent black until something is read into it.
+    void startFrameImage(engine::Image& out) const {
         out.width = fullW_;
         out.height = fullH_;
         out.rgba.assign(size_t(fullW_) * fullH_ * 4, 0);
-        const engine::FrameRect& c = content_;
-        unsigned char* at = out.rgba.data() + (size_t(c.y) * fullW_ + c.x) * 4;
+    }
+
+    // All of `target` read into rows of the whole frame's width from `at`; false, with one line,
+    // when the renderer cannot.
+    bool readTarget(SDL_Texture* target, unsigned char* at) {
+        SDL_Texture* before = SDL_GetRenderTarget(r_);
+        SDL_SetRenderTarget(r_, target);
         int rc = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, at, fullW_ * 4);
         SDL_SetRenderTarget(r_, before);
-        if (rc != 0) {
-            engine::log("render: cannot read the frame (%s)", SDL_GetError());
-            return false;
-        }
-        engine::fillBorder(out.rgba.data(), fullW_, fullH_, c);
-        // A screen has no transparency.
+        if (rc != 0) engine::log("render: cannot read the frame (%s)", SDL_GetError());
+        return rc == 0;
+    }
+
+    // A screen has no transparency.
+    static void makeOpaque(engine::Image& out) {
         for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
-        return true;
     }
 
     int drawCallsLastFrame() const override { return lastDrawCalls_; }
