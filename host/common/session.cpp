@@ -51,7 +51,7 @@ engine::Vec2 replayPointInView(const ReplayStep& s) {
     return d->windowToView({s.x * win.width / 1024.0f, s.y * win.height / 768.0f});
 }
 
-std::array<float, 4> replayGameCorner() {
+Box replayGameCorner() {
     ReplayStep a{}, b{};
     a.x = 0, a.y = 768, b.x = 48, b.y = 720;
     const engine::Vec2 p = replayPointInView(a), q = replayPointInView(b);

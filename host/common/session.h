@@ -4,13 +4,13 @@
 // back on the host's clock, the first frame). The host brings what only it can make: the
 // renderer, the devices, where lines go.
 #pragma once
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/services.h"
 #include "engine/trace.h"
+#include "parents_gate.h"
 #include "platform/host/host_bridge.h"
 #include "replay.h"
 
@@ -48,8 +48,8 @@ private:
 // the view, where the touch dispatcher takes it; the origin without a director.
 engine::Vec2 replayPointInView(const ReplayStep& step);
 // The game's picture's top-left corner, 48 reference units square, in the view through the same
-// mapping, so a replay's `hold 20 750 3` lands in it at any frame shape: x, y, width, height.
-std::array<float, 4> replayGameCorner();
+// mapping, so a replay's `hold 20 750 3` lands in it at any frame shape.
+Box replayGameCorner();
 // The step as one JSON object for a host that plays steps outside the module:
 // {"kind":"down","x":..,"y":..,"finger":..,"line":..,"file":".."}, the point in the view.
 std::string replayStepJson(const ReplayStep& step, engine::Vec2 view);

@@ -276,13 +276,6 @@ void noteWindowedSize(Host& h, int w, int hgt) {
     h.windowedH = hgt;
 }
 
-// The game's picture's top-left corner, 48 reference units square, through the replay's own
-// mapping, so `hold 20 750 3` lands in it at any frame shape.
-void placeGameCorner(Host& h) {
-    const auto c = hostcommon::replayGameCorner();
-    h.parents->setGameCorner({c[0], c[1], c[2], c[3]});
-}
-
 void refit(Host& h) {
     int w = 0, h2 = 0, ww = 0, wh = 0;
     SDL_GetWindowSize(h.window, &ww, &wh);
@@ -294,7 +287,7 @@ void refit(Host& h) {
     h.frameH = h2;
     if (h.parents) h.parents->setFrameSize(w, h2);
     host::onSurfaceResized(w, h2);
-    if (h.parents) placeGameCorner(h);
+    if (h.parents) h.parents->setGameCorner(hostcommon::replayGameCorner());
 }
 
 // What the window's events mean for the game.
@@ -783,7 +776,8 @@ void startGame(Host& h, StartupTimes& startup) {
     startup.mark("game");
     if (!o.headless)
         sdl::setFramesReadable(*h.renderer, !o.screenshot.empty() || (h.replay && h.replay->screenshotDueBy(0)));
-    placeGameCorner(h);   // the game's fit is known once it has started
+    // The game's picture's own corner opens the gate too; its fit is known once it has started.
+    h.parents->setGameCorner(hostcommon::replayGameCorner());
     h.session.firstFrame();
     startup.mark("first-frame");
     startup.report();

@@ -197,12 +197,6 @@ void frame(Host& h, float dt) {
         if (auto* d = engine::Director::instance()) d->drawScene();
 }
 
-// The game's picture's own corner opens the gate too, where a replay's `hold 20 750 3` lands.
-void placeGameCorner(Host& h) {
-    const auto c = hostcommon::replayGameCorner();
-    h.parents->setGameCorner({c[0], c[1], c[2], c[3]});
-}
-
 }  // namespace
 
 extern "C" {
@@ -268,7 +262,8 @@ EMSCRIPTEN_KEEPALIVE int lh_start(int frameWidth, int frameHeight, const char* s
     // the frames that follow until it is in.
     web::setFrameDrawing(*h.renderer, lh_waiting() == 0);
     h.session.firstFrame();
-    placeGameCorner(h);   // the game's fit is known once it has started
+    // The game's picture's own corner opens the gate too; its fit is known once it has started.
+    h.parents->setGameCorner(hostcommon::replayGameCorner());
     web::setFrameDrawing(*h.renderer, true);
     h.parents->start();
     return 1;
@@ -360,7 +355,7 @@ EMSCRIPTEN_KEEPALIVE void lh_resize(int w, int hgt) {
     h.frameH = hgt;
     h.parents->setFrameSize(w, hgt);
     host::onSurfaceResized(w, hgt);
-    placeGameCorner(h);
+    h.parents->setGameCorner(hostcommon::replayGameCorner());
 }
 
 // The WebGL context was lost and is back: every texture is remade, the scene stays.
